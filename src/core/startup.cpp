@@ -1,0 +1,63 @@
+#include "core/startup.h"
+
+#include "core/calibration.h"
+#include "graphics/snowfall.h"
+#include "platform/dos_error.h"
+
+namespace yulora {
+
+namespace {
+
+constexpr int kFlakes = 400;
+
+void setUpScreen(ShowState& s) {
+  Machine& m = s.machine;
+  m.clearScreen();
+  // Slow machines show the second colour set; a modern host never measures as one, so the
+  // command line can ask for it too.
+  m.setPalette(s.SpeedFactor < 0.8f || s.alternatePalette ? kAlternatePalette : kNormalPalette);
+}
+
+void readMessage(ShowState& s) {
+  DosFiles& files = s.machine.files();
+  try {
+    files.openForReading("NAME.DAT");
+    for (int k = 1; k <= 3; ++k) s.MessageLines[k] = files.readItem();
+    s.ShowLoopFlag = kFalse;
+  } catch (const DosError&) {
+    // Missing or short: the lines read so far stay, the show repeats.
+  }
+  files.close();
+}
+
+void probeProgramDisk(ShowState& s) {
+  DosFiles& files = s.machine.files();
+  try {
+    files.openForReading("A:X10C.HSL");
+    s.ShowLoopFlag = kTrue;
+  } catch (const DosError&) {
+    // No program disk in drive A: the show stays as the message decided.
+  }
+  files.close();
+}
+
+}  // namespace
+
+void ReadMessageAndProbe(ShowState& s) {
+  s.ShowLoopFlag = kTrue;
+  readMessage(s);
+  probeProgramDisk(s);
+}
+
+void StartUp(ShowState& s) {
+  measureDelayCorrection(s);
+  measureSpeedFactor(s);
+  setUpScreen(s);
+  s.picture.CompressedFlag = kFalse;
+  s.PrintPreview = kFalse;
+  s.FinishingMusic = "MFP8";
+  InitSnow(s.snow, kFlakes);
+  ReadMessageAndProbe(s);
+}
+
+}  // namespace yulora

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/show_state.h"
+
+namespace yulora {
+
+// Measures the machine, sets up the screen and the shared values, reads the message and
+// decides whether the show repeats.
+void StartUp(ShowState& s);
+// Steps 6 to 9 of start-up on their own: NAME.DAT and the probe of drive A.
+void ReadMessageAndProbe(ShowState& s);
+
+}  // namespace yulora

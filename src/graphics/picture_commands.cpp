@@ -1,0 +1,7 @@
+#include "core/commands.h"
+
+namespace yulora {
+
+void addPictureCommands(CLI::App&, CommandAction&) {}
+
+}  // namespace yulora

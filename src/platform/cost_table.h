@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/machine_clock.h"
+
+namespace yulora {
+
+// What the program's own work costs on the reference machine, in machine time. This is the
+// one place that sets the pace of drawing; paced delays and sound waits cost what they say.
+//   delay pass   one pass of the paced-delay loop (fixed: 30000 passes are one second)
+//   key poll     one look at the keyboard; 50 empty polls make one blink of the cursor
+//   copy call    setting up one block copy onto the screen
+//   copy byte    each byte a block copy moves
+//   snow flake   moving one flake in one snow pass
+//   box pixel    each pixel a filled box or line sets
+//   text cell    printing one character cell
+struct CostTable {
+  MachineTicks delayPass = kTicksPerDelayUnit;
+  MachineTicks keyPoll = kTicksPerSecond / 200;
+  MachineTicks copyCall = kTicksPerSecond / 20'000;
+  MachineTicks copyByte = kTicksPerSecond / 2'000'000;
+  MachineTicks snowFlake = kTicksPerSecond / 400'000;
+  MachineTicks boxPixel = kTicksPerSecond / 8'000'000;
+  MachineTicks textCell = kTicksPerSecond / 20'000;
+};
+
+inline constexpr CostTable kReferenceCosts{};
+
+}  // namespace yulora

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace yulora {
+
+// The program's view of the disks: file names on the current drive, or on drive A when the
+// name starts with "A:". Each drive is a directory. At most one file is open at a time.
+// Failures throw DosError.
+class DosFiles {
+ public:
+  DosFiles(std::filesystem::path currentDrive, std::filesystem::path driveA)
+      : current_(std::move(currentDrive)), driveA_(std::move(driveA)) {}
+
+  const std::filesystem::path& currentDrive() const { return current_; }
+  const std::filesystem::path& driveA() const { return driveA_; }
+
+  // Where a program file name lives on the host; throws DosError for a name that is not a
+  // plain file name or a drive that does not exist. Lookup ignores case as the old disks did.
+  std::filesystem::path resolve(const std::string& name) const;
+
+  void openForReading(const std::string& name);
+  // Writing goes to a file beside the target, which replaces it whole only at close, so a
+  // failed write never loses the earlier file.
+  void openForWriting(const std::string& name);
+  // The next item of the open text file; throws DosError(kInputPastEnd) at the end.
+  std::string readItem();
+  // Strings in double quotes separated by commas, ended by CR LF.
+  void writeItems(const std::vector<std::string>& items);
+  // Harmless when nothing is open. A written file gets 0x1A and fills a 128-byte record.
+  void close();
+  bool isOpen() const { return mode_ != Mode::Closed; }
+
+  // Reads up to limit bytes of a file into dest. Returns the number of bytes read, or the
+  // error code when the file cannot be opened (dest untouched).
+  struct ReadResult {
+    int error = 0;
+    std::size_t bytes = 0;
+  };
+  ReadResult readBytes(const std::string& name, std::span<std::uint8_t> dest) const;
+
+ private:
+  enum class Mode { Closed, Reading, Writing };
+
+  std::filesystem::path current_;
+  std::filesystem::path driveA_;
+  Mode mode_ = Mode::Closed;
+  std::vector<char> data_;
+  std::size_t pos_ = 0;
+  std::filesystem::path writeTarget_;
+  std::string writeName_;
+};
+
+// The bytes of a written file as it is closed: the text, 0x1A, zero filler to 128 bytes.
+std::vector<char> closeRecord(std::vector<char> text);
+
+}  // namespace yulora

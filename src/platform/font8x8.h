@@ -1,0 +1,14 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace yulora {
+
+using Glyph = std::array<std::uint8_t, 8>;  // eight rows, bit 7 is the leftmost pixel
+
+// The 8 x 8 character set of the text grid: printable ASCII and code 4, the diamond.
+// Codes without a glyph draw as a blank cell.
+const Glyph& glyphFor(unsigned char code);
+
+}  // namespace yulora

@@ -1,0 +1,97 @@
+#include "platform/machine.h"
+
+#include <cstdio>
+
+#include "platform/interrupt.h"
+#include "platform/png_writer.h"
+#include "platform/program_exit.h"
+
+namespace yulora {
+
+Machine::Machine(const MachineSetup& setup, Backend& backend)
+    : backend_(backend),
+      files_(setup.disk, setup.driveA),
+      printer_(setup.printer),
+      dumpDir_(setup.dumpScreens),
+      startSecondOfDay_(setup.startSecondOfDay) {
+  if (!dumpDir_.empty()) std::filesystem::create_directories(dumpDir_);
+  if (!setup.soundLog.empty()) {
+    soundLog_.open(setup.soundLog);
+    if (!soundLog_)
+      throw ProgramExit{2, "cannot write the sound log " + setup.soundLog.string()};
+  }
+}
+
+Machine::~Machine() = default;
+
+void Machine::advance(MachineTicks t) {
+  clock_.advance(t);
+  if (interruptRequested()) throw ProgramExit{130, {}};
+  backend_.sync(*this);
+}
+
+void Machine::advanceTo(MachineTicks t) { advance(t - clock_.now()); }
+
+std::string Machine::timeOfDayText() const {
+  const long long s = (startSecondOfDay_ + clock_.now() / kTicksPerSecond) % 86400;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+  return buf;
+}
+
+Machine::Hundredths Machine::timeOfDayHundredths() const {
+  const long long h = (startSecondOfDay_ * 100LL + clock_.now() / kTicksPerHundredth) % 8'640'000;
+  return {static_cast<int>(h / 6000 % 60), static_cast<int>(h / 100 % 60),
+          static_cast<int>(h % 100)};
+}
+
+void Machine::clearScreen() {
+  screen_.clear();
+  text_.home();
+}
+
+void Machine::fillBox(int x1, int y1, int x2, int y2, int colour) {
+  const long pixels = screen_.fillBox(x1, y1, x2, y2, colour);
+  advance(pixels * costs_.boxPixel);
+}
+
+void Machine::print(std::string_view s) { advance(text_.print(s) * costs_.textCell); }
+
+void Machine::printLine(std::string_view s) {
+  print(s);
+  text_.newLine();
+}
+
+Key Machine::pollKey(std::string_view where) {
+  advance(costs_.keyPoll);
+  Key k = keyboard_.poll();
+  if (k.empty() && keyboard_.scriptEmpty()) backend_.noKey(*this, where);
+  return k;
+}
+
+Key Machine::waitKey(std::string_view where) {
+  for (;;) {
+    Key k = pollKey(where);
+    if (!k.empty()) return k;
+  }
+}
+
+void Machine::queueSound(int frequency, int ticks) {
+  advanceTo(sound_.roomAt(clock_.now()));
+  const SoundEntry& e = sound_.push(clock_.now(), frequency, ticks);
+  if (soundLog_.is_open()) soundLog_ << e.start << ' ' << e.frequency << ' ' << e.ticks << '\n';
+}
+
+void Machine::waitSoundDone() { advanceTo(sound_.endTime()); }
+
+void Machine::dumpScreen(std::string_view label) {
+  if (dumpDir_.empty()) return;
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "%04d-", ++dumpCount_);
+  const std::filesystem::path base = dumpDir_ / (prefix + std::string(label));
+  writeScreenPng(screen_, palette_, base.string() + ".png");
+  std::ofstream bin(base.string() + ".bin", std::ios::binary);
+  bin.write(reinterpret_cast<const char*>(screen_.bytes().data()), kScreenBytes);
+}
+
+}  // namespace yulora

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+namespace yulora {
+
+// The printer family, full or quarter page, and the exit flag of the print menus.
+struct PrintState {
+  std::int16_t PrinterChoice = 0;
+  std::int16_t PrintKind = 0;
+  std::int16_t PrintExit = 0;
+};
+
+}  // namespace yulora

@@ -1,0 +1,7 @@
+#include "core/commands.h"
+
+namespace yulora {
+
+void addPrintingCommands(CLI::App&, CommandAction&) {}
+
+}  // namespace yulora

@@ -1,0 +1,7 @@
+#include "core/commands.h"
+
+namespace yulora {
+
+void addSongCommands(CLI::App&, CommandAction&) {}
+
+}  // namespace yulora

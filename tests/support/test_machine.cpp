@@ -1,0 +1,43 @@
+#include "support/test_machine.h"
+
+#include <atomic>
+#include <unistd.h>
+
+#include "platform/keyboard.h"
+
+namespace yulora::testing {
+
+TempDir::TempDir() {
+  static std::atomic<int> counter{0};
+  path_ = std::filesystem::temp_directory_path() /
+          ("yulora-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ec);
+  std::filesystem::remove_all(path_, ec);
+}
+
+void TempDir::write(const std::string& name, const std::string& bytes) const {
+  std::ofstream(path_ / name, std::ios::binary) << bytes;
+}
+
+std::string TempDir::read(const std::string& name) const {
+  std::ifstream in(path_ / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TestMachine::TestMachine(const std::string& keys) {
+  MachineSetup setup;
+  setup.disk = disk.path();
+  setup.driveA = disk.path() / "A";
+  setup.printer = disk.path() / "PRINTER.PRN";
+  machine = std::make_unique<Machine>(setup, backend);
+  machine->keyboard().setScript(parseKeyScript(keys));
+  state = std::make_unique<ShowState>(*machine);
+}
+
+}  // namespace yulora::testing
