@@ -82,6 +82,11 @@ void Machine::queueSound(int frequency, int ticks) {
   if (soundLog_.is_open()) soundLog_ << e.start << ' ' << e.frequency << ' ' << e.ticks << '\n';
 }
 
+void Machine::queueNote(int frequency, int ticks) {
+  if (musicForeground_) waitSoundDone();
+  queueSound(frequency, ticks);
+}
+
 void Machine::waitSoundDone() { advanceTo(sound_.endTime()); }
 
 void Machine::dumpScreen(std::string_view label) {

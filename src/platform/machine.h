@@ -71,7 +71,13 @@ class Machine {
   void queueSound(int frequency, int ticks);
   // Waits until everything queued has sounded.
   void waitSoundDone();
-  void beep() { queueSound(800, 128); }
+  // Music plays in the background (notes queue and the program goes on) or in the foreground
+  // (each note first waits until everything queued before it has sounded).
+  void setMusicForeground(bool on) { musicForeground_ = on; }
+  bool musicForeground() const { return musicForeground_; }
+  // A tone or pause in the music mode in force.
+  void queueNote(int frequency, int ticks);
+  void beep() { queueNote(800, 128); }
 
   // Disks and printer.
   DosFiles& files() { return files_; }
@@ -91,6 +97,7 @@ class Machine {
   Palette palette_ = kNormalPalette;
   Keyboard keyboard_;
   SoundQueue sound_;
+  bool musicForeground_ = false;
   DosFiles files_;
   PrinterPort printer_;
   std::filesystem::path dumpDir_;
