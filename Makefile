@@ -29,8 +29,9 @@ asan: deps $(ASAN)/CMakeCache.txt
 
 test: test-fast asan
 
+# The window half of the pacing benchmark needs a display; without one it runs under Xvfb.
 bench: build
-	$(BUILD)/yulora_bench
+	@if [ -n "$$DISPLAY" ]; then $(BUILD)/yulora_bench; else xvfb-run -a $(BUILD)/yulora_bench; fi
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

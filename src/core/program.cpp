@@ -14,8 +14,9 @@ int runProgram(int argc, char** argv) {
                  "directory that serves as the current drive (default: the program disk "
                  "beside the executable)");
   app.add_option("--drive-a", o.driveA, "directory that drive A: names (default: --disk)");
-  app.add_flag("--headless", o.headless, "run without a window or sound device, as fast as "
-                                         "the host allows");
+  app.add_flag("--headless", o.headless,
+               "run without a window or sound device, as fast as "
+               "the host allows");
   app.add_option("--keys", o.keys,
                  "keys typed for the user, in order: \\r Enter, \\b Backspace, \\e Escape, "
                  "\\\\ backslash, \\F1..\\F10 function keys");

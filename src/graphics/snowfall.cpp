@@ -2,7 +2,9 @@
 
 namespace yulora {
 
-void InitSnow(SnowState& snow, int count) { snow.FlakeCount = static_cast<std::int16_t>(count); }
+void InitSnow(SnowState& snow, int count) {
+  snow.FlakeCount = static_cast<std::int16_t>(count);
+}
 
 void SetSnowArea(SnowState& snow, int left, int top, int right, int bottom) {
   snow.AreaLeft = static_cast<std::int16_t>(left);

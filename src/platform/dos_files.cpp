@@ -29,13 +29,18 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
 
 int codeFromErrno(int e) {
   switch (e) {
-    case ENOENT: return kFileNotFound;
-    case ENOTDIR: return kPathNotFound;
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
     case EACCES:
     case EPERM:
-    case EROFS: return kAccessDenied;
-    case ENOSPC: return kDiskFull;
-    default: return kDiskNotReady;
+    case EROFS:
+      return kAccessDenied;
+    case ENOSPC:
+      return kDiskFull;
+    default:
+      return kDiskNotReady;
   }
 }
 
@@ -87,8 +92,8 @@ void DosFiles::openForWriting(const std::string& name) {
 std::string DosFiles::readItem() {
   if (mode_ != Mode::Reading) throw DosError(kBadFileMode, "Bad file mode");
   auto atEnd = [&] { return pos_ >= data_.size() || data_[pos_] == 0x1A; };
-  while (!atEnd() && (data_[pos_] == ' ' || data_[pos_] == '\t' || data_[pos_] == '\r' ||
-                      data_[pos_] == '\n'))
+  while (!atEnd() &&
+         (data_[pos_] == ' ' || data_[pos_] == '\t' || data_[pos_] == '\r' || data_[pos_] == '\n'))
     ++pos_;
   if (atEnd()) throw DosError(kInputPastEnd, "Input past end");
   std::string item;

@@ -6,7 +6,9 @@ namespace yulora {
 
 namespace {
 volatile std::sig_atomic_t interrupted = 0;
-void onSignal(int) { interrupted = 1; }
+void onSignal(int) {
+  interrupted = 1;
+}
 }  // namespace
 
 void installInterruptHandler() {
@@ -14,7 +16,11 @@ void installInterruptHandler() {
   std::signal(SIGTERM, onSignal);
 }
 
-bool interruptRequested() { return interrupted != 0; }
-void requestInterrupt() { interrupted = 1; }
+bool interruptRequested() {
+  return interrupted != 0;
+}
+void requestInterrupt() {
+  interrupted = 1;
+}
 
 }  // namespace yulora

@@ -4,9 +4,13 @@
 
 namespace yulora {
 
-Key extendedKey(int scanCode) { return Key{'\0', static_cast<char>(scanCode)}; }
+Key extendedKey(int scanCode) {
+  return Key{'\0', static_cast<char>(scanCode)};
+}
 
-Key functionKey(int n) { return extendedKey(58 + n); }  // F1 is scan code 59
+Key functionKey(int n) {
+  return extendedKey(58 + n);
+}  // F1 is scan code 59
 
 std::deque<Key> parseKeyScript(std::string_view text) {
   std::deque<Key> keys;
@@ -17,10 +21,18 @@ std::deque<Key> parseKeyScript(std::string_view text) {
     }
     if (++i >= text.size()) throw std::invalid_argument("key script ends with a lone backslash");
     switch (text[i]) {
-      case 'r': keys.emplace_back(1, kEnter); break;
-      case 'b': keys.emplace_back(1, kBackspace); break;
-      case 'e': keys.emplace_back(1, kEscape); break;
-      case '\\': keys.emplace_back(1, '\\'); break;
+      case 'r':
+        keys.emplace_back(1, kEnter);
+        break;
+      case 'b':
+        keys.emplace_back(1, kBackspace);
+        break;
+      case 'e':
+        keys.emplace_back(1, kEscape);
+        break;
+      case '\\':
+        keys.emplace_back(1, '\\');
+        break;
       case 'F': {
         int n = 0;
         std::size_t j = i + 1;

@@ -17,8 +17,7 @@ Machine::Machine(const MachineSetup& setup, Backend& backend)
   if (!dumpDir_.empty()) std::filesystem::create_directories(dumpDir_);
   if (!setup.soundLog.empty()) {
     soundLog_.open(setup.soundLog);
-    if (!soundLog_)
-      throw ProgramExit{2, "cannot write the sound log " + setup.soundLog.string()};
+    if (!soundLog_) throw ProgramExit{2, "cannot write the sound log " + setup.soundLog.string()};
   }
 }
 
@@ -30,7 +29,9 @@ void Machine::advance(MachineTicks t) {
   backend_.sync(*this);
 }
 
-void Machine::advanceTo(MachineTicks t) { advance(t - clock_.now()); }
+void Machine::advanceTo(MachineTicks t) {
+  advance(t - clock_.now());
+}
 
 std::string Machine::timeOfDayText() const {
   const long long s = (startSecondOfDay_ + clock_.now() / kTicksPerSecond) % 86400;
@@ -55,7 +56,9 @@ void Machine::fillBox(int x1, int y1, int x2, int y2, int colour) {
   advance(pixels * costs_.boxPixel);
 }
 
-void Machine::print(std::string_view s) { advance(text_.print(s) * costs_.textCell); }
+void Machine::print(std::string_view s) {
+  advance(text_.print(s) * costs_.textCell);
+}
 
 void Machine::printLine(std::string_view s) {
   print(s);
@@ -87,7 +90,9 @@ void Machine::queueNote(int frequency, int ticks) {
   queueSound(frequency, ticks);
 }
 
-void Machine::waitSoundDone() { advanceTo(sound_.endTime()); }
+void Machine::waitSoundDone() {
+  advanceTo(sound_.endTime());
+}
 
 void Machine::dumpScreen(std::string_view label) {
   if (dumpDir_.empty()) return;

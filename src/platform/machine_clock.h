@@ -18,7 +18,9 @@ inline constexpr MachineTicks kTicksPerHundredth = kTicksPerSecond / 100;
 static_assert(kTicksPerDelayUnit * 30'000 == kTicksPerSecond);
 static_assert(kTicksPerSecond % 1'193'180 == 0);
 
-inline double toSeconds(MachineTicks t) { return static_cast<double>(t) / kTicksPerSecond; }
+inline double toSeconds(MachineTicks t) {
+  return static_cast<double>(t) / kTicksPerSecond;
+}
 
 // The one clock the whole show runs on. Only the program's own work moves it: paced delays,
 // the cost of drawing, key polls and waits on the sound queue.

@@ -11,7 +11,8 @@ namespace yulora {
 void PrinterPort::open() {
   if (file_) return;
   file_ = std::fopen(path_.c_str(), "ab");
-  if (!file_) throw DosError(kDeviceTimeout, "printer " + path_.string() + ": " + std::strerror(errno));
+  if (!file_)
+    throw DosError(kDeviceTimeout, "printer " + path_.string() + ": " + std::strerror(errno));
 }
 
 void PrinterPort::write(std::string_view bytes) {

@@ -7,9 +7,13 @@ namespace yulora {
 
 namespace {
 
-bool onScreen(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
+bool onScreen(int x, int y) {
+  return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+}
 
-int shiftOf(int x) { return 6 - 2 * (x % 4); }
+int shiftOf(int x) {
+  return 6 - 2 * (x % 4);
+}
 
 }  // namespace
 
@@ -104,11 +108,21 @@ bool ScreenMemory::putBlock(int x, int y, std::span<const std::uint8_t> block, D
       const int old = pixel(x + c, y + r);
       int out = v;
       switch (mode) {
-        case DrawMode::Replace: out = v; break;
-        case DrawMode::InvertedReplace: out = 3 - v; break;
-        case DrawMode::Xor: out = old ^ v; break;
-        case DrawMode::Or: out = old | v; break;
-        case DrawMode::And: out = old & v; break;
+        case DrawMode::Replace:
+          out = v;
+          break;
+        case DrawMode::InvertedReplace:
+          out = 3 - v;
+          break;
+        case DrawMode::Xor:
+          out = old ^ v;
+          break;
+        case DrawMode::Or:
+          out = old | v;
+          break;
+        case DrawMode::And:
+          out = old & v;
+          break;
       }
       setPixel(x + c, y + r, out);
     }

@@ -14,7 +14,9 @@ inline constexpr int kScreenBytes = 16'384;
 inline constexpr int kOddRowHalf = 8'192;
 
 // Offset of the first byte of row y in the interlaced screen memory.
-constexpr int rowOffset(int y) { return kOddRowHalf * (y % 2) + kScreenBytesPerRow * (y / 2); }
+constexpr int rowOffset(int y) {
+  return kOddRowHalf * (y % 2) + kScreenBytesPerRow * (y / 2);
+}
 
 // How a captured block is put back on the screen.
 enum class DrawMode { Replace, InvertedReplace, Xor, Or, And };

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -13,7 +14,6 @@ namespace yulora {
 
 namespace {
 
-constexpr int kPrescale = 5;  // integer upscale before the smooth fit to the window
 constexpr auto kFrame = std::chrono::microseconds(16'667);
 constexpr int kAudioRate = 48'000;
 // The sound runs this far behind the machine clock so that the card never runs dry.
@@ -22,20 +22,34 @@ constexpr double kAudioLead = 0.012;
 Key keyFor(const SDL_Keysym& sym) {
   switch (sym.sym) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key(1, kEnter);
-    case SDLK_BACKSPACE: return Key(1, kBackspace);
-    case SDLK_ESCAPE: return Key(1, kEscape);
-    case SDLK_UP: return extendedKey(72);
-    case SDLK_DOWN: return extendedKey(80);
-    case SDLK_LEFT: return extendedKey(75);
-    case SDLK_RIGHT: return extendedKey(77);
-    case SDLK_HOME: return extendedKey(71);
-    case SDLK_END: return extendedKey(79);
-    case SDLK_PAGEUP: return extendedKey(73);
-    case SDLK_PAGEDOWN: return extendedKey(81);
-    case SDLK_INSERT: return extendedKey(82);
-    case SDLK_DELETE: return extendedKey(83);
-    default: break;
+    case SDLK_KP_ENTER:
+      return Key(1, kEnter);
+    case SDLK_BACKSPACE:
+      return Key(1, kBackspace);
+    case SDLK_ESCAPE:
+      return Key(1, kEscape);
+    case SDLK_UP:
+      return extendedKey(72);
+    case SDLK_DOWN:
+      return extendedKey(80);
+    case SDLK_LEFT:
+      return extendedKey(75);
+    case SDLK_RIGHT:
+      return extendedKey(77);
+    case SDLK_HOME:
+      return extendedKey(71);
+    case SDLK_END:
+      return extendedKey(79);
+    case SDLK_PAGEUP:
+      return extendedKey(73);
+    case SDLK_PAGEDOWN:
+      return extendedKey(81);
+    case SDLK_INSERT:
+      return extendedKey(82);
+    case SDLK_DELETE:
+      return extendedKey(83);
+    default:
+      break;
   }
   if (sym.sym >= SDLK_F1 && sym.sym <= SDLK_F10) return functionKey(sym.sym - SDLK_F1 + 1);
   return {};
@@ -54,8 +68,9 @@ SdlBackend::SdlBackend(const WindowSetup& setup) : setup_(setup) {
     throw ProgramExit{2, "no display; run with --headless to play without a window"};
   }
   const int w = 320 * setup.scale, h = 240 * setup.scale;
-  window_ = SDL_CreateWindow("Yulora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_RESIZABLE | (setup.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  window_ = SDL_CreateWindow(
+      "Yulora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+      SDL_WINDOW_RESIZABLE | (setup.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!window_ || !renderer_) {
     std::string why = SDL_GetError();
@@ -66,9 +81,6 @@ SdlBackend::SdlBackend(const WindowSetup& setup) : setup_(setup) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   screenTexture_ =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                     320 * kPrescale, 200 * kPrescale);
   SDL_StartTextInput();
 
   if (!setup.mute) {
@@ -101,8 +113,8 @@ SdlBackend::~SdlBackend() {
 
 SdlBackend::Clock::time_point SdlBackend::wallFor(MachineTicks t) const {
   const double seconds = toSeconds(t - anchorMachine_) / setup_.speed;
-  return anchorWall_ + std::chrono::duration_cast<Clock::duration>(
-                           std::chrono::duration<double>(seconds));
+  return anchorWall_ +
+         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
 void SdlBackend::rebase(Machine& machine) {
@@ -151,6 +163,13 @@ void SdlBackend::feedAudio(Machine& machine) {
 }
 
 void SdlBackend::present(Machine& machine) {
+  lastPresent_ = Clock::now();
+  // Nothing new to show: the window keeps its picture and the process keeps its sleep.
+  if (!mustRedraw_ && machine.screen().bytes() == shown_ && machine.palette() == shownPalette_)
+    return;
+  shown_ = machine.screen().bytes();
+  shownPalette_ = machine.palette();
+  mustRedraw_ = false;
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(screenTexture_, nullptr, &pixels, &pitch) == 0) {
@@ -172,10 +191,6 @@ void SdlBackend::present(Machine& machine) {
     }
     SDL_UnlockTexture(screenTexture_);
   }
-  // Blocky upscale first, then a smooth fit: crisp pixels at the 4:3 of the old monitor.
-  SDL_SetRenderTarget(renderer_, scaledTexture_);
-  SDL_RenderCopy(renderer_, screenTexture_, nullptr, nullptr);
-  SDL_SetRenderTarget(renderer_, nullptr);
   int ww = 0, wh = 0;
   SDL_GetRendererOutputSize(renderer_, &ww, &wh);
   int dw = ww, dh = ww * 3 / 4;
@@ -184,11 +199,23 @@ void SdlBackend::present(Machine& machine) {
     dw = wh * 4 / 3;
   }
   const SDL_Rect dest{(ww - dw) / 2, (wh - dh) / 2, dw, dh};
+  // Blocky upscale to the next whole multiple first, then a smooth fit: crisp pixels at the
+  // 4:3 of the old monitor, without uneven rows.
+  const int k = std::clamp(std::max((dw + 319) / 320, (dh + 199) / 200), 1, 8);
+  if (k != prescale_) {
+    if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_TARGET, 320 * k, 200 * k);
+    prescale_ = k;
+  }
+  SDL_SetRenderTarget(renderer_, scaledTexture_);
+  SDL_RenderCopy(renderer_, screenTexture_, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, scaledTexture_, nullptr, &dest);
   SDL_RenderPresent(renderer_);
-  lastPresent_ = Clock::now();
 }
 
 void SdlBackend::toggleFullscreen() {
@@ -200,6 +227,7 @@ void SdlBackend::pumpEvents(Machine& machine) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) throw ProgramExit{0, {}};
+    if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET) mustRedraw_ = true;
     if (e.type == SDL_TEXTINPUT) {
       for (const char* p = e.text.text; *p; ++p)
         if (*p >= 32 && *p <= 126) machine.keyboard().type(Key(1, *p));
@@ -217,8 +245,7 @@ void SdlBackend::pumpEvents(Machine& machine) {
   }
 }
 
-void SdlBackend::finish(Machine& machine) {
-  present(machine);
+void SdlBackend::finish(Machine&) {
   if (audio_) SDL_PauseAudioDevice(audio_, 1);
 }
 

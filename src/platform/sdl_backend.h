@@ -1,11 +1,15 @@
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/machine_clock.h"
+#include "platform/palette.h"
+#include "platform/screen_memory.h"
 #include "platform/tone_synth.h"
 
 struct SDL_Window;
@@ -58,6 +62,10 @@ class SdlBackend : public Backend {
   MachineTicks anchorMachine_ = 0;
   bool anchored_ = false;
   Clock::time_point lastPresent_;
+  int prescale_ = 0;
+  bool mustRedraw_ = true;
+  std::array<std::uint8_t, kScreenBytes> shown_{};
+  Palette shownPalette_{};
 };
 
 }  // namespace yulora

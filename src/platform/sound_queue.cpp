@@ -28,6 +28,8 @@ const SoundEntry& SoundQueue::push(MachineTicks now, int frequency, int ticks) {
   return schedule_.back();
 }
 
-MachineTicks SoundQueue::endTime() const { return soundTicksToMachine(endTick_); }
+MachineTicks SoundQueue::endTime() const {
+  return soundTicksToMachine(endTick_);
+}
 
 }  // namespace yulora

@@ -38,7 +38,9 @@ class SoundQueue {
   std::int64_t endTick_ = 0;
 };
 
-inline MachineTicks soundTicksToMachine(std::int64_t t) { return t * kTicksPerSoundTick; }
+inline MachineTicks soundTicksToMachine(std::int64_t t) {
+  return t * kTicksPerSoundTick;
+}
 inline std::int64_t machineToSoundTicksCeil(MachineTicks t) {
   return (t + kTicksPerSoundTick - 1) / kTicksPerSoundTick;
 }

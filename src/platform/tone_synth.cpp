@@ -13,8 +13,7 @@ void ToneSynth::renderUntil(const std::vector<SoundEntry>& schedule, MachineTick
   const std::int64_t last = static_cast<std::int64_t>(until / ticksPerSample);
   for (; next_ < last; ++next_) {
     const double soundTick = next_ * ticksPerSample / kTicksPerSoundTick;
-    while (entry_ < schedule.size() &&
-           schedule[entry_].start + schedule[entry_].ticks <= soundTick)
+    while (entry_ < schedule.size() && schedule[entry_].start + schedule[entry_].ticks <= soundTick)
       ++entry_;
     float v = 0;
     if (entry_ < schedule.size() && schedule[entry_].start <= soundTick &&

@@ -24,8 +24,8 @@ class ToneSynth {
   int rate_;
   double volume_;
   double speed_;
-  std::int64_t next_ = 0;      // next sample to render
-  std::size_t entry_ = 0;      // first schedule entry that may still sound
+  std::int64_t next_ = 0;  // next sample to render
+  std::size_t entry_ = 0;  // first schedule entry that may still sound
   double phase_ = 0;
 };
 

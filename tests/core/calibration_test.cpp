@@ -12,10 +12,9 @@ TEST(Calibration, CorrectionFollowsTheTableOfMeasuredSeconds) {
     const char* after;
     float correction;
   };
-  const Case cases[] = {{"10:20:30", -1.5f},       {"10:20:31", -9.0f / 7},
-                        {"10:20:34", -9.0f / 14},  {"10:20:35", -2.0f / 7},
-                        {"10:20:37", 0.0f},        {"10:20:38", 1.0f / 7},
-                        {"10:20:44", 1.0f},        {"10:20:45", 8.0f / 7}};
+  const Case cases[] = {{"10:20:30", -1.5f},     {"10:20:31", -9.0f / 7}, {"10:20:34", -9.0f / 14},
+                        {"10:20:35", -2.0f / 7}, {"10:20:37", 0.0f},      {"10:20:38", 1.0f / 7},
+                        {"10:20:44", 1.0f},      {"10:20:45", 8.0f / 7}};
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(delayCorrectionFromReadings("10:20:30", c.after), c.correction) << c.after;
 }

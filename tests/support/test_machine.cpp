@@ -1,7 +1,8 @@
 #include "support/test_machine.h"
 
-#include <atomic>
 #include <unistd.h>
+
+#include <atomic>
 
 #include "platform/keyboard.h"
 

@@ -1,0 +1,60 @@
+// Shows that the machine clock paces the show: a step of waits adding up to 300,000 delay units
+// takes ten seconds of wall-clock time in the window while the process sleeps, and a fraction of
+// a second headless.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "core/paced_delay.h"
+#include "core/show_state.h"
+#include "platform/headless_backend.h"
+#include "platform/program_exit.h"
+#include "platform/sdl_backend.h"
+
+using namespace yulora;
+
+namespace {
+
+double cpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Ten waits of 30000 units with a little drawing between them, like a scene's script.
+void waitingStep(ShowState& s) {
+  for (int i = 0; i < 10; ++i) {
+    s.machine.fillBox(12 + 20 * i, 11, 30 + 20 * i, 40, i % 4);
+    wait(s, 30000);
+  }
+}
+
+void measure(const char* name, Backend& backend, SdlBackend* window) {
+  Machine m(MachineSetup{}, backend);
+  ShowState s(m);
+  if (window) window->rebase(m);
+  const MachineTicks startMachine = m.now();
+  const double cpu0 = cpuSeconds();
+  const auto t0 = std::chrono::steady_clock::now();
+  waitingStep(s);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const double cpu = cpuSeconds() - cpu0;
+  std::printf("%-9s machine %.3f s  wall %.4f s  cpu %.4f s (%.2f %% of one core)\n", name,
+              toSeconds(m.now() - startMachine), wall, cpu, 100.0 * cpu / wall);
+}
+
+}  // namespace
+
+int main() {
+  HeadlessBackend headless;
+  measure("headless", headless, nullptr);
+  try {
+    SdlBackend window(WindowSetup{2, false, true, 0.0, 1.0});
+    measure("window", window, &window);
+  } catch (const ProgramExit& e) {
+    std::printf("window    skipped: %s (run under xvfb-run)\n", e.message.c_str());
+  }
+  return 0;
+}
