@@ -31,12 +31,13 @@ void PrinterPort::printLine(std::string_view text) {
   write(line);
 }
 
-void PrinterPort::sendByte(unsigned char byte) noexcept {
+bool PrinterPort::sendByte(unsigned char byte) noexcept {
   try {
     const char c = static_cast<char>(byte);
     write(std::string_view(&c, 1));
+    return true;
   } catch (const DosError&) {
-    failed_ = true;
+    return false;
   }
 }
 

@@ -22,8 +22,9 @@ class PrinterPort {
   void printLine(std::string_view text);
   // Bytes exactly as given.
   void write(std::string_view bytes);
-  // One byte; a failure is swallowed, as the system printer call reports no status.
-  void sendByte(unsigned char byte) noexcept;
+  // One byte; a failure raises nothing, as the system printer call reports no status. The
+  // result says whether the byte went out, so that a dump can stop feeding a dead printer.
+  bool sendByte(unsigned char byte) noexcept;
   void close() noexcept;
 
  private:
@@ -31,7 +32,6 @@ class PrinterPort {
 
   std::filesystem::path path_;
   std::FILE* file_ = nullptr;
-  bool failed_ = false;
 };
 
 }  // namespace yulora
