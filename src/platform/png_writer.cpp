@@ -16,7 +16,8 @@ IndexedImage screenImage(const ScreenMemory& screen) {
   return img;
 }
 
-void writeIndexedPng(const IndexedImage& image, const Palette& palette, const std::string& path) {
+void writeIndexedPng(const IndexedImage& image, const Palette& palette, const std::string& path,
+                     int dotsPerInch) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) throw std::runtime_error("cannot write " + path);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -32,6 +33,10 @@ void writeIndexedPng(const IndexedImage& image, const Palette& palette, const st
   png_color colours[4];
   for (int i = 0; i < 4; ++i) colours[i] = {palette[i][0], palette[i][1], palette[i][2]};
   png_set_PLTE(png, info, colours, 4);
+  if (dotsPerInch > 0) {
+    const auto perMetre = static_cast<png_uint_32>(dotsPerInch / 0.0254 + 0.5);
+    png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+  }
   png_write_info(png, info);
   for (int y = 0; y < image.height; ++y)
     png_write_row(png,

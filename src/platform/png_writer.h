@@ -17,8 +17,10 @@ struct IndexedImage {
 };
 
 IndexedImage screenImage(const ScreenMemory& screen);
-// Writes a paletted PNG; throws std::runtime_error on failure.
-void writeIndexedPng(const IndexedImage& image, const Palette& palette, const std::string& path);
+// Writes a paletted PNG, with its resolution when dotsPerInch is given; throws
+// std::runtime_error on failure.
+void writeIndexedPng(const IndexedImage& image, const Palette& palette, const std::string& path,
+                     int dotsPerInch = 0);
 void writeScreenPng(const ScreenMemory& screen, const Palette& palette, const std::string& path);
 
 }  // namespace yulora

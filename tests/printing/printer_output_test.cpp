@@ -258,3 +258,27 @@ TEST(DrawImageUpsideDown, LeavesOutWhatFallsOffTheScreenOrPastTheBlock) {
 
 }  // namespace
 }  // namespace yulora
+
+namespace yulora {
+namespace {
+
+TEST(PrintScreenJob, ScreenDumpsRecordThePageThatWasPrinted) {
+  testing::TempDir disk;
+  HeadlessBackend backend;
+  MachineSetup setup;
+  setup.disk = disk.path();
+  setup.printer = disk / "PRINTER.PRN";
+  setup.dumpScreens = disk / "dumps";
+  Machine m(setup, backend);
+  ShowState s(m);
+  m.fillBox(0, 0, 10, 10, 2);
+  s.print.PrinterChoice = 2;
+  s.print.PrintKind = 1;
+  PrintScreenJob(s);
+  EXPECT_TRUE(std::filesystem::exists(disk / "dumps" / "0001-print.png"));
+  const std::string bin = disk.read("dumps/0001-print.bin");
+  EXPECT_EQ(bin, std::string(m.screen().bytes().begin(), m.screen().bytes().end()));
+}
+
+}  // namespace
+}  // namespace yulora
