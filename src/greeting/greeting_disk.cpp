@@ -19,7 +19,9 @@ std::string joined(const std::vector<std::string>& names) {
   return s;
 }
 
-[[noreturn]] void refuse(const std::string& why) { throw ProgramExit{1, why}; }
+[[noreturn]] void refuse(const std::string& why) {
+  throw ProgramExit{1, why};
+}
 
 // The file of that name in dir, whatever the case of its name on the host.
 fs::path fileIn(const fs::path& dir, const std::string& name) {

@@ -36,7 +36,9 @@ int readChoice(ShowState& s) {
 
 }  // namespace
 
-void ClearPanel(ShowState& s) { s.machine.fillBox(12, 11, 306, 186, 0); }
+void ClearPanel(ShowState& s) {
+  s.machine.fillBox(12, 11, 306, 186, 0);
+}
 
 void GreetingMenu(ShowState& s) {
   Machine& m = s.machine;
@@ -51,9 +53,15 @@ void GreetingMenu(ShowState& s) {
   m.printLine("Option:  ");
 
   switch (readChoice(s)) {
-    case 1: CreateGreetingDisk(s); break;
-    case 2: PrintGreetingCard(s); break;
-    default: ClearPanel(s); break;
+    case 1:
+      CreateGreetingDisk(s);
+      break;
+    case 2:
+      PrintGreetingCard(s);
+      break;
+    default:
+      ClearPanel(s);
+      break;
   }
   ClearPanel(s);
 }

@@ -40,9 +40,8 @@ void EnterHolidayMessage(ShowState& s) {
   m.fillBox(169, 101, 270, 182, 0);
   // The background stays colour 0 with the intensity bit, as start-up set it: nothing in
   // this program changes it, so there is nothing to set again.
-  static const std::array<const char*, 6> kInstruction{"TYPE A     ", "HOLIDAY    ",
-                                                       "MESSAGE,   ", "PRESSING   ",
-                                                       "ENTER AFTER", "EACH LINE  "};
+  static const std::array<const char*, 6> kInstruction{"TYPE A     ", "HOLIDAY    ", "MESSAGE,   ",
+                                                       "PRESSING   ", "ENTER AFTER", "EACH LINE  "};
   for (int i = 0; i < 6; ++i) {
     m.locate(14 + i, 23);
     m.print(kInstruction[i]);

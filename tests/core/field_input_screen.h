@@ -18,8 +18,10 @@ inline std::string screenText(const ScreenMemory& screen, int row, int column, i
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x) {
         const int p = screen.pixel(8 * (c - 1) + x, 8 * (row - 1) + y);
-        if (p == 3) cell[y] |= static_cast<std::uint8_t>(0x80 >> x);
-        else if (p != 0) clean = false;
+        if (p == 3)
+          cell[y] |= static_cast<std::uint8_t>(0x80 >> x);
+        else if (p != 0)
+          clean = false;
       }
     char found = '?';
     if (clean) {

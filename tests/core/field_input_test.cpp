@@ -147,8 +147,7 @@ TEST(FieldInput, TheCursorBlinksEveryFiftyPollsOfMachineTime) {
   const MachineTicks before = m.now();
   FieldInput(s);
   EXPECT_EQ(s.field.FieldText, "");
-  EXPECT_EQ(backend.shown,
-            std::string(50, '_') + std::string(50, ' ') + std::string(50, '_'));
+  EXPECT_EQ(backend.shown, std::string(50, '_') + std::string(50, ' ') + std::string(50, '_'));
   // The flush, 151 polls and four blinks (the last just before the poll that finds Enter),
   // all in machine time.
   EXPECT_EQ(m.now() - before, 152 * m.costs().keyPoll + 4 * m.costs().textCell);

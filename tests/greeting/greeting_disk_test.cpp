@@ -66,8 +66,7 @@ TEST(GreetingDisk, RefusesWithoutACompleteMessageOrAPicture) {
       {"no NAME.DAT", [](testing::TempDir& d) { fs::remove(d / "NAME.DAT"); }, "NAME.DAT"},
       {"two lines", [](testing::TempDir& d) { d.write("NAME.DAT", "\"A\",\"B\"\r\n\x1A"); },
        "NAME.DAT"},
-      {"a picture missing", [](testing::TempDir& d) { fs::remove(d / "X07C.HSL"); },
-       "X07C.HSL"},
+      {"a picture missing", [](testing::TempDir& d) { fs::remove(d / "X07C.HSL"); }, "X07C.HSL"},
   };
   for (const Case& c : cases) {
     ProgramDisk program;

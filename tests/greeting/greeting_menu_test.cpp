@@ -178,8 +178,8 @@ TEST(CreateGreetingDisk, AReadOnlyDiskStopsTheProgramAndKeepsTheOldFile) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes to read-only directories";
   testing::TestMachine t("new\r\r\rx");
   t.disk.write("NAME.DAT", kOld);
-  std::filesystem::permissions(t.disk.path(), std::filesystem::perms::owner_read |
-                                                  std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      t.disk.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   expectSaveFails(t, kOld);
   std::error_code ec;
   EXPECT_FALSE(std::filesystem::exists(t.disk / "NAME.DAT.new", ec));
