@@ -1,0 +1,101 @@
+#include "core/field_input.h"
+
+#include <string>
+
+namespace yulora {
+
+namespace {
+
+constexpr int kPollsPerBlink = 50;
+constexpr int kUnderscore = 95;
+constexpr int kLastFieldColumn = 38;  // a character past it would run into the screen's edge
+
+// Prints at the cursor and puts the cursor back where it was.
+void printInPlace(Machine& m, std::string_view text) {
+  const int row = m.text().row(), column = m.text().column();
+  m.print(text);
+  m.locate(row, column);
+}
+
+std::string fieldPlace(Machine& m) {
+  return "the typed field at row " + std::to_string(m.text().row()) + ", column " +
+         std::to_string(m.text().column());
+}
+
+}  // namespace
+
+bool InputModeAccepts(std::string_view mode, int k) {
+  const bool capital = k >= 'A' && k <= 'Z';
+  if (mode == "A") return capital;
+  if (mode == "A+") return capital || k == ' ' || k == '\'' || k == '-';
+  if (mode == "9") return k >= '0' && k <= '9';
+  if (mode == "X") return k >= 32 && k <= 126;
+  return false;
+}
+
+void KeyboardFlush(ShowState& s) {
+  // Reads what is in the buffer, one look per key and a last look that finds none. Keys a
+  // script has still to type are not in the buffer yet.
+  Machine& m = s.machine;
+  while (m.keyboard().waiting()) {
+    m.advance(m.costs().keyPoll);
+    m.keyboard().poll();
+  }
+  m.advance(m.costs().keyPoll);
+}
+
+void FieldInput(ShowState& s) {
+  Machine& m = s.machine;
+  FieldState& f = s.field;
+  KeyboardFlush(s);
+
+  const int end = m.text().column() + f.FieldMaxLength;
+  const std::string where = fieldPlace(m);
+  f.FieldText.clear();
+  int blink = kUnderscore;
+  bool shown = false;
+
+  for (;;) {
+    const int column = m.text().column();
+    printInPlace(m, std::string(1, static_cast<char>(column < end ? blink : ' ')));
+    blink = 127 - blink;
+    if (!shown) {
+      m.dumpScreen("key");
+      shown = true;
+    }
+
+    Key key;
+    for (int i = 0; i < kPollsPerBlink && key.empty(); ++i) key = m.pollKey(where);
+    if (key.empty()) continue;
+
+    int k = key.size() == 1 ? static_cast<unsigned char>(key[0]) : 0;
+    if (k == kBackspace) {
+      if (f.FieldText.empty()) continue;
+      f.FieldText.pop_back();
+      const int erased = column - 1;
+      m.locate(m.text().row(), erased);
+      // The last position of the field has only the blank beyond it, never an underscore.
+      printInPlace(m, erased < end - 1 ? "__" : "_ ");
+      continue;
+    }
+    if (k == kEnter) return;
+    if (column > kLastFieldColumn || static_cast<int>(f.FieldText.size()) >= f.FieldMaxLength) {
+      m.beep();
+      continue;
+    }
+    if (k >= 'a' && k <= 'z') k -= 32;
+    if (!InputModeAccepts(f.InputMode, k)) continue;
+    const char c = static_cast<char>(k);
+    m.print(std::string(1, c));
+    f.FieldText += c;
+    if (f.FieldText.size() == 1 && f.FieldMaxLength == 1) return;
+  }
+}
+
+void MessageLineInput(ShowState& s) {
+  s.field.InputMode = "A+";
+  s.field.FieldMaxLength = 10;
+  FieldInput(s);
+}
+
+}  // namespace yulora

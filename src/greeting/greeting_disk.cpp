@@ -1,0 +1,94 @@
+#include "greeting/greeting_disk.h"
+
+#include <system_error>
+
+#include "greeting/name_file.h"
+#include "platform/dos_error.h"
+#include "platform/dos_files.h"
+#include "platform/program_exit.h"
+
+namespace yulora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string s;
+  for (const std::string& n : names) s += (s.empty() ? "" : ", ") + n;
+  return s;
+}
+
+[[noreturn]] void refuse(const std::string& why) {
+  throw ProgramExit{1, why};
+}
+
+// The file of that name in dir, whatever the case of its name on the host.
+fs::path fileIn(const fs::path& dir, const std::string& name) {
+  return DosFiles(dir, dir).resolve(name);
+}
+
+bool present(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(p, ec);
+}
+
+}  // namespace
+
+const std::vector<std::string>& ShowPictureFiles() {
+  static const std::vector<std::string> names{"X01N.HSL", "X02C.HSL", "X03C.HSL", "X04C.HSL",
+                                              "X05N.HSL", "X06C.HSL", "X07C.HSL", "X08C.HSL",
+                                              "X09C.HSL", "X10C.HSL", "X11C.HSL"};
+  return names;
+}
+
+std::vector<std::string> MakeGreetingDisk(const fs::path& programDisk, const fs::path& dir,
+                                          bool force) {
+  std::error_code ec;
+  if (!fs::is_directory(programDisk, ec))
+    refuse("the program disk " + programDisk.string() + " is not a directory");
+  if (!HasCompleteNameFile(programDisk))
+    refuse(programDisk.string() + " has no complete " + kNameFile +
+           " (three message lines); save a message with the greeting menu's "
+           "\"1. Create a Greeting Disk\" first");
+
+  std::vector<std::string> names;
+  std::vector<std::string> missing;
+  for (const std::string& n : ShowPictureFiles()) {
+    if (n == kProgramDiskMark) continue;
+    if (!fs::is_regular_file(fileIn(programDisk, n), ec)) missing.push_back(n);
+    names.push_back(n);
+  }
+  if (!missing.empty())
+    refuse("the program disk " + programDisk.string() + " lacks " + joined(missing));
+  names.push_back(kNameFile);  // last: the disk plays on its own only once all is there
+
+  if (fs::exists(dir, ec) && !fs::is_directory(dir, ec))
+    refuse(dir.string() + " exists and is not a directory");
+  fs::create_directories(dir, ec);
+  if (ec) refuse("cannot create " + dir.string() + ": " + ec.message());
+  if (fs::equivalent(dir, programDisk, ec))
+    refuse(dir.string() + " is the program disk itself; name another directory");
+
+  std::vector<std::string> inTheWay;
+  for (const std::string& n : names)
+    if (present(fileIn(dir, n))) inTheWay.push_back(n);
+  const fs::path mark = fileIn(dir, kProgramDiskMark);
+  if (present(mark)) inTheWay.push_back(kProgramDiskMark);
+  if (!inTheWay.empty() && !force)
+    refuse(dir.string() + " already holds " + joined(inTheWay) +
+           "; use --force to replace them (and remove " + kProgramDiskMark + ")");
+
+  // With the program disk's mark beside it the show would take the disk for a program disk.
+  if (present(mark) && !fs::remove(mark, ec))
+    refuse("cannot remove " + mark.string() + ": " + ec.message());
+  for (const std::string& n : names) {
+    const fs::path from = fileIn(programDisk, n);
+    const fs::path to = fileIn(dir, n);
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    if (ec) refuse("cannot copy " + from.string() + " to " + to.string() + ": " + ec.message());
+  }
+  return names;
+}
+
+}  // namespace yulora

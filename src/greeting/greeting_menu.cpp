@@ -1,0 +1,104 @@
+#include "greeting/greeting_menu.h"
+
+#include <array>
+
+#include "core/field_input.h"
+#include "greeting/holiday_message.h"
+#include "greeting/name_file.h"
+#include "printing/print_greeting_card.h"
+
+namespace yulora {
+
+namespace {
+
+struct Placed {
+  int row, column;
+  bool bullet;
+  const char* text;
+};
+
+void printPlaced(ShowState& s, const Placed& p) {
+  s.machine.locate(p.row, p.column);
+  if (p.bullet) s.machine.print(s.BulletPrefix);
+  s.machine.print(p.text);
+}
+
+int readChoice(ShowState& s) {
+  s.field.InputMode = std::string("9");
+  s.field.FieldMaxLength = 1;
+  for (;;) {
+    s.machine.locate(21, 23);
+    FieldInput(s);
+    const int choice = s.field.FieldText.empty() ? 0 : s.field.FieldText[0] - '0';
+    if (choice >= 1 && choice <= 3) return choice;
+  }
+}
+
+}  // namespace
+
+void ClearPanel(ShowState& s) {
+  s.machine.fillBox(12, 11, 306, 186, 0);
+}
+
+void GreetingMenu(ShowState& s) {
+  Machine& m = s.machine;
+  ClearPanel(s);
+  m.locate(9, 9);
+  m.printLine("1. Create a Greeting Disk");
+  m.locate(11, 9);
+  m.printLine("2. Create a Greeting Card");
+  m.locate(13, 9);
+  m.print("3. Exit");
+  m.locate(21, 15);
+  m.printLine("Option:  ");
+
+  switch (readChoice(s)) {
+    case 1:
+      CreateGreetingDisk(s);
+      break;
+    case 2:
+      PrintGreetingCard(s);
+      break;
+    default:
+      ClearPanel(s);
+      break;
+  }
+  ClearPanel(s);
+}
+
+void CreateGreetingDisk(ShowState& s) {
+  Machine& m = s.machine;
+  ClearPanel(s);
+  static constexpr std::array<Placed, 5> kAsk{{
+      {3, 8, false, "CREATE-A-DISK INSTRUCTIONS"},
+      {5, 3, true, "Type a holiday message on the"},
+      {6, 3, false, "   following lines. Press ENTER "},
+      {7, 3, false, "   after each line.  This message "},
+      {8, 3, false, "   will appear on the created disk."},
+  }};
+  for (const Placed& p : kAsk) printPlaced(s, p);
+  ReadMessageLines(s, 10, 15);
+
+  WriteNameFile(s);
+
+  m.fillBox(16, 32, 296, 188, 0);
+  static constexpr std::array<Placed, 10> kMake{{
+      {6, 3, true, "Next exit this program."},
+      {8, 3, true, "Then format a disk."},
+      {10, 3, true, "Insert your Yulora Disk in"},
+      {11, 3, false, "   drive A and from the A> prompt"},
+      {12, 3, false, "   type:    "},
+      {15, 3, false, "   CREATE A  (for one drive systems)"},
+      {17, 3, false, "           or                  "},
+      {19, 3, false, "   CREATE B  (for two drive systems)"},
+      {21, 3, true, "Follow screen instructions."},
+      {23, 13, false, "Press any key to continue"},
+  }};
+  for (const Placed& p : kMake) printPlaced(s, p);
+
+  KeyboardFlush(s);
+  m.dumpScreen("key");
+  m.waitKey("the greeting disk instructions");
+}
+
+}  // namespace yulora

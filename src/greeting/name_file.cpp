@@ -1,0 +1,33 @@
+#include "greeting/name_file.h"
+
+#include "platform/dos_error.h"
+#include "platform/dos_files.h"
+#include "platform/program_exit.h"
+
+namespace yulora {
+
+void WriteNameFile(ShowState& s) {
+  DosFiles& files = s.machine.files();
+  try {
+    files.openForWriting(kNameFile);
+    files.writeItems({s.MessageLines[1], s.MessageLines[2], s.MessageLines[3]});
+    files.close();
+  } catch (const DosError& e) {
+    files.close();
+    throw ProgramExit{1, std::string("the message was not saved in ") + kNameFile + " (" +
+                             e.what() + "); any earlier " + kNameFile + " is left as it was"};
+  }
+}
+
+bool HasCompleteNameFile(const std::filesystem::path& dir) {
+  DosFiles files(dir, dir);
+  try {
+    files.openForReading(kNameFile);
+    for (int k = 1; k <= 3; ++k) files.readItem();
+  } catch (const DosError&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace yulora
