@@ -45,14 +45,16 @@ TEST(GreetingMenu, ShowsItsChoicesAndWaitsThroughAnswersOutOfRange) {
 }
 
 TEST(GreetingMenu, ExitAndGreetingCardClearThePanelAndReturn) {
-  for (const char* keys : {"3", "7\r2"}) {
+  for (const char* keys : {"3", "7\r23"}) {
     testing::TestMachine t(keys);
     t.machine->fillBox(0, 0, 319, 199, 2);
     GreetingMenu(*t.state);
     EXPECT_TRUE(panelIsClear(*t.machine)) << keys;
-    EXPECT_EQ(t.machine->screen().pixel(11, 11), 2) << keys;
-    EXPECT_EQ(t.machine->screen().pixel(307, 186), 2) << keys;
-    EXPECT_EQ(t.machine->screen().pixel(12, 187), 2) << keys;
+    // Exit leaves the frame; the card driver (left at its printer choice) clears the screen.
+    const int outside = std::string(keys) == "3" ? 2 : 0;
+    EXPECT_EQ(t.machine->screen().pixel(11, 11), outside) << keys;
+    EXPECT_EQ(t.machine->screen().pixel(307, 186), outside) << keys;
+    EXPECT_EQ(t.machine->screen().pixel(12, 187), outside) << keys;
     EXPECT_FALSE(std::filesystem::exists(t.disk / "NAME.DAT")) << keys;
   }
 }
