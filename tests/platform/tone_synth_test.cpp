@@ -64,7 +64,7 @@ TEST(ToneSynth, EveryEntryCoversExactlyItsSamplesWithoutDrift) {
   }
 }
 
-TEST(ToneSynth, AToneHoursIntoTheRunStillStartsOnItsSample) {
+TEST(ToneSynth, TonesLateInALongRunStillStartOnTheirSamples) {
   // Tones an odd number of ticks apart, the last more than half an hour in; rendered a few
   // seconds at a time as the window does.
   std::vector<SoundEntry> schedule;
