@@ -152,7 +152,8 @@ TEST(WavFile, TheSnowSongHasItsNotesAtTheirPitchesAndLengths) {
     }
     ++notes;
     // The tone sounds from its first sample to its last, give or take one.
-    std::int64_t first = a - 2, last = b + 1;
+    std::int64_t first = std::max<std::int64_t>(a - 2, 0);
+    std::int64_t last = std::min<std::int64_t>(b + 1, std::ssize(wav.samples) - 1);
     while (wav.samples[first] == 0) ++first;
     while (wav.samples[last] == 0) --last;
     EXPECT_LE(std::abs(first - a), 1) << "note at " << e.start;
