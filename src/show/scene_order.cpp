@@ -25,7 +25,7 @@ void titleMenuStep(ShowState& s) {
 const std::array<ShowStep, kShowSteps>& showSteps() {
   static const std::array<ShowStep, kShowSteps> steps{
       titleMenuStep, emptyStep, emptyStep, emptyStep, emptyStep, emptyStep, emptyStep,
-      emptyStep,     emptyStep, emptyStep, emptyStep, emptyStep, emptyStep, emptyStep};
+      emptyStep, emptyStep, emptyStep, emptyStep, emptyStep, emptyStep, emptyStep};
   return steps;
 }
 
