@@ -178,6 +178,11 @@ void ClosingFrame(ShowState& s, int BoxLeft, int BoxTop, int BoxRight, int BoxBo
   ResetDrawState(s);
 }
 
+int wipeStripRow(int WipeTop, int J) {
+  // Floor(WipeTop - 4 + 4.375 J), in whole numbers.
+  return WipeTop - 4 + (35 * J) / 8;
+}
+
 void StaircaseWipe(ShowState& s, int WipeLeft, int WipeTop, int WipeRight, int PieceWidth,
                    int PieceRows) {
   const auto found = currentSprite(s);
@@ -195,7 +200,7 @@ void StaircaseWipe(ShowState& s, int WipeLeft, int WipeTop, int WipeRight, int P
   for (int J = 1; J <= kStrips; ++J) {
     StripDone[J] = false;
     StripPos[J] = WipeRight + 7 * (41 - J);
-    StripRow[J] = WipeTop - 4 + (35 * J) / 8;
+    StripRow[J] = wipeStripRow(WipeTop, J);
   }
 
   for (int pass = 1; pass <= 100; ++pass) {

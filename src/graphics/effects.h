@@ -30,6 +30,9 @@ void DrawBand(Machine& m, const PlacedSprite& sp, int c, int r, int w, int h, bo
 void ClosingFrame(ShowState& s, int BoxLeft, int BoxTop, int BoxRight, int BoxBottom,
                   int FillColour, int Steps, int AnimMode);
 
+// The top row of strip J (1-40) of a staircase wipe whose image starts at row WipeTop.
+int wipeStripRow(int WipeTop, int J);
+
 // Reveals sprite SpriteIndex from right to left in 40 strips that enter one after another
 // from the bottom, the image standing at byte column WipeLeft div 4 and row WipeTop.
 void StaircaseWipe(ShowState& s, int WipeLeft, int WipeTop, int WipeRight, int PieceWidth,

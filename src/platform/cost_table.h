@@ -24,7 +24,7 @@ struct CostTable {
   MachineTicks boxPixel = kTicksPerSecond / 8'000'000;
   MachineTicks textCell = kTicksPerSecond / 20'000;
   MachineTicks effectStep = kTicksPerSecond / 34;
-  MachineTicks wipeStrip = kTicksPerSecond / 600;
+  MachineTicks wipeStrip = kTicksPerSecond / 450;
 };
 
 inline constexpr CostTable kReferenceCosts{};
