@@ -22,9 +22,13 @@ inline unsigned wordAt(std::span<const std::uint8_t> buf, std::size_t offset) {
   return buf[offset] | (buf[offset + 1] << 8);
 }
 
-// How many sprites the buffer's picture has: its first directory entry, since the
-// directory lies before the first block.
+// How many sprites the buffer's picture has: the directory lies before the first block, so
+// it holds the entries that come before the lowest block any of them points to. When the
+// first block comes first, as this program writes it, that is the first entry.
 int spriteCount(std::span<const std::uint8_t> buffer);
+
+// Whether sprite n has a directory entry: entries 1..n all point past entry n.
+bool inDirectory(std::span<const std::uint8_t> buffer, int n);
 
 // The block at a byte offset, when its header and every pixel row lie inside the buffer.
 std::optional<SpriteBlock> blockAt(std::span<const std::uint8_t> buffer, std::size_t offset);

@@ -15,8 +15,8 @@ using testing::pattern;
 using testing::screenCopy;
 
 TEST(Nearest, HalvesGoAwayFromZero) {
-  const std::pair<float, int> cases[] = {{2.5f, 3},   {-2.5f, -3}, {1.49f, 1}, {-1.5f, -2},
-                                         {0.5f, 1},   {-0.4f, 0},  {74.0f, 74}};
+  const std::pair<float, int> cases[] = {{2.5f, 3}, {-2.5f, -3}, {1.49f, 1}, {-1.5f, -2},
+                                         {0.5f, 1}, {-0.4f, 0},  {74.0f, 74}};
   for (auto [v, want] : cases) EXPECT_EQ(Nearest(v), want) << v;
 }
 
@@ -159,7 +159,7 @@ TEST_F(EffectTest, ClosingFrameLeavesExactlyTheBoxOpen) {
 TEST_F(EffectTest, ClosingFrameAnimationsAndSnowPasses) {
   struct Case {
     int mode, steps, frame, sprite;
-    int drawn;                 // the sprite left on the screen (0: none)
+    int drawn;  // the sprite left on the screen (0: none)
     int frameAfter, spriteAfter;
     int passes;
   };

@@ -13,7 +13,9 @@ std::vector<std::uint8_t> bytes(std::initializer_list<int> v) {
   return out;
 }
 
-std::string asString(const std::vector<std::uint8_t>& v) { return {v.begin(), v.end()}; }
+std::string asString(const std::vector<std::uint8_t>& v) {
+  return {v.begin(), v.end()};
+}
 
 TEST(ExpandPicture, RunsLiteralsAndTheirBounds) {
   struct Case {
@@ -52,9 +54,9 @@ TEST(ExpandPicture, StopsAtTheEndOfTheSpriteBuffer) {
   std::copy(file.begin(), file.end(), p.PackedBuffer.begin());
   p.PackedBytes = file.size();
   std::vector<std::uint8_t> out(kSpriteBufferBytes + 16, 0);
-  EXPECT_EQ(expandRunLength(p.PackedBuffer, p.PackedBytes,
-                            std::span(out).first(kSpriteBufferBytes)),
-            static_cast<std::size_t>(kSpriteBufferBytes));
+  EXPECT_EQ(
+      expandRunLength(p.PackedBuffer, p.PackedBytes, std::span(out).first(kSpriteBufferBytes)),
+      static_cast<std::size_t>(kSpriteBufferBytes));
   EXPECT_EQ(out[kSpriteBufferBytes - 1], 0x5A);
   EXPECT_EQ(out[kSpriteBufferBytes], 0);
 }

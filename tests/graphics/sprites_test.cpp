@@ -25,8 +25,9 @@ class SpriteTest : public ::testing::Test {
     screen.bytes().fill(0x55);
   }
   SpriteBlock block(int n) { return *findSprite(s.picture.SpriteBuffer, n); }
-  void place(int n, int col, int row) { s.sprites.SpriteTable[n] = {static_cast<std::int16_t>(col),
-                                                                    static_cast<std::int16_t>(row)}; }
+  void place(int n, int col, int row) {
+    s.sprites.SpriteTable[n] = {static_cast<std::int16_t>(col), static_cast<std::int16_t>(row)};
+  }
 };
 
 TEST_F(SpriteTest, GrputStepsThroughTheInterlacedHalves) {
@@ -54,7 +55,8 @@ TEST_F(SpriteTest, GrputCopiesExactlyTheAskedPart) {
     screen.bytes().fill(0x55);
     const int n = c.col == 0 ? 3 : 1;
     const SpriteBlock b = block(n);
-    const auto want = expectedCopy(screenCopy(screen), c.col, c.row, b.W, b.H, c.sc, c.sr, c.w, c.r);
+    const auto want =
+        expectedCopy(screenCopy(screen), c.col, c.row, b.W, b.H, c.sc, c.sr, c.w, c.r);
     GRPUT(*t.machine, c.col, c.row, b, c.sc, c.sr, c.width, c.rows);
     EXPECT_EQ(screenCopy(screen), want) << c.what;
   }
@@ -64,9 +66,9 @@ TEST_F(SpriteTest, GrputLeavesOutWhatFallsOutsideTheScreenOrImage) {
   struct Case {
     int col, row, sc, sr, width, rows;
   };
-  const Case cases[] = {{75, 195, 0, 0, 0, 0},   {-4, -3, 0, 0, 0, 0},  {78, 0, 0, 0, 0, 0},
-                        {0, 199, 0, 0, 0, 0},    {10, 10, -2, -2, 12, 12}, {10, 10, 8, 8, 9, 9},
-                        {0, 0, 0, 0, 200, 300},  {30000, 30000, 0, 0, 0, 0}, {10, 10, 0, 0, -5, 3}};
+  const Case cases[] = {{75, 195, 0, 0, 0, 0},  {-4, -3, 0, 0, 0, 0},       {78, 0, 0, 0, 0, 0},
+                        {0, 199, 0, 0, 0, 0},   {10, 10, -2, -2, 12, 12},   {10, 10, 8, 8, 9, 9},
+                        {0, 0, 0, 0, 200, 300}, {30000, 30000, 0, 0, 0, 0}, {10, 10, 0, 0, -5, 3}};
   for (const Case& c : cases) {
     screen.bytes().fill(0x55);
     const SpriteBlock b = block(1);
@@ -110,9 +112,9 @@ TEST_F(SpriteTest, DrawSpriteClipsToTheWindow) {
     s.sprites.SpriteIndex = static_cast<std::int16_t>(c.n);
     s.sprites.DrawState = {c.width, 0, 0, 0, c.noClip};
     const SpriteBlock b = block(c.n);
-    const auto want = c.w == 0 ? screenCopy(screen)
-                               : expectedCopy(screenCopy(screen), c.drawCol, c.row, b.W, b.H, c.sc,
-                                              0, c.w, b.H);
+    const auto want =
+        c.w == 0 ? screenCopy(screen)
+                 : expectedCopy(screenCopy(screen), c.drawCol, c.row, b.W, b.H, c.sc, 0, c.w, b.H);
     DrawSprite(s);
     EXPECT_EQ(screenCopy(screen), want) << c.what;
     const SpriteDrawState& d = s.sprites.DrawState;
