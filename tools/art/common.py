@@ -74,3 +74,25 @@ def framed_screen():
     s.draw(f[2], 0, 189, clip=False)
     s.draw(f[3], 0, 11, clip=False)
     return s
+
+
+def diff_box(a, b):
+    """The bounding box (x0, y0, x1, y1) of the pixels where a and b differ, or None."""
+    xs, ys = [], []
+    for y in range(a.h):
+        for x in range(a.w):
+            if a.px[y * a.w + x] != b.px[y * b.w + x]:
+                xs.append(x)
+                ys.append(y)
+    if not xs:
+        return None
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def assert_inside(box, rect, what):
+    """rect = (x, y, w, h); box from diff_box."""
+    if box is None:
+        return
+    x, y, w, h = rect
+    ok = box[0] >= x and box[1] >= y and box[2] < x + w and box[3] < y + h
+    assert ok, f"{what}: changes at {box} reach outside {rect}"
