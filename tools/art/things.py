@@ -116,3 +116,27 @@ def drift_lines(img, pts_list, c=C):
 
 def wave(x, base, amp, period, phase=0.0):
     return base + amp * math.sin((x + phase) * 2 * math.pi / period)
+
+
+def bell(img, cx, top, h, half, body=W, edge=K, shade=C, swing=0.0, clapper=R):
+    """A hand bell h rows tall hanging from (cx, top), widest (half) at its lip; swing
+    leans it by that many pixels at the lip."""
+    def width(t):
+        if t < 0.18:
+            return half * 0.34 * math.sqrt(max(0.0, t / 0.18))
+        return half * (0.34 + 0.66 * ((t - 0.18) / 0.82) ** 2.6)
+    for pass_ in (0, 1):
+        for y in range(top, top + h + 1):
+            t = (y - top) / h
+            w = width(t) + (1.5 if pass_ == 0 else 0)
+            mx = cx + swing * t
+            if pass_ == 0:
+                img.rect(int(round(mx - w)), y - 1, int(round(mx + w)), y + 1, edge)
+            else:
+                img.rect(int(round(mx - w)), y, int(round(mx + w)), y, body)
+                if shade is not None and t > 0.25:
+                    img.rect(int(round(mx + w * 0.45)), y, int(round(mx + w * 0.7)), y, shade)
+    lip = top + h
+    img.rect(int(cx + swing - half), lip - 2, int(cx + swing + half), lip, edge if shade is None else shade)
+    img.ellipse(cx + swing * 1.25, lip + 3, 3, 3, edge)
+    img.ellipse(cx + swing * 1.25, lip + 3, 2, 2, clapper)

@@ -92,8 +92,8 @@ def title():
     bx = 224
     img.line(bx - 16, 48, bx, 50, R, 2)
     img.line(bx + 16, 48, bx, 50, R, 2)
-    bell(img, bx - 16, 50, 28, swing=-3)
-    bell(img, bx + 16, 50, 28, swing=3)
+    things.bell(img, bx - 17, 50, 26, 13, W, K, C, swing=-3)
+    things.bell(img, bx + 17, 50, 26, 13, W, K, C, swing=3)
     # bow
     img.poly([(bx, 49), (bx - 12, 42), (bx - 13, 54)], R)
     img.poly([(bx, 49), (bx + 12, 42), (bx + 13, 54)], R)
