@@ -197,21 +197,24 @@ def soldier(img, x, top, stride, arm_forward=False):
         img.ellipse(cx - 16, top + 60, 3, 3, W)
     img.rect(cx - 1, top + 42, cx + 3, top + 60, R) if not arm_forward else None
     # face
-    img.rect(cx - 7, top + 25, cx + 8, top + 37, W)
-    img.rect(cx + 2, top + 28, cx + 4, top + 30, K)
-    img.ellipse(cx + 5, top + 33, 2, 1.5, R)
-    img.hline(cx - 7, cx + 8, top + 37, K)
-    img.rect(cx + 7, top + 30, cx + 9, top + 32, W)  # nose
-    # chin strap and tall hat
-    img.vline(cx - 7, top + 26, top + 36, K)
+    img.ellipse(cx + 1, top + 31, 8, 7, W)
+    img.rect(cx - 7, top + 25, cx + 9, top + 27, W)
+    img.rect(cx + 4, top + 28, cx + 5, top + 30, K)
+    img.rect(cx + 1, top + 33, cx + 2, top + 34, R)
+    img.hline(cx + 5, cx + 7, top + 35, K)
+    img.rect(cx + 9, top + 30, cx + 10, top + 32, W)  # nose
+    img.line(cx - 6, top + 26, cx - 3, top + 38, C)    # chin strap
+    # tall bearskin hat, edged in cyan so it shows on the dark stage
     img.ellipse(cx, top + 13, 12, 14, C)
     img.ellipse(cx, top + 13, 11, 13, K)
-    img.rect(cx - 12, top + 20, cx + 12, top + 25, K)
-    img.hline(cx - 12, cx + 12, top + 24, W)
+    img.rect(cx - 12, top + 19, cx + 12, top + 25, C)
+    img.rect(cx - 11, top + 19, cx + 11, top + 24, K)
     for k in range(-8, 9, 4):
-        img.line(cx + k, top + 4, cx + k + 1, top + 19, C if k % 8 == 0 else K)
-    img.ellipse(cx - 10, top + 6, 2.5, 4, R)   # plume
-    img.vline(cx - 10, top + 2, top + 13, R)
+        img.line(cx + k, top + 5, cx + k + 1, top + 18, C if k in (-4, 4) else K)
+    img.hline(cx - 11, cx + 11, top + 23, R)          # chin band
+    img.ellipse(cx - 9, top + 6, 2.5, 4, R)           # plume
+    img.vline(cx - 9, top + 2, top + 13, R)
+    img.set(cx - 9, top + 1, W)
     # rifle on the shoulder
     img.line(cx + 12, top + 14, cx + 12, top + 66, W, 2)
     img.rect(cx + 11, top + 60, cx + 14, top + 68, C)
