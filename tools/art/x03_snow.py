@@ -6,7 +6,7 @@
  3  the snowman waving                                           21 x 63 at (41, 94)
  4  scene B: a red house at night, windows dark, sleigh aloft    74 x 176 at (3, 12)
  5  the sleigh with the reindeer's legs in the other stride      at (15, 24)
- 6  the heading "SEASON'S GREETINGS"                             36 x 56 at (32, 18)
+ 6  the heading: a star and "JOY", centred on the screen (x 160) 36 x 56 at (32, 18)
  7  a window lit with a candle        (at 23,114 and 23,74)      14 x 40
  8  a window lit with a wreath        (at 51,113 and 51,74)      14 x 40
  9  the round window lit with a tree  (at 37,74)                 14 x 40
@@ -19,7 +19,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pix import Img, K, C, R, W, star  # noqa: E402
+from pix import Img, K, C, R, W, star, text  # noqa: E402
 import strokefont  # noqa: E402
 import things  # noqa: E402
 from common import save_set, framed_screen, diff_box, assert_inside  # noqa: E402
@@ -362,18 +362,27 @@ SPR5 = (15 * 4 - BX, 24 - BY, 80, 22)  # sprite 5's rectangle in scene B
 
 
 def heading():
+    """The star over the town, with "JOY" under it. The message lines are centred on the
+    screen (x 160), which is 32 pixels into this sprite, so the star and word stand
+    centred there; the rest of the sprite is sky."""
     img = Img(144, 56, K)
-    ux, uy, pen, gap = 2.5, 2.5, 3, 2
-    for i, (word, y) in enumerate((("SEASON'S", 5), ("GREETINGS", 29))):
-        w = strokefont.word_width(word, ux, uy, pen, gap)
-        strokefont.word(img, word, (144 - w) // 2, y, ux, uy, pen, W, gap, shadow=(R, 1, 2))
-    things.sparkle(img, 12, 9, W, 3)
-    things.sparkle(img, 131, 9, W, 3)
-    garland = [(x, 51 - 2 * math.sin((x - 10) / 124 * math.pi)) for x in range(10, 135, 2)]
-    img.polyline(garland, C)
-    for i, x in enumerate(range(14, 131, 9)):
-        y = int(52 - 2 * math.sin((x - 10) / 124 * math.pi))
-        img.rect(x - 1, y, x + 1, y + 2, (R, W, C)[i % 3])
+    cx, cy = 32, 20
+    # long and short rays
+    for a in range(0, 360, 45):
+        r = 19 if a % 90 == 0 else 12
+        x1 = cx + r * math.cos(math.radians(a - 90))
+        y1 = cy + r * math.sin(math.radians(a - 90))
+        img.line(cx, cy, x1, y1, C)
+    star(img, cx, cy + 0.5, 13, R, inner=0.45)
+    star(img, cx, cy + 0.5, 10, W, inner=0.45)
+    img.rect(cx - 1, cy - 1, cx + 1, cy + 1, W)
+    text(img, "JOY", cx - 16, 40, W, scale=2, gap=1, shadow=(R, 1, 1))
+    things.sparkle(img, 8, 8, W, 2)
+    things.sparkle(img, 57, 10, W, 2)
+    things.sparkle(img, 6, 44, C, 1)
+    things.sparkle(img, 59, 42, C, 1)
+    for x, y in ((84, 12), (118, 30), (100, 46), (132, 8)):
+        img.set(x, y, W)
     return img
 
 
