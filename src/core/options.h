@@ -18,6 +18,7 @@ struct ShowOptions {
   bool headless = false;
   bool fullscreen = false;
   bool mute = false;
+  bool paceReport = false;  // one pass headless, then the pace of every step
   double speed = 1.0;
   double volume = 0.25;
   int scale = 3;

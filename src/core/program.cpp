@@ -33,6 +33,9 @@ int runProgram(int argc, char** argv) {
       ->check(CLI::Range(1, 8));
   app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (F11 or Alt+Enter toggles)");
   app.add_flag("--mute", o.mute, "no sound");
+  app.add_flag("--pace-report", o.paceReport,
+               "play one pass headless and report each step's machine time and every silent "
+               "gap inside a song");
   app.add_option("--volume", o.volume, "loudness from 0 to 1")->check(CLI::Range(0.0, 1.0));
 
   CommandAction action;

@@ -40,6 +40,11 @@ int runShow(ShowOptions o) {
   installInterruptHandler();
   if (o.disk.empty()) o.disk = defaultDisk();
   if (o.driveA.empty()) o.driveA = o.disk;
+  if (o.paceReport) {
+    o.headless = true;
+    // From the program disk the pass starts at the title menu: take it with an empty message.
+    if (o.keys.empty()) o.keys = "1\\r\\r\\r";
+  }
 
   std::unique_ptr<Backend> backend;
   SdlBackend* window = nullptr;
@@ -74,7 +79,10 @@ int runShow(ShowOptions o) {
     StartUp(s);
     // The measurement at start-up is the machine's own business: the user does not wait for it.
     if (window) window->rebase(*machine);
-    RunShow(s, showSteps());
+    PaceLog pace;
+    if (o.paceReport) s.scene.pace = &pace;
+    RunShow(s, showSteps(), o.paceReport ? 1 : 0);
+    if (o.paceReport) pace.print(stdout);
   } catch (const ProgramExit& e) {
     code = report(e);
   } catch (const DosError& e) {

@@ -4,15 +4,18 @@
 
 namespace yulora {
 
-void RunShow(ShowState& s, const std::array<ShowStep, kShowSteps>& steps) {
+void RunShow(ShowState& s, const std::array<ShowStep, kShowSteps>& steps, int maxPasses) {
+  int passes = 0;
   do {
     for (int i = 0; i < kShowSteps; ++i) {
+      const MachineTicks start = s.machine.now();
       steps[i](s);
+      if (s.scene.pace) s.scene.pace->stepDone(i + 1, start, s.machine.now());
       char label[16];
       std::snprintf(label, sizeof label, "step%02d", i + 1);
       s.machine.dumpScreen(label);
     }
-  } while (s.ShowLoopFlag == kTrue);
+  } while (s.ShowLoopFlag == kTrue && (maxPasses <= 0 || ++passes < maxPasses));
 }
 
 }  // namespace yulora

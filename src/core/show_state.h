@@ -11,6 +11,7 @@
 #include "platform/machine.h"
 #include "printing/print_state.h"
 #include "show/music_state.h"
+#include "show/scene_state.h"
 
 namespace yulora {
 
@@ -40,6 +41,7 @@ struct ShowState {
   MusicState music;
   FieldState field;
   PrintState print;
+  SceneState scene;
 };
 
 }  // namespace yulora

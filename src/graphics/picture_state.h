@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,9 @@ inline constexpr int kPackedBufferBytes = 20'002;
 struct PictureState {
   std::array<std::uint8_t, kSpriteBufferBytes> SpriteBuffer{};
   std::array<std::uint8_t, kPackedBufferBytes> PackedBuffer{};
+  // How many bytes of PackedBuffer the last compressed read filled: expansion never reads
+  // past them, whatever the stream's length says.
+  std::size_t PackedBytes = 0;
   std::string PictureName;
   std::int16_t CompressedFlag = 0;
 };

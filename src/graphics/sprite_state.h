@@ -25,6 +25,10 @@ struct SpriteState {
   std::array<SpritePlace, kSpriteTableEntries + 1> SpriteTable{};  // index 1 to 30
   std::int16_t SpriteIndex = 0;
   SpriteDrawState DrawState;
+  // The closing frame's animation, shared with the scene that runs it: mode 1 alternates
+  // sprites AnimFrame + 1, mode 2 alternates AnimSprite with 21 - AnimSprite.
+  std::int16_t AnimFrame = 1;
+  std::int16_t AnimSprite = 0;
 };
 
 }  // namespace yulora

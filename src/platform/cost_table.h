@@ -13,6 +13,8 @@ namespace yulora {
 //   snow flake   moving one flake in one snow pass
 //   box pixel    each pixel a filled box or line sets
 //   text cell    printing one character cell
+//   effect step  the single-precision edge arithmetic of one step of a zoom or closing frame
+//   wipe strip   looking at one strip in one pass of the staircase wipe
 struct CostTable {
   MachineTicks delayPass = kTicksPerDelayUnit;
   MachineTicks keyPoll = kTicksPerSecond / 200;
@@ -21,6 +23,8 @@ struct CostTable {
   MachineTicks snowFlake = kTicksPerSecond / 400'000;
   MachineTicks boxPixel = kTicksPerSecond / 8'000'000;
   MachineTicks textCell = kTicksPerSecond / 20'000;
+  MachineTicks effectStep = kTicksPerSecond / 34;
+  MachineTicks wipeStrip = kTicksPerSecond / 450;
 };
 
 inline constexpr CostTable kReferenceCosts{};

@@ -97,7 +97,7 @@ class Machine {
   Palette palette_ = kNormalPalette;
   Keyboard keyboard_;
   SoundQueue sound_;
-  bool musicForeground_ = false;
+  bool musicForeground_ = true;  // until a string says "MB"
   DosFiles files_;
   PrinterPort printer_;
   std::filesystem::path dumpDir_;

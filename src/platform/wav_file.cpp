@@ -22,16 +22,19 @@ void put32(std::ofstream& out, std::uint32_t v) {
   put16(out, static_cast<std::uint16_t>(v >> 16));
 }
 
+// Rendered a second at a time, so a long run needs little memory.
+constexpr MachineTicks kChunk = kTicksPerSecond;
+
 }  // namespace
 
 void writeWavFile(const std::vector<SoundEntry>& schedule, MachineTicks until, double volume,
                   const std::string& path) {
   ToneSynth synth(kWavSampleRate, volume);
-  std::vector<float> samples;
-  synth.renderUntil(schedule, until, samples);
+  const std::int64_t total = synth.sampleAt(until);
+  if (total * 2 > 0xFFFF'FFFFLL - 36) throw std::runtime_error("too long for a WAV file: " + path);
   std::ofstream out(path, std::ios::binary);
   if (!out) throw std::runtime_error("cannot write " + path);
-  const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+  const auto dataBytes = static_cast<std::uint32_t>(total * 2);
   out.write("RIFF", 4);
   put32(out, 36 + dataBytes);
   out.write("WAVEfmt ", 8);
@@ -44,9 +47,15 @@ void writeWavFile(const std::vector<SoundEntry>& schedule, MachineTicks until, d
   put16(out, 16);
   out.write("data", 4);
   put32(out, dataBytes);
-  for (float v : samples) {
-    const float c = std::clamp(v, -1.0f, 1.0f);
-    put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(c * 32767.0f))));
+  std::vector<float> samples;
+  for (MachineTicks t = 0; t < until;) {
+    t = std::min(until, t + kChunk);
+    samples.clear();
+    synth.renderUntil(schedule, t, samples);
+    for (float v : samples) {
+      const float c = std::clamp(v, -1.0f, 1.0f);
+      put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(c * 32767.0f))));
+    }
   }
   if (!out) throw std::runtime_error("cannot write " + path);
 }

@@ -1,0 +1,70 @@
+#include "core/paced_delay.h"
+#include "graphics/effects.h"
+#include "graphics/sprites.h"
+#include "show/scene_script.h"
+#include "show/scenes.h"
+#include "show/songs.h"
+
+namespace yulora {
+
+namespace {
+
+constexpr CoordinatePair kTreePairs[] = {{12, 12}};
+constexpr CoordinatePair kGiftPairs[] = {{52, 12},   {52, 12},  {80, 129}, {80, 129},
+                                         {124, 118}, {164, 114}, {168, 114}, {52, 117},
+                                         {52, 117},  {228, 89},  {228, 89}};
+
+}  // namespace
+
+void GiftsSetUp(ShowState& s) {
+  loadPicture(s, "X04C.HSL", true);
+  fillSpriteTable(s, kTreePairs);
+  if (s.PrintPreview) return;
+  StoreSong(s.music, Song::Gifts);
+  ResetDrawState(s);
+}
+
+void GiftsAnimation(ShowState& s) {
+  play(s, {1, 2, 3});
+  play(s, {4});
+  emptySlots(s, 1, 2);
+  s.sprites.SpriteIndex = 1;
+  ZoomReveal(s, 40, 100, 100, kFalse);
+  play(s, {5});
+  play(s, {6});
+  play(s, {7, 8});
+  loadPicture(s, "X05N.HSL", false);
+  fillSpriteTable(s, kGiftPairs);
+
+  // Three cycles at their own rhythms; each draw shortens the frame's wait.
+  int c1 = 1, c2 = 1, c3 = 1;
+  for (int l = 1; l <= 11; ++l) {
+    for (int j = 1; j <= 20; ++j) {
+      int k = 2000;
+      if (j % 5 == 0) {
+        if (c2 == 8) {
+          c2 = 1;
+        } else {
+          drawSprite(s, c2 + 2);
+          ++c2;
+          k -= 150;
+        }
+      }
+      if (j % 10 == 0) {
+        drawSprite(s, c3);
+        c3 = 3 - c3;
+        k -= 600;
+      }
+      if (j % 4 == 0) {
+        c1 = c1 == 1 ? 2 : 1;
+        drawSprite(s, c1 + 9);
+        k -= 150;
+        wait(s, static_cast<std::int16_t>(k));
+      }
+      wait(s, static_cast<std::int16_t>(k));
+    }
+  }
+  finishSong(s);
+}
+
+}  // namespace yulora

@@ -1,0 +1,50 @@
+#include "core/paced_delay.h"
+#include "graphics/sprites.h"
+#include "show/scene_script.h"
+#include "show/scenes.h"
+
+namespace yulora {
+
+namespace {
+
+constexpr int kBlankSprite = 27;
+constexpr int kApostropheSprite = 28;
+constexpr int kDashSprite = 29;
+
+// The letter sprite for a character, or 0 for one outside the letters: the drawing then keeps
+// the letter before it.
+int letterSpriteFor(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 1;
+  if (c == ' ') return kBlankSprite;
+  if (c == '\'') return kApostropheSprite;
+  if (c == '-') return kDashSprite;
+  return 0;
+}
+
+}  // namespace
+
+void DrawMessageLine(ShowState& s, const std::string& text, int row) {
+  const int length = static_cast<int>(text.size());
+  for (int k = 1; k <= length; ++k) {
+    if (const int letter = letterSpriteFor(text[k - 1])) s.scene.LetterSprite = letter;
+    const int letter = s.scene.LetterSprite;
+    // Before any letter has been drawn there is none to repeat.
+    if (letter == 0) continue;
+    s.sprites.DrawState = SpriteDrawState{0, 0, 0, 0, s.sprites.DrawState.NoClip};
+    column(s, letter) = static_cast<std::int16_t>(34 - 3 * length + 6 * k);
+    yulora::row(s, letter) = static_cast<std::int16_t>(row);
+    drawSprite(s, letter);
+  }
+}
+
+void MessageFinale(ShowState& s) {
+  loadPicture(s, "X11C.HSL", true);
+  ResetDrawState(s);
+  emptySlots(s, 8, 16);
+  play(s, {1, 2, 3});
+  for (int k = 1; k <= 3; ++k) DrawMessageLine(s, s.MessageLines[k], 55 + 30 * k);
+  for (int i = 0; i < 10; ++i) wait(s, 30000);
+  finishSong(s);
+}
+
+}  // namespace yulora

@@ -1,0 +1,38 @@
+#include "show/pace_log.h"
+
+#include <algorithm>
+
+namespace yulora {
+
+void PaceLog::stepDone(int step, MachineTicks start, MachineTicks end) {
+  steps_.push_back({step, start, end});
+}
+
+void PaceLog::songPlayed(MachineTicks now, MachineTicks queuedEnd, bool songEnds) {
+  // A gap inside a song: the notes queued so far ran out before this play came.
+  if (songOpen_ && !songEnds && queuedEnd < now) {
+    const int step = steps_.empty() ? 1 : steps_.back().step + 1;
+    gaps_.push_back({step, queuedEnd, now});
+  }
+  songOpen_ = !songEnds;
+}
+
+double PaceLog::longestGapSeconds() const {
+  MachineTicks longest = 0;
+  for (const Gap& g : gaps_) longest = std::max(longest, g.end - g.start);
+  return toSeconds(longest);
+}
+
+void PaceLog::print(std::FILE* out) const {
+  for (const Step& s : steps_) {
+    std::fprintf(out, "step %2d  %8.3f s  (at %8.3f s)\n", s.step, toSeconds(s.end - s.start),
+                 toSeconds(s.start));
+    for (const Gap& g : gaps_)
+      if (g.step == s.step)
+        std::fprintf(out, "         silent gap %.3f s at %.3f s\n", toSeconds(g.end - g.start),
+                     toSeconds(g.start));
+  }
+  std::fprintf(out, "silent gaps: %d, longest: %.3f s\n", gapCount(), longestGapSeconds());
+}
+
+}  // namespace yulora

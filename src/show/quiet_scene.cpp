@@ -1,0 +1,46 @@
+#include "core/paced_delay.h"
+#include "graphics/sprites.h"
+#include "show/scene_script.h"
+#include "show/scenes.h"
+#include "show/songs.h"
+
+namespace yulora {
+
+namespace {
+
+constexpr CoordinatePair kQuietPairs[] = {{252, 74}, {252, 106}, {28, 12}, {28, 12}};
+
+void waitTimes(ShowState& s, int times, std::int16_t d) {
+  for (int i = 0; i < times; ++i) wait(s, d);
+}
+
+}  // namespace
+
+void QuietSceneSetUp(ShowState& s) {
+  // This scene fills its table before it loads its picture.
+  fillSpriteTable(s, kQuietPairs);
+  StoreSong(s.music, Song::X09C);
+  loadPicture(s, "X09C.HSL", true);
+  ResetDrawState(s);
+  play(s, {1, 2});
+}
+
+void QuietSceneAnimation(ShowState& s) {
+  play(s, {3, 4});
+  play(s, {5});
+  play(s, {6, 7});
+  drawSprite(s, 1);
+  waitTimes(s, 5, 30000);
+  play(s, {8, 9});
+  drawSprite(s, 3);
+  wait(s, 12000);
+  play(s, {10});
+  drawSprite(s, 2);
+  waitTimes(s, 2, 30000);
+  play(s, {11});
+  drawSprite(s, 4);
+  waitTimes(s, 6, 30000);
+  finishSong(s);
+}
+
+}  // namespace yulora

@@ -1,0 +1,72 @@
+#include "core/paced_delay.h"
+#include "graphics/effects.h"
+#include "graphics/snowfall.h"
+#include "graphics/sprites.h"
+#include "show/scene_script.h"
+#include "show/scenes.h"
+#include "show/songs.h"
+
+namespace yulora {
+
+namespace {
+
+// Switches the snow off: no flake column reaches this far.
+constexpr int kNoSnowLeft = 1000;
+
+}  // namespace
+
+void SnowRepriseSetUp(ShowState& s) {
+  SetSnowArea(s.snow, kNoSnowLeft, 0, 0, 0);
+  loadPicture(s, "X03C.HSL", true);
+  fillSpriteTable(s, snowScenePairs().first(7));
+  StoreSong(s.music, Song::Snow);
+  play(s, {1, 2});
+  play(s, {3});
+  ResetDrawState(s);
+}
+
+void SnowRepriseAnimation(ShowState& s) {
+  std::int16_t& frame = s.sprites.AnimFrame;
+  play(s, {4, 5});
+  play(s, {6, 7});
+  play(s, {8, 9});
+  frame = 1;
+  play(s, {1});
+  play(s, {2});
+  s.sprites.SpriteIndex = 4;
+  ZoomReveal(s, 40, 126, 70, kTrue);
+  for (int j = 1; j <= 40; ++j) {
+    const int n = frame + 3;
+    snowStep(s);
+    wait(s, 5000);
+    drawSprite(s, n);
+    if (++frame == 3) frame = 1;
+  }
+  play(s, {3});
+  s.sprites.SpriteIndex = 1;
+  ZoomReveal(s, 56, 100, 70, kTrue);
+  frame = 1;
+  s.sprites.AnimSprite = 6;
+  for (int j = 1; j <= 200; ++j) {
+    if (j % 10 == 0) {
+      drawSprite(s, s.sprites.AnimSprite);
+      snowStep(s);
+      ++frame;
+      drawSprite(s, frame);
+      if (frame == 3) frame = 1;
+    } else if (j % 5 == 0) {
+      snowStep(s);
+      ++frame;
+      drawSprite(s, frame);
+      if (frame == 3) frame = 1;
+    }
+    wait(s, 1300);
+  }
+  ClosingFrame(s, 128, 18, 273, 73, 0, 35, 2);
+  SetSnowArea(s.snow, kNoSnowLeft, 18, 273, 73);
+  snowStep(s);
+  drawSprite(s, 6);
+  // No "MFP8": the song runs on into the finale.
+}
+
+}  // namespace yulora

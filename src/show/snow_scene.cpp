@@ -1,0 +1,99 @@
+#include "core/paced_delay.h"
+#include "graphics/effects.h"
+#include "graphics/snowfall.h"
+#include "graphics/sprites.h"
+#include "show/scene_script.h"
+#include "show/scenes.h"
+#include "show/songs.h"
+
+namespace yulora {
+
+namespace {
+
+constexpr CoordinatePair kSnowPairs[] = {{12, 11},  {164, 94},  {164, 94}, {12, 12},
+                                         {60, 24},  {128, 18},  {92, 114}, {204, 113},
+                                         {92, 74},  {204, 74},  {148, 74}};
+
+// Sprites 2 and 3 in turn, as AnimFrame runs 1, 2, 1, 2.
+void nextFrame(std::int16_t& f) {
+  if (++f == 3) f = 1;
+}
+
+}  // namespace
+
+std::span<const CoordinatePair> snowScenePairs() { return kSnowPairs; }
+
+void SnowSceneSetUp(ShowState& s) {
+  SetSnowArea(s.snow, 12, 12, 306, 186);
+  loadPicture(s, "X03C.HSL", true);
+  fillSpriteTable(s, kSnowPairs);
+  StoreSong(s.music, Song::Snow);
+  ResetDrawState(s);
+}
+
+void SnowSceneAnimation(ShowState& s) {
+  std::int16_t& frame = s.sprites.AnimFrame;
+  play(s, {1, 2});
+  play(s, {3});
+  s.sprites.SpriteIndex = 1;
+  StaircaseWipe(s, 12, 11, 300, 2, 5);
+
+  play(s, {4, 5});
+  snowStep(s);
+  frame = 1;
+  emptySlots(s, 4, 5);
+  play(s, {6, 7});
+  play(s, {8, 9});
+
+  for (int j = 1; j <= 50; ++j) {
+    ++frame;
+    drawSprite(s, frame);
+    if (frame == 3) frame = 1;
+    snowStep(s);
+    wait(s, 4000);
+  }
+
+  play(s, {1});
+  play(s, {2, 3});
+  ClosingFrame(s, 165, 89, 248, 156, 0, 25, 1);
+
+  for (int j = 1; j <= 10; ++j) {
+    snowStep(s);
+    drawSprite(s, frame + 1);
+    wait(s, 5000);
+    nextFrame(frame);
+  }
+
+  s.sprites.SpriteIndex = 4;
+  ZoomReveal(s, 56, 126, 70, kTrue);
+
+  for (int j = 1; j <= 30; ++j) {
+    const int n = frame + 3;
+    snowStep(s);
+    wait(s, 5000);
+    drawSprite(s, n);
+    nextFrame(frame);
+  }
+
+  // The figures are set one at a time, each taking the place of a later entry.
+  for (int j = 7; j <= 10; ++j) {
+    const int n = j % 2 == 0 ? 8 : 7;
+    column(s, n) = column(s, j);
+    row(s, n) = row(s, j);
+    drawSprite(s, n);
+    for (int i = 0; i < 10; ++i) {
+      snowStep(s);
+      wait(s, 5000);
+    }
+  }
+  column(s, 9) = column(s, 11);
+  row(s, 9) = row(s, 11);
+  drawSprite(s, 9);
+  for (int i = 0; i < 10; ++i) {
+    snowStep(s);
+    wait(s, 5000);
+  }
+  finishSong(s);
+}
+
+}  // namespace yulora

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "show/music_state.h"
+
+namespace yulora {
+
+struct ShowState;
+
+// The show's songs. Each is a list of fragments that a scene stores in slots 1, 2, ...
+enum class Song { Snow, Gifts, MouseSoldier, X07C, X08C, X09C };
+
+// The fragments of a song, slot 1 first.
+std::span<const std::string_view> SongTexts(Song song);
+// Stores a song's fragments in slots 1 to n; the other slots keep what they hold.
+void StoreSong(MusicState& music, Song song);
+// The texts of the slots, joined in the order given: "play 1+2+3".
+std::string JoinSlots(const MusicState& music, std::initializer_list<int> slots);
+// Plays the slots joined into one string, in the music mode in force.
+void PlaySlots(ShowState& s, std::initializer_list<int> slots);
+// Empties slots first to last.
+void EmptySlots(MusicState& music, int first, int last);
+// Plays the finishing music ("MFP8"): waits until every note queued before it has sounded.
+void FinishSong(ShowState& s);
+
+// What a scene does with its song, in order, leaving out everything else it does.
+struct SongStep {
+  enum class Kind { Store, Play, Empty, Finish };
+  Kind kind;
+  Song song = Song::Snow;  // Store
+  std::vector<int> slots;  // Play: joined in this order; Empty: the slots emptied
+};
+
+// The scenes that play songs, in show order.
+enum class SongScene { Snow, Gifts, MouseSoldier, X07C_X08C, X09C, SnowReprise, Finale };
+
+// The scenes with songs, in the order the show plays them.
+std::span<const SongScene> ShowSongScenes();
+const std::vector<SongStep>& SongSteps(SongScene scene);
+
+// The songs by name for trying them out: "snow", "gifts", "mouse-soldier", "x07c", "x08c",
+// "x09c", each in the order its scene plays it, and "show" for every play of one cycle.
+std::vector<std::string_view> SongNames();
+std::optional<std::vector<SongStep>> SongStepsByName(std::string_view name);
+
+// Carries out the steps on the show state.
+void RunSongSteps(ShowState& s, const std::vector<SongStep>& steps);
+
+}  // namespace yulora

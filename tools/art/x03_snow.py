@@ -1,0 +1,434 @@
+#!/usr/bin/env python3
+"""X03C: the snow scene and its reprise.
+
+ 1  scene A: a snowy night village, a snowman on a mound        74 x 178 at (3, 11)
+ 2  the snowman, arms down (scene A's own pixels)               21 x 63 at (41, 94)
+ 3  the snowman waving                                           21 x 63 at (41, 94)
+ 4  scene B: a red house at night, windows dark, sleigh aloft    74 x 176 at (3, 12)
+ 5  the sleigh with the reindeer's legs in the other stride      at (15, 24)
+ 6  the heading: a star and "JOY", centred on the screen (x 160) 36 x 56 at (32, 18)
+ 7  a window lit with a candle        (at 23,114 and 23,74)      14 x 40
+ 8  a window lit with a wreath        (at 51,113 and 51,74)      14 x 40
+ 9  the round window lit with a tree  (at 37,74)                 14 x 40
+
+Each sprite that changes part of a scene is cut from a drawing of the whole scene in
+that state, so its edges always match the scene underneath."""
+
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pix import Img, K, C, R, W, star, text  # noqa: E402
+import strokefont  # noqa: E402
+import things  # noqa: E402
+from common import save_set, framed_screen, diff_box, assert_inside  # noqa: E402
+
+# Scene A stands at screen (12, 11), scene B at (12, 12).
+AX, AY = 12, 11
+BX, BY = 12, 12
+
+
+def interp(points):
+    """A smooth profile through (x, y) points (cosine easing between them)."""
+    def f(x):
+        for (xa, ya), (xb, yb) in zip(points, points[1:]):
+            if xa <= x <= xb:
+                t = (x - xa) / (xb - xa)
+                t = (1 - math.cos(t * math.pi)) / 2
+                return ya + (yb - ya) * t
+        return points[-1][1] if x > points[-1][0] else points[0][1]
+    return f
+
+
+# ---------------------------------------------------------------------------
+# Scene A
+GROUND_A = interp([(0, 130), (40, 126), (90, 131), (125, 135), (147, 152), (160, 152),
+                   (178, 144), (195, 142), (214, 144), (236, 149), (262, 139), (296, 134)])
+
+
+def snowman(img, cx, ground, pose):
+    """The snowman standing on row `ground`; pose 1 arms down, pose 2 waving."""
+    # arms behind the body
+    if pose == 1:
+        img.line(cx - 8, ground - 33, cx - 22, ground - 26, R, 2)
+        img.line(cx - 22, ground - 26, cx - 26, ground - 28, R)
+        img.line(cx - 22, ground - 26, cx - 25, ground - 23, R)
+        img.line(cx + 8, ground - 33, cx + 22, ground - 26, R, 2)
+        img.line(cx + 22, ground - 26, cx + 26, ground - 28, R)
+        img.line(cx + 22, ground - 26, cx + 25, ground - 23, R)
+    else:
+        img.line(cx - 8, ground - 33, cx - 22, ground - 26, R, 2)
+        img.line(cx - 22, ground - 26, cx - 26, ground - 28, R)
+        img.line(cx - 22, ground - 26, cx - 25, ground - 23, R)
+        img.line(cx + 8, ground - 35, cx + 20, ground - 48, R, 2)
+        img.line(cx + 20, ground - 48, cx + 20, ground - 53, R)
+        img.line(cx + 20, ground - 48, cx + 25, ground - 50, R)
+        img.line(cx + 20, ground - 48, cx + 24, ground - 46, R)
+    # three balls, each a cyan disc under a white one for a shaded edge
+    for r, cy in ((12, ground - 11), (9, ground - 30), (7, ground - 45)):
+        img.ellipse(cx + 0.5, cy, r + 1, r + 1, C)
+        img.ellipse(cx - 0.5, cy - 1, r, r, W)
+    hy = ground - 45
+    # face
+    img.rect(cx - 3, hy - 2, cx - 2, hy - 1, K)
+    img.rect(cx + 2, hy - 2, cx + 3, hy - 1, K)
+    img.poly([(cx, hy), (cx + 7, hy + 1.5), (cx, hy + 2.5)], R)
+    for i in (-3, -1, 1, 3):
+        img.set(cx + i, hy + 4 + (1 if abs(i) == 1 else 0), K)
+    # scarf
+    img.rect(cx - 7, hy + 6, cx + 7, hy + 8, R)
+    img.rect(cx + 3, hy + 8, cx + 6, hy + 15, R)
+    img.hline(cx + 3, cx + 6, hy + 13, W)
+    # buttons
+    for by in (ground - 34, ground - 29, ground - 24):
+        img.rect(cx - 1, by, cx, by + 1, K)
+    # hat: black with a cyan rim so it shows against the sky, red band
+    tilt = 0 if pose == 1 else -1
+    img.rect(cx - 9, hy - 7 + tilt, cx + 9, hy - 6 + tilt, C)
+    img.rect(cx - 6, hy - 15 + tilt, cx + 6, hy - 7 + tilt, C)
+    img.rect(cx - 5, hy - 14 + tilt, cx + 5, hy - 7 + tilt, K)
+    img.rect(cx - 5, hy - 9 + tilt, cx + 5, hy - 8 + tilt, R)
+    img.rect(cx - 8, hy - 6 + tilt, cx + 8, hy - 6 + tilt, K)
+
+
+def village_house(img, x0, x1, ground, wall_h, roof_h, windows, door=None):
+    """A small house in silhouette: black walls edged in cyan, a snowy roof, lit windows."""
+    top = ground - wall_h
+    img.rect(x0, top, x1, ground, K)
+    img.box(x0, top, x1, ground + 2, C)
+    mid = (x0 + x1) / 2
+    img.poly([(x0 - 3, top + 1), (mid, top - roof_h), (x1 + 3, top + 1)], W)
+    img.line(x0 - 3, top + 1, mid, top - roof_h, C)
+    img.line(mid, top - roof_h, x1 + 3, top + 1, C)
+    for wx, wy in windows:
+        img.rect(wx, wy, wx + 4, wy + 5, W)
+        img.rect(wx + 2, wy, wx + 2, wy + 5, R)
+        img.rect(wx, wy + 2, wx + 4, wy + 2, R)
+    if door:
+        dx, dy = door
+        img.rect(dx, dy, dx + 4, ground, R)
+
+
+def church(img, x0, ground):
+    """A small church with a steeple, its windows glowing."""
+    x1 = x0 + 26
+    top = ground - 24
+    img.rect(x0, top, x1, ground, K)
+    img.box(x0, top, x1, ground + 2, C)
+    img.poly([(x0 - 3, top + 1), (x0 + 13, top - 12), (x1 + 3, top + 1)], W)
+    img.line(x0 - 3, top + 1, x0 + 13, top - 12, C)
+    img.line(x0 + 13, top - 12, x1 + 3, top + 1, C)
+    # steeple at the left end
+    sx0, sx1 = x0 - 4, x0 + 6
+    img.rect(sx0, top - 20, sx1, ground, K)
+    img.box(sx0, top - 20, sx1, ground + 2, C)
+    img.poly([(sx0 - 2, top - 19), (sx0 + 5.5, top - 40), (sx1 + 2, top - 19)], W)
+    img.line(sx0 - 2, top - 19, sx0 + 5, top - 40, C)
+    img.line(sx0 + 6, top - 40, sx1 + 2, top - 19, C)
+    img.vline(sx0 + 5, top - 48, top - 40, W)
+    img.hline(sx0 + 3, sx0 + 7, top - 45, W)
+    img.rect(sx0 + 3, top - 14, sx0 + 7, top - 9, R)  # belfry glow
+    img.rect(sx0 + 5, top - 14, sx0 + 5, top - 9, K)
+    # arched windows
+    for wx in (x0 + 10, x0 + 18):
+        img.rect(wx, top + 7, wx + 3, top + 15, W)
+        img.hline(wx + 1, wx + 2, top + 6, W)
+        img.hline(wx, wx + 3, top + 11, R)
+    img.rect(sx0 + 3, ground - 9, sx0 + 7, ground, R)  # door
+    img.hline(sx0 + 4, sx0 + 6, ground - 10, R)
+
+
+def scene_a(pose=1):
+    img = Img(296, 178, K)
+    g = GROUND_A
+    # sky
+    img.rect(0, 0, 295, 177, K)
+    things.moon(img, 34, 26, 13)
+    heading = (110, 0, 266, 66)  # the heading's place stays clear of stars
+    things.starfield(img, 2, 2, 293, 118, 70, seed=7,
+                     avoid=[(14, 8, 56, 44), heading, (140, 70, 250, 150)], big=5)
+    things.starfield(img, 112, 2, 265, 64, 0, seed=1)
+    # distant hill line
+    far = interp([(0, 118), (60, 112), (118, 121), (142, 160), (236, 160), (258, 124), (296, 114)])
+    for x in range(296):
+        img.vline(x, int(far(x)), 177, C)
+    for x in range(296):
+        img.set(x, int(far(x)), W)
+    # village on the plateau
+    church(img, 52, int(g(66)) - 1)
+    village_house(img, 8, 30, int(g(18)) - 1, 14, 9, [(13, 113), (22, 113)], door=None)
+    village_house(img, 90, 112, int(g(100)) - 1, 13, 9, [(95, 118), (104, 118)])
+    # ground
+    for x in range(296):
+        img.vline(x, int(g(x)), 177, W)
+    # pines
+    things.pine(img, 126, int(g(126)) + 1, 44, 26)
+    things.pine(img, 40, int(g(40)) + 2, 30, 18)
+    things.pine(img, 274, int(g(274)) + 2, 78, 40, tiers=4)
+    things.pine(img, 252, int(g(252)) + 2, 40, 22)
+    # drifts
+    for x0, x1, y in ((4, 60, 150), (80, 140, 163), (170, 240, 166), (200, 280, 156),
+                      (20, 90, 171), (250, 292, 170)):
+        pts = [(x, y + 2 * math.sin((x - x0) / (x1 - x0) * math.pi)) for x in range(x0, x1 + 1, 4)]
+        img.polyline(pts, C)
+    # snowman on the mound
+    snowman(img, 195, int(g(195)) + 3, pose)
+    # the snowman's sprite must show black in its left column (x 164 on screen)
+    img.vline(164 - AX, 94 - AY, 156 - AY, K)
+    return img
+
+
+# ---------------------------------------------------------------------------
+# Scene B
+WALL = (74, 57, 253, 145)
+# window bays: sprite rectangles (screen byte column, row) of the lit windows
+BAYS = {"left_low": (23, 114), "right_low": (51, 113), "left_up": (23, 74),
+        "right_up": (51, 74), "mid_up": (37, 74)}
+KIND = {"left_low": "candle", "right_low": "wreath", "left_up": "candle",
+        "right_up": "wreath", "mid_up": "tree"}
+
+
+def window(img, x, y, kind, lit):
+    """A window in a 56 x 40 bay whose top-left is (x, y) in scene coordinates."""
+    if kind == "tree":
+        cx, cy = x + 28, y + 19
+        img.ellipse(cx - 0.5, cy, 15, 15, W)
+        img.ellipse(cx - 0.5, cy, 13, 13, C)
+        img.ellipse(cx - 0.5, cy, 11, 11, W if lit else K)
+        if lit:
+            things.pine(img, cx, cy + 10, 18, 14, snow=None, outline=None)
+            star(img, cx, cy - 9, 3, R)
+            for px, py in ((cx - 3, cy + 1), (cx + 2, cy + 4), (cx - 1, cy + 6), (cx + 1, cy - 2)):
+                img.set(px, py, R)
+        img.rect(cx - 12, cy, cx + 11, cy, C)
+        img.rect(cx, cy - 12, cx, cy + 12, C)
+        return
+    x0, y0, x1, y1 = x + 13, y + 4, x + 42, y + 32
+    img.rect(x0 - 2, y0 - 2, x1 + 2, y1 + 1, W)           # frame
+    img.rect(x0, y0, x1, y1, W if lit else K)
+    if lit:
+        # curtains
+        img.poly([(x0, y0), (x0 + 6, y0), (x0 + 2, y1), (x0, y1)], R)
+        img.poly([(x1, y0), (x1 - 6, y0), (x1 - 2, y1), (x1, y1)], R)
+        mx = (x0 + x1) // 2
+        if kind == "candle":
+            img.rect(mx - 2, y1 - 12, mx + 2, y1 - 1, R)
+            img.rect(mx - 1, y1 - 12, mx - 1, y1 - 2, W)
+            img.poly([(mx, y1 - 22), (mx + 3, y1 - 16), (mx, y1 - 13), (mx - 3, y1 - 16)], R)
+            img.rect(mx, y1 - 17, mx, y1 - 14, K)
+            img.rect(mx - 5, y1, mx + 5, y1, C)
+        else:  # wreath
+            cy = y0 + 13
+            img.ring(mx + 0.5, cy, 8, 8, C, 4)
+            for a in range(0, 360, 45):
+                img.set(int(mx + 0.5 + 6 * math.cos(math.radians(a))),
+                        int(cy + 6 * math.sin(math.radians(a))), R)
+            img.poly([(mx - 4, cy + 6), (mx + 5, cy + 6), (mx + 1, cy + 9)], R)
+            img.rect(mx - 1, cy + 8, mx + 2, cy + 12, R)
+    # muntins
+    img.rect(x0, (y0 + y1) // 2, x1, (y0 + y1) // 2, C)
+    img.rect((x0 + x1) // 2, y0, (x0 + x1) // 2, y1, C)
+    img.box(x0 - 1, y0 - 1, x1 + 1, y1 + 1, C)
+    # snow on the sill
+    img.rect(x0 - 4, y1 + 2, x1 + 4, y1 + 3, W)
+    img.hline(x0 - 3, x1 + 3, y1 + 4, C)
+
+
+def sleigh(img, x, y, stride):
+    """Santa's sleigh and two reindeer flying right; stride 1 or 2 moves the legs."""
+    # reindeer
+    for i, rx in enumerate((x + 42, x + 58)):
+        ry = y + 6 + (1 if (i + stride) % 2 else 0)
+        img.rect(rx, ry, rx + 9, ry + 4, W)            # body
+        img.rect(rx + 9, ry - 3, rx + 10, ry + 1, W)     # neck
+        img.rect(rx + 10, ry - 4, rx + 13, ry - 2, W)    # head
+        img.set(rx + 14, ry - 3, R)                      # nose
+        img.line(rx + 10, ry - 5, rx + 8, ry - 8, C)     # antlers
+        img.line(rx + 11, ry - 5, rx + 13, ry - 8, C)
+        img.set(rx + 7, ry - 7, C)
+        img.set(rx + 14, ry - 7, C)
+        if stride == 1:
+            img.line(rx + 1, ry + 5, rx - 2, ry + 8, W)
+            img.line(rx + 3, ry + 5, rx, ry + 9, W)
+            img.line(rx + 8, ry + 5, rx + 11, ry + 8, W)
+            img.line(rx + 9, ry + 5, rx + 12, ry + 9, W)
+        else:
+            img.line(rx + 1, ry + 5, rx + 2, ry + 9, W)
+            img.line(rx + 3, ry + 5, rx + 5, ry + 8, W)
+            img.line(rx + 7, ry + 5, rx + 6, ry + 9, W)
+            img.line(rx + 9, ry + 5, rx + 8, ry + 8, W)
+        img.set(rx - 1, ry, W)
+    # reins
+    by = y + 8 + (stride - 1)
+    img.line(x + 22, y + 9, x + 44, by, C)
+    # sleigh
+    img.poly([(x + 2, y + 6), (x + 26, y + 8), (x + 24, y + 15), (x + 6, y + 15)], R)
+    img.rect(x + 2, y + 4, x + 6, y + 8, R)
+    img.hline(x + 4, x + 25, y + 11, W)
+    img.line(x + 3, y + 17, x + 28, y + 17, W)
+    img.line(x + 28, y + 17, x + 30, y + 14, W)
+    img.vline(x + 9, y + 15, y + 17, W)
+    img.vline(x + 21, y + 15, y + 17, W)
+    # Santa
+    img.rect(x + 10, y - 1, x + 17, y + 7, R)
+    img.rect(x + 12, y - 5, x + 16, y - 1, W)   # beard/face
+    img.rect(x + 13, y - 4, x + 15, y - 3, R)
+    img.set(x + 13, y - 4, W)
+    img.poly([(x + 11, y - 5), (x + 17, y - 5), (x + 13, y - 10)], R)
+    img.set(x + 12, y - 10, W)
+    img.hline(x + 11, x + 17, y - 5, W)
+    # sack
+    img.ellipse(x + 5, y + 2, 3.5, 4, C)
+
+
+def scene_b(stride=1, lit=()):
+    img = Img(296, 176, K)
+    things.moon(img, 258, 24, 14, crescent=False)
+    things.starfield(img, 2, 2, 293, 60, 55, seed=11, avoid=[(238, 4, 280, 44), (30, 2, 130, 40)], big=4)
+    # ground and house
+    ground = 146
+    img.rect(0, ground, 295, 175, W)
+    # roof
+    x0, y0, x1, y1 = WALL
+    roof = [(x0 - 10, y0), (x0 + 28, 24), (x1 - 28, 24), (x1 + 10, y0)]
+    img.poly([(x0 - 12, y0 + 1), (x0 + 27, 22), (x1 - 27, 22), (x1 + 12, y0 + 1)], K)
+    # chimney
+    img.rect(206, 8, 222, 30, K)
+    img.rect(207, 11, 221, 30, R)
+    for yy in range(14, 30, 4):
+        img.hline(207, 221, yy, K)
+    img.rect(205, 8, 223, 11, W)
+    img.poly(roof, W)
+    for k in range(1, 6):
+        yy = 24 + k * (y0 - 24) / 6
+        t = (yy - 24) / (y0 - 24)
+        img.hline(int(x0 + 28 - 38 * t) + 2, int(x1 - 28 + 38 * t) - 2, int(yy), C)
+    img.line(x0 - 10, y0, x0 + 28, 24, C)
+    img.line(x1 - 28, 24, x1 + 10, y0, C)
+    img.hline(x0 + 28, x1 - 28, 24, C)
+    # icicles along the eaves
+    for xx in range(x0 - 8, x1 + 9, 6):
+        img.vline(xx, y0 + 1, y0 + 2 + (xx // 6) % 3, C)
+    # walls
+    img.rect(x0, y0 + 1, x1, ground, R)
+    img.vline(x0, y0 + 1, ground, K)
+    img.vline(x1, y0 + 1, ground, K)
+    # door under the middle window
+    dx0, dx1 = 150, 177
+    img.rect(dx0 - 3, 104, dx1 + 3, ground, W)
+    img.rect(dx0, 107, dx1, ground, C)
+    img.rect(dx0 + 3, 110, dx0 + 11, 124, K)
+    img.rect(dx0 + 16, 110, dx0 + 24, 124, K)
+    img.rect(dx0 + 3, 128, dx0 + 11, ground - 3, K)
+    img.rect(dx0 + 16, 128, dx0 + 24, ground - 3, K)
+    img.rect(dx1 - 5, 126, dx1 - 4, 127, W)
+    img.ring(dx0 + 14, 117, 7, 7, W, 3)   # snowy wreath on the door
+    img.set(dx0 + 14, 110, R)
+    img.set(dx0 + 9, 117, R)
+    img.set(dx0 + 19, 117, R)
+    img.rect(dx0 + 12, 122, dx0 + 16, 124, R)
+    # door lamps
+    for lx in (dx0 - 9, dx1 + 7):
+        img.rect(lx, 112, lx + 3, 118, W)
+        img.box(lx - 1, 111, lx + 4, 119, K)
+    # windows
+    for name, (col, row) in BAYS.items():
+        window(img, col * 4 - BX, row - BY, KIND[name], name in lit)
+    # snow banks and bushes in front
+    img.rect(dx0 - 6, ground - 2, dx1 + 6, ground, W)
+    for bx in (96, 120, 206, 230):
+        img.ellipse(bx, ground + 1, 10, 4, C)
+        img.ellipse(bx - 1, ground, 9, 2, W)
+    img.poly([(dx0 - 4, ground + 1), (dx1 + 4, ground + 1), (dx1 + 24, 175), (dx0 - 24, 175)], C)
+    img.poly([(dx0 - 1, ground + 1), (dx1 + 1, ground + 1), (dx1 + 19, 175), (dx0 - 19, 175)], W)
+    for x in range(0, 296, 2):
+        pass
+    # pines at both sides
+    things.pine(img, 30, ground + 2, 96, 44, tiers=4)
+    things.pine(img, 58, ground + 2, 52, 24)
+    things.pine(img, 276, ground + 2, 84, 36, tiers=4)
+    # drifts
+    for xa, xb, y in ((4, 70, 160), (200, 290, 163), (20, 120, 171), (230, 290, 172)):
+        pts = [(x, y + 2 * math.sin((x - xa) / (xb - xa) * math.pi)) for x in range(xa, xb + 1, 4)]
+        img.polyline(pts, C)
+    # sleigh in the sky
+    sleigh(img, SLEIGH[0], SLEIGH[1], stride)
+    return img
+
+
+SLEIGH = (54, 16)                    # scene B coordinates
+SPR5 = (15 * 4 - BX, 24 - BY, 80, 22)  # sprite 5's rectangle in scene B
+
+
+def heading():
+    """The star over the town, with "JOY" under it. The message lines are centred on the
+    screen (x 160), which is 32 pixels into this sprite, so the star and word stand
+    centred there; the rest of the sprite is sky."""
+    img = Img(144, 56, K)
+    cx, cy = 32, 20
+    # long and short rays
+    for a in range(0, 360, 45):
+        r = 19 if a % 90 == 0 else 12
+        x1 = cx + r * math.cos(math.radians(a - 90))
+        y1 = cy + r * math.sin(math.radians(a - 90))
+        img.line(cx, cy, x1, y1, C)
+    star(img, cx, cy + 0.5, 13, R, inner=0.45)
+    star(img, cx, cy + 0.5, 10, W, inner=0.45)
+    img.rect(cx - 1, cy - 1, cx + 1, cy + 1, W)
+    text(img, "JOY", cx - 16, 40, W, scale=2, gap=1, shadow=(R, 1, 1))
+    things.sparkle(img, 8, 8, W, 2)
+    things.sparkle(img, 57, 10, W, 2)
+    things.sparkle(img, 6, 44, C, 1)
+    things.sparkle(img, 59, 42, C, 1)
+    for x, y in ((84, 12), (118, 30), (100, 46), (132, 8)):
+        img.set(x, y, W)
+    return img
+
+
+def main():
+    a1, a2 = scene_a(1), scene_a(2)
+    sx, sy = 41 * 4 - AX, 94 - AY
+    s2, s3 = a1.crop(sx, sy, 84, 63), a2.crop(sx, sy, 84, 63)
+    b = scene_b(1)
+    b2 = scene_b(2)
+    s5 = b2.crop(*SPR5)
+    assert_inside(diff_box(b, b2), SPR5, "sleigh strides")
+    assert_inside(diff_box(a1, a2), (sx, sy, 84, 63), "snowman poses")
+    assert all(s2.get(0, y) == K for y in range(63)), "snowman sprite's left column"
+
+    lit = scene_b(1, lit=tuple(BAYS))
+    def bay(name):
+        col, row = BAYS[name]
+        return lit.crop(col * 4 - BX, row - BY, 56, 40)
+    s7, s8, s9 = bay("left_low"), bay("right_low"), bay("mid_up")
+    assert bay("left_up").px == s7.px and bay("right_up").px == s8.px
+    sprites = [a1, s2, s3, b, s5, heading(), s7, s8, s9]
+    save_set("X03C", sprites)
+
+    # previews
+    s = framed_screen()
+    s.draw(a1, 3, 11)
+    s.draw(s3, 41, 94)
+    s.save("/tmp/x03_a.png")
+    s.draw(heading(), 32, 18)
+    s.save("/tmp/x03_a_heading.png")
+    s = framed_screen()
+    s.draw(b, 3, 12)
+    s.draw(s5, 15, 24)
+    for spr, pos in ((s7, (23, 114)), (s8, (51, 113)), (s7, (23, 74)), (s8, (51, 74)), (s9, (37, 74))):
+        s.draw(spr, *pos)
+    s.save("/tmp/x03_b_lit.png")
+    s = framed_screen()
+    s.draw(a1, 3, 11)
+    s.box(13, 12, 164, 187)
+    s.box(249, 12, 306, 187)
+    s.box(13, 12, 306, 88)
+    s.box(13, 157, 306, 187)
+    s.draw(s3, 41, 94)
+    s.save("/tmp/x03_window.png")
+    s.img.crop(150, 80, 110, 85).save_rgb_scaled("/tmp/x03_window_zoom.png", 6)
+
+
+if __name__ == "__main__":
+    main()
