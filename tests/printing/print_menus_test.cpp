@@ -232,7 +232,9 @@ TEST(AddMessageLine, ShowsTheLineCentredOnRow24AndRemovesThePrompt) {
     EXPECT_TRUE(showsText(s, 24, c.column, c.typed)) << c.typed;
     EXPECT_TRUE(showsText(s, 1, 1, std::string(39, ' ')));
     EXPECT_EQ(s.pixel(16, 191), 0) << "guide line removed";
-    if (!c.typed.empty()) EXPECT_EQ(t.state->field.FieldText, c.typed);
+    if (!c.typed.empty()) {
+      EXPECT_EQ(t.state->field.FieldText, c.typed);
+    }
   }
   testing::TestMachine t("ignored\r");
   t.state->print.WithMessage = kFalse;
