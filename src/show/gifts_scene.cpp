@@ -10,7 +10,7 @@ namespace yulora {
 namespace {
 
 constexpr CoordinatePair kTreePairs[] = {{12, 12}};
-constexpr CoordinatePair kGiftPairs[] = {{52, 12},   {52, 12},  {80, 129}, {80, 129},
+constexpr CoordinatePair kGiftPairs[] = {{52, 12},   {52, 12},   {80, 129},  {80, 129},
                                          {124, 118}, {164, 114}, {168, 114}, {52, 117},
                                          {52, 117},  {228, 89},  {228, 89}};
 

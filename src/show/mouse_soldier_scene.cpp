@@ -8,9 +8,9 @@ namespace yulora {
 
 namespace {
 
-constexpr CoordinatePair kStagePairs[] = {{12, 12},  {72, 75},   {120, 115}, {112, 110},
+constexpr CoordinatePair kStagePairs[] = {{12, 12},   {72, 75},   {120, 115}, {112, 110},
                                           {112, 110}, {112, 110}, {28, 75},   {32, 110},
-                                          {60, 75},  {180, 99},  {108, 75},  {168, 83}};
+                                          {60, 75},   {180, 99},  {108, 75},  {168, 83}};
 
 // The walking figure's four draws from column w.
 void walk(ShowState& s, int w) {

@@ -8,9 +8,8 @@ namespace yulora {
 
 namespace {
 
-constexpr CoordinatePair kGroupPairs[] = {{44, 91},   {40, 97},  {40, 96}, {40, 96},
-                                          {48, 96},   {140, 102}, {108, 57}, {84, 17},
-                                          {12, 180},  {12, 12}};
+constexpr CoordinatePair kGroupPairs[] = {{44, 91},   {40, 97},  {40, 96}, {40, 96},  {48, 96},
+                                          {140, 102}, {108, 57}, {84, 17}, {12, 180}, {12, 12}};
 constexpr CoordinatePair kProcessionPairs[] = {{32, 129}, {32, 165}, {32, 165},
                                                {48, 26},  {48, 77},  {132, 100}};
 

@@ -28,9 +28,13 @@ void drawSprite(ShowState& s, int n) {
   DrawSprite(s);
 }
 
-void blackBox(ShowState& s, int x1, int x2, int y1, int y2) { s.machine.fillBox(x1, y1, x2, y2, 0); }
+void blackBox(ShowState& s, int x1, int x2, int y1, int y2) {
+  s.machine.fillBox(x1, y1, x2, y2, 0);
+}
 
-void snowStep(ShowState& s) { AdvanceSnow(s, 1); }
+void snowStep(ShowState& s) {
+  AdvanceSnow(s, 1);
+}
 
 void play(ShowState& s, std::initializer_list<int> slots) {
   if (s.scene.pace) s.scene.pace->songPlayed(s.machine.now(), s.machine.sound().endTime(), false);
@@ -42,7 +46,9 @@ void finishSong(ShowState& s) {
   FinishSong(s);
 }
 
-void emptySlots(ShowState& s, int first, int last) { EmptySlots(s.music, first, last); }
+void emptySlots(ShowState& s, int first, int last) {
+  EmptySlots(s.music, first, last);
+}
 
 int spriteWidthBytes(const ShowState& s, int n) {
   const auto block = findSprite(s.picture.SpriteBuffer, n);

@@ -32,7 +32,11 @@ void emptySlots(ShowState& s, int first, int last);
 // Width in bytes of sprite n of the loaded picture, from its block.
 int spriteWidthBytes(const ShowState& s, int n);
 
-inline std::int16_t& column(ShowState& s, int n) { return s.sprites.SpriteTable[n].column; }
-inline std::int16_t& row(ShowState& s, int n) { return s.sprites.SpriteTable[n].row; }
+inline std::int16_t& column(ShowState& s, int n) {
+  return s.sprites.SpriteTable[n].column;
+}
+inline std::int16_t& row(ShowState& s, int n) {
+  return s.sprites.SpriteTable[n].row;
+}
 
 }  // namespace yulora

@@ -10,9 +10,9 @@ namespace yulora {
 
 namespace {
 
-constexpr CoordinatePair kSnowPairs[] = {{12, 11},  {164, 94},  {164, 94}, {12, 12},
-                                         {60, 24},  {128, 18},  {92, 114}, {204, 113},
-                                         {92, 74},  {204, 74},  {148, 74}};
+constexpr CoordinatePair kSnowPairs[] = {{12, 11}, {164, 94}, {164, 94}, {12, 12},
+                                         {60, 24}, {128, 18}, {92, 114}, {204, 113},
+                                         {92, 74}, {204, 74}, {148, 74}};
 
 // Sprites 2 and 3 in turn, as AnimFrame runs 1, 2, 1, 2.
 void nextFrame(std::int16_t& f) {
@@ -21,7 +21,9 @@ void nextFrame(std::int16_t& f) {
 
 }  // namespace
 
-std::span<const CoordinatePair> snowScenePairs() { return kSnowPairs; }
+std::span<const CoordinatePair> snowScenePairs() {
+  return kSnowPairs;
+}
 
 void SnowSceneSetUp(ShowState& s) {
   SetSnowArea(s.snow, 12, 12, 306, 186);
