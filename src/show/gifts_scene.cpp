@@ -29,7 +29,10 @@ void GiftsAnimation(ShowState& s) {
   play(s, {4});
   emptySlots(s, 1, 2);
   s.sprites.SpriteIndex = 1;
-  ZoomReveal(s, 40, 100, 100, kFalse);
+  {
+    PaceMark mark(s, "zoom");
+    ZoomReveal(s, 40, 100, 100, kFalse);
+  }
   play(s, {5});
   play(s, {6});
   play(s, {7, 8});

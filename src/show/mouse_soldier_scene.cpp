@@ -43,11 +43,14 @@ void MouseSoldierAnimation(ShowState& s) {
 
   // The curtain: sprite 1 is revealed as far as the right end of sprite 10.
   const int e10 = column(s, 10) + spriteWidthBytes(s, 10) - 1;
-  for (int j = 3; j <= 76; ++j) {
-    blackBox(s, 4 * j, 4 * j + 3, 12, 188);
-    if (column(s, 1) <= j && j <= e10) drawLeftPart(s, 1, j - column(s, 1) + 1);
-    if (j >= column(s, 2)) drawLeftPart(s, 2, j - column(s, 2) + 1);
-    wait(s, 400);
+  {
+    PaceMark mark(s, "curtain");
+    for (int j = 3; j <= 76; ++j) {
+      blackBox(s, 4 * j, 4 * j + 3, 12, 188);
+      if (column(s, 1) <= j && j <= e10) drawLeftPart(s, 1, j - column(s, 1) + 1);
+      if (j >= column(s, 2)) drawLeftPart(s, 2, j - column(s, 2) + 1);
+      wait(s, 400);
+    }
   }
 
   play(s, {5});
@@ -70,10 +73,13 @@ void MouseSoldierAnimation(ShowState& s) {
   blackBox(s, 272, 307, 70, 180);
 
   play(s, {10});
-  for (int j = 3; j <= 76; ++j) {
-    blackBox(s, 4 * j, 4 * j + 3, 12, 75);
-    if (j >= column(s, 10)) drawLeftPart(s, 10, j - column(s, 10) + 1);
-    wait(s, 400);
+  {
+    PaceMark mark(s, "second sweep");
+    for (int j = 3; j <= 76; ++j) {
+      blackBox(s, 4 * j, 4 * j + 3, 12, 75);
+      if (j >= column(s, 10)) drawLeftPart(s, 10, j - column(s, 10) + 1);
+      wait(s, 400);
+    }
   }
   play(s, {11});
   for (int w : {-29, -21, -13, -5}) walk(s, w);

@@ -17,6 +17,11 @@ void PaceLog::songPlayed(MachineTicks now, MachineTicks queuedEnd, bool songEnds
   songOpen_ = !songEnds;
 }
 
+void PaceLog::stretchDone(const char* what, MachineTicks start, MachineTicks end) {
+  const int step = steps_.empty() ? 1 : steps_.back().step + 1;
+  stretches_.push_back({step, what, start, end});
+}
+
 double PaceLog::longestGapSeconds() const {
   MachineTicks longest = 0;
   for (const Gap& g : gaps_) longest = std::max(longest, g.end - g.start);
@@ -27,6 +32,9 @@ void PaceLog::print(std::FILE* out) const {
   for (const Step& s : steps_) {
     std::fprintf(out, "step %2d  %8.3f s  (at %8.3f s)\n", s.step, toSeconds(s.end - s.start),
                  toSeconds(s.start));
+    for (const Stretch& t : stretches_)
+      if (t.step == s.step)
+        std::fprintf(out, "         %-14s %.3f s\n", t.what, toSeconds(t.end - t.start));
     for (const Gap& g : gaps_)
       if (g.step == s.step)
         std::fprintf(out, "         silent gap %.3f s at %.3f s\n", toSeconds(g.end - g.start),

@@ -81,18 +81,21 @@ void ProcessionAnimation(ShowState& s) {
   play(s, {7, 8});
 
   // A black column sweeps right to left and leaves the new background behind it.
-  for (int j = 76; j >= 3; --j) {
-    blackBox(s, 4 * j, 4 * j + 3, 12, 188);
-    s.sprites.DrawState.SkipCols = static_cast<std::int16_t>(j - 3);
-    column(s, 10) = static_cast<std::int16_t>(j);
-    drawSprite(s, 10);
-    if (j % 3 == 0) {
-      column(s, 9) = static_cast<std::int16_t>(j);
-      drawSprite(s, 9);
+  {
+    PaceMark mark(s, "sweep");
+    for (int j = 76; j >= 3; --j) {
+      blackBox(s, 4 * j, 4 * j + 3, 12, 188);
+      s.sprites.DrawState.SkipCols = static_cast<std::int16_t>(j - 3);
+      column(s, 10) = static_cast<std::int16_t>(j);
+      drawSprite(s, 10);
+      if (j % 3 == 0) {
+        column(s, 9) = static_cast<std::int16_t>(j);
+        drawSprite(s, 9);
+      }
+      wait(s, 250);
+      if (j == 50) play(s, {9});
+      if (j == 10) play(s, {10});
     }
-    wait(s, 250);
-    if (j == 50) play(s, {9});
-    if (j == 10) play(s, {10});
   }
 
   int w = 75;

@@ -32,6 +32,22 @@ void emptySlots(ShowState& s, int first, int last);
 // Width in bytes of sprite n of the loaded picture, from its block.
 int spriteWidthBytes(const ShowState& s, int n);
 
+// Marks a stretch of a scene (an effect, a sweep) for the pace report.
+class PaceMark {
+ public:
+  PaceMark(ShowState& s, const char* what) : s_(s), what_(what), start_(s.machine.now()) {}
+  ~PaceMark() {
+    if (s_.scene.pace) s_.scene.pace->stretchDone(what_, start_, s_.machine.now());
+  }
+  PaceMark(const PaceMark&) = delete;
+  PaceMark& operator=(const PaceMark&) = delete;
+
+ private:
+  ShowState& s_;
+  const char* what_;
+  MachineTicks start_;
+};
+
 inline std::int16_t& column(ShowState& s, int n) {
   return s.sprites.SpriteTable[n].column;
 }

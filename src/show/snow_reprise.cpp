@@ -34,7 +34,10 @@ void SnowRepriseAnimation(ShowState& s) {
   play(s, {1});
   play(s, {2});
   s.sprites.SpriteIndex = 4;
-  ZoomReveal(s, 40, 126, 70, kTrue);
+  {
+    PaceMark mark(s, "zoom with snow");
+    ZoomReveal(s, 40, 126, 70, kTrue);
+  }
   for (int j = 1; j <= 40; ++j) {
     const int n = frame + 3;
     snowStep(s);
@@ -44,7 +47,10 @@ void SnowRepriseAnimation(ShowState& s) {
   }
   play(s, {3});
   s.sprites.SpriteIndex = 1;
-  ZoomReveal(s, 56, 100, 70, kTrue);
+  {
+    PaceMark mark(s, "zoom with snow");
+    ZoomReveal(s, 56, 100, 70, kTrue);
+  }
   frame = 1;
   s.sprites.AnimSprite = 6;
   for (int j = 1; j <= 200; ++j) {
@@ -62,7 +68,10 @@ void SnowRepriseAnimation(ShowState& s) {
     }
     wait(s, 1300);
   }
-  ClosingFrame(s, 128, 18, 273, 73, 0, 35, 2);
+  {
+    PaceMark mark(s, "closing frame");
+    ClosingFrame(s, 128, 18, 273, 73, 0, 35, 2);
+  }
   SetSnowArea(s.snow, kNoSnowLeft, 18, 273, 73);
   snowStep(s);
   drawSprite(s, 6);

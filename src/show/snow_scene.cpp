@@ -38,7 +38,10 @@ void SnowSceneAnimation(ShowState& s) {
   play(s, {1, 2});
   play(s, {3});
   s.sprites.SpriteIndex = 1;
-  StaircaseWipe(s, 12, 11, 300, 2, 5);
+  {
+    PaceMark mark(s, "staircase wipe");
+    StaircaseWipe(s, 12, 11, 300, 2, 5);
+  }
 
   play(s, {4, 5});
   snowStep(s);
@@ -57,7 +60,10 @@ void SnowSceneAnimation(ShowState& s) {
 
   play(s, {1});
   play(s, {2, 3});
-  ClosingFrame(s, 165, 89, 248, 156, 0, 25, 1);
+  {
+    PaceMark mark(s, "closing frame");
+    ClosingFrame(s, 165, 89, 248, 156, 0, 25, 1);
+  }
 
   for (int j = 1; j <= 10; ++j) {
     snowStep(s);
@@ -67,7 +73,10 @@ void SnowSceneAnimation(ShowState& s) {
   }
 
   s.sprites.SpriteIndex = 4;
-  ZoomReveal(s, 56, 126, 70, kTrue);
+  {
+    PaceMark mark(s, "zoom with snow");
+    ZoomReveal(s, 56, 126, 70, kTrue);
+  }
 
   for (int j = 1; j <= 30; ++j) {
     const int n = frame + 3;

@@ -33,7 +33,10 @@ void TitleScene(ShowState& s) {
     fillSpriteTable(s, kTitlePairs);
     loadPicture(s, "X02C.HSL", true);
     s.sprites.SpriteIndex = 1;
-    ZoomReveal(s, 40, 100, 100, kFalse);
+    {
+      PaceMark mark(s, "zoom");
+      ZoomReveal(s, 40, 100, 100, kFalse);
+    }
     ResetDrawState(s);
     bool again = false;
     while (!again) {

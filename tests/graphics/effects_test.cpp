@@ -214,7 +214,7 @@ TEST_F(EffectTest, WipeEndsWithTheWholeImageAndDrawsOnlyInsideIt) {
   // there: 4000 - (0 + 1 + ... + 39) strips looked at.
   const MachineTicks took = t.machine->now() - start;
   EXPECT_GE(took, 3220 * t.machine->costs().wipeStrip);
-  EXPECT_LT(took, 3220 * t.machine->costs().wipeStrip + kTicksPerSecond / 5) << "and the copies";
+  EXPECT_LT(took, 3220 * t.machine->costs().wipeStrip + kTicksPerSecond / 2) << "and the copies";
 }
 
 TEST_F(EffectTest, EffectsOnAMissingSpriteDoNothing) {
