@@ -5,12 +5,8 @@
 #include <vector>
 
 #include "core/commands.h"
+#include "core/session.h"
 #include "core/show_state.h"
-#include "platform/headless_backend.h"
-#include "platform/interrupt.h"
-#include "platform/program_exit.h"
-#include "platform/sdl_backend.h"
-#include "platform/wav_file.h"
 #include "show/music_player.h"
 #include "show/songs.h"
 
@@ -29,11 +25,6 @@ struct PlayOptions {
   double speed = 1.0;
 };
 
-int report(const ProgramExit& e) {
-  if (!e.message.empty()) std::fprintf(stderr, "yulora: %s\n", e.message.c_str());
-  return e.code;
-}
-
 // The window's sound runs a little behind the machine clock: let it play out before closing.
 constexpr MachineTicks kTail = kTicksPerSecond / 5;
 
@@ -44,7 +35,7 @@ int play(const PlayOptions& o) {
     if (!named) {
       std::string names;
       for (std::string_view n : SongNames()) names += (names.empty() ? "" : ", ") + std::string(n);
-      return report(ProgramExit{2, "no song named \"" + o.song + "\" (songs: " + names + ")"});
+      return reportExit(ProgramExit{2, "no song named \"" + o.song + "\" (songs: " + names + ")"});
     }
     steps = std::move(*named);
   }
@@ -53,49 +44,22 @@ int play(const PlayOptions& o) {
     try {
       ParseMusic(s);
     } catch (const MusicError& e) {
-      return report(ProgramExit{2, e.what()});
+      return reportExit(ProgramExit{2, e.what()});
     }
   }
 
-  installInterruptHandler();
-  std::unique_ptr<Backend> backend;
-  try {
-    if (o.headless)
-      backend = std::make_unique<HeadlessBackend>();
-    else
-      backend = std::make_unique<SdlBackend>(WindowSetup{3, false, o.mute, o.volume, o.speed});
-  } catch (const ProgramExit& e) {
-    return report(e);
-  }
-
-  MachineSetup setup;
-  setup.soundLog = o.soundLog;
-  int code = 0;
-  std::optional<Machine> machine;
-  try {
-    machine.emplace(setup, *backend);
-    ShowState s(*machine);
+  SessionSetup setup;
+  setup.headless = o.headless;
+  setup.window = WindowSetup{3, false, o.mute, o.volume, o.speed};
+  setup.machine.soundLog = o.soundLog;
+  setup.wav = o.wav;
+  return runSession(setup, [&](Machine& machine, SdlBackend*) {
+    ShowState s(machine);
     RunSongSteps(s, steps);
     for (const std::string& text : o.strings) PlayMusic(s, text);
-    machine->waitSoundDone();
-    if (!o.headless) machine->advance(kTail);
-  } catch (const ProgramExit& e) {
-    code = report(e);
-  } catch (const std::exception& e) {
-    code = report(ProgramExit{1, e.what()});
-  }
-  if (machine) {
-    backend->finish(*machine);
-    if (!o.wav.empty()) {
-      try {
-        writeWavFile(machine->sound().schedule(), machine->sound().endTime(), o.volume,
-                     o.wav.string());
-      } catch (const std::exception& e) {
-        code = report(ProgramExit{1, e.what()});
-      }
-    }
-  }
-  return code;
+    machine.waitSoundDone();
+    if (!o.headless) machine.advance(kTail);
+  });
 }
 
 }  // namespace
