@@ -1,5 +1,6 @@
 #include "support/show_test_disk.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <stdexcept>
@@ -137,10 +138,30 @@ ShowRig::ShowRig(const std::string& keys, bool programDisk, const std::string& n
   setup.disk = disk.path();
   setup.driveA = disk / "A";
   setup.printer = disk / "PRINTER.PRN";
+  setup.dumpScreens = disk / "dumps";
   machine = std::make_unique<Machine>(setup, spy);
   machine->keyboard().setScript(parseKeyScript(keys));
   state = std::make_unique<ShowState>(*machine);
   spy.state = state.get();
+}
+
+std::vector<std::array<std::uint8_t, 16384>> ShowRig::dumps(const std::string& label) const {
+  std::vector<std::filesystem::path> files;
+  if (std::filesystem::exists(disk / "dumps"))
+    for (const auto& e : std::filesystem::directory_iterator(disk / "dumps")) {
+      const std::string name = e.path().filename().string();
+      if (name.size() == 5 + label.size() + 4 && name.substr(5, label.size() + 4) == label + ".bin")
+        files.push_back(e.path());
+    }
+  std::sort(files.begin(), files.end());
+  std::vector<std::array<std::uint8_t, 16384>> screens;
+  for (const auto& f : files) {
+    std::ifstream in(f, std::ios::binary);
+    std::array<std::uint8_t, 16384> bytes{};
+    in.read(reinterpret_cast<char*>(bytes.data()), bytes.size());
+    screens.push_back(bytes);
+  }
+  return screens;
 }
 
 void ShowRig::startUp(int flakes) {

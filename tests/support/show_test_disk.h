@@ -56,8 +56,11 @@ class DelaySpy : public HeadlessBackend {
 // not corrected (one unit one pass), so that every delay can be told from its length.
 struct ShowRig {
   // With A:X10C.HSL present the program-disk start; with a NAME.DAT the greeting-disk start.
+  // The screen at every key read is dumped into the folder "dumps" of the disk.
   explicit ShowRig(const std::string& keys, bool programDisk = true,
                    const std::string& nameDat = "");
+  // The screens dumped so far under the label, in order.
+  std::vector<std::array<std::uint8_t, 16384>> dumps(const std::string& label) const;
   void startUp(int flakes = 400);
 
   TempDir disk;
