@@ -477,5 +477,85 @@ TEST(ShowScreens, TwoPassesMatchTheScriptsAtEveryDelay) {
   EXPECT_EQ(testing::firstDifference(rig.machine->screen().bytes(), titleScreen()), "");
 }
 
+// The cases where the scripts are easiest to get wrong, spelled out on the screens of one
+// pass: the screen as it stands during a step's paced delays.
+TEST(ShowScreens, EdgesOfTheScripts) {
+  testing::ShowRig rig("1MERRY\rCHRISTMAS\rTO ALL\r");
+  rig.startUp(0);
+  ShowState& s = *rig.state;
+  TitleScene(s);
+  std::array<std::vector<testing::DelaySpy::Delay>, 15> delays;
+  std::array<Screen, 15> before{};
+  for (int step = 2; step <= 14; ++step) {
+    before[step] = rig.machine->screen().bytes();
+    rig.spy.delays.clear();
+    rig.spy.recording = true;
+    s.DelayUnits = 0;
+    showSteps()[step - 1](s);
+    rig.spy.recording = false;
+    delays[step] = rig.spy.delays;
+  }
+  auto at = [](const Screen& sc, int col, int row) {
+    return sc[(row % 2) * 8192 + (row / 2) * 80 + col];
+  };
+  using testing::testSpriteByte;
+
+  // Gifts: frame 20 of the first L draws sprites 6, 2 and 11 and waits 1100 twice; frame 20
+  // of the second L draws no sprite of the 3-9 cycle, sprites 2 and 10, and waits 1250 twice.
+  const auto& gifts = delays[5];
+  ASSERT_GE(gifts.size(), 50u);
+  EXPECT_EQ(gifts[23].units, 1100);
+  EXPECT_EQ(gifts[24].units, 1100);
+  EXPECT_EQ(gifts[48].units, 1250);
+  EXPECT_EQ(gifts[49].units, 1250);
+  EXPECT_EQ(at(gifts[23].screen, 41, 114), testSpriteByte("X05N.HSL", 6, 0, 0));
+  EXPECT_EQ(at(gifts[23].screen, 13, 12), testSpriteByte("X05N.HSL", 2, 0, 0));
+  EXPECT_EQ(at(gifts[23].screen, 57, 89), testSpriteByte("X05N.HSL", 11, 0, 0));
+  EXPECT_EQ(at(gifts[48].screen, 13, 12), testSpriteByte("X05N.HSL", 2, 0, 0));
+  EXPECT_EQ(at(gifts[48].screen, 57, 89), testSpriteByte("X05N.HSL", 10, 0, 0));
+  EXPECT_EQ(at(gifts[48].screen, 13, 117), testSpriteByte("X05N.HSL", 9, 0, 0));
+
+  // The curtain's first pass blackens pixels 12-15 of rows 12-188 and draws the leftmost
+  // byte column of sprite 1; column 4 is untouched.
+  const Screen& curtain = delays[7].at(0).screen;
+  for (int row = 12; row <= 187; ++row) {
+    EXPECT_EQ(at(curtain, 3, row), testSpriteByte("X06C.HSL", 1, 0, row - 12)) << row;
+    EXPECT_EQ(at(curtain, 4, row), at(before[7], 4, row)) << row;
+  }
+  EXPECT_EQ(at(curtain, 3, 188), 0);
+
+  // The X07C sweep at J = 76: the strip 304-307 black, sprite 10 drawn from its byte 73 at
+  // column 76, sprite 9 not drawn; at J = 75 sprite 9 stands at column 75, row 180.
+  const auto& x07c = delays[9];
+  ASSERT_GE(x07c.size(), 100u);
+  EXPECT_EQ(x07c[6].units, 250);
+  for (int row = 12; row <= 187; ++row)
+    EXPECT_EQ(at(x07c[6].screen, 76, row), testSpriteByte("X07C.HSL", 10, 73, row - 12)) << row;
+  EXPECT_EQ(at(x07c[6].screen, 76, 188), 0);
+  EXPECT_EQ(at(x07c[6].screen, 75, 180), at(x07c[5].screen, 75, 180));
+  EXPECT_EQ(at(x07c[7].screen, 75, 180), testSpriteByte("X07C.HSL", 9, 0, 0));
+  EXPECT_EQ(at(x07c[7].screen, 76, 180), testSpriteByte("X07C.HSL", 9, 1, 0));
+  EXPECT_EQ(at(x07c[7].screen, 76, 179), testSpriteByte("X07C.HSL", 10, 73, 167));
+
+  // The procession at M = -50 lies wholly left of the window: nothing changes, no box.
+  const std::size_t firstStep = 6 + 74 + 10 + 2 + 2;
+  EXPECT_EQ(x07c[firstStep - 1].units, 20000);
+  EXPECT_EQ(x07c[firstStep].units, 8000);
+  EXPECT_EQ(testing::firstDifference(x07c[firstStep].screen, x07c[firstStep - 1].screen), "");
+  // At M = 76 sprite 5 at column 79 is neither boxed nor drawn; sprite 1 shows one byte.
+  EXPECT_EQ(at(x07c.back().screen, 76, 129), testSpriteByte("X08C.HSL", 1, 0, 0));
+  EXPECT_EQ(at(x07c.back().screen, 76, 77), at(x07c[x07c.size() - 2].screen, 76, 77));
+
+  // The reprise's frame 10 draws sprite 6, then sprite 3; frame 5 had drawn sprite 2.
+  const auto& reprise = delays[13];
+  ASSERT_EQ(reprise.size(), 240u);
+  EXPECT_EQ(at(reprise[44].screen, 41, 94), testSpriteByte("X03C.HSL", 2, 0, 0));
+  EXPECT_EQ(at(reprise[49].screen, 32, 18), testSpriteByte("X03C.HSL", 6, 0, 0));
+  EXPECT_EQ(at(reprise[49].screen, 41, 94), testSpriteByte("X03C.HSL", 3, 0, 0));
+  EXPECT_EQ(at(reprise[48].screen, 32, 18), testSpriteByte("X03C.HSL", 1, 29, 7));
+  EXPECT_EQ(s.sprites.AnimSprite, 6);
+  EXPECT_EQ(s.sprites.AnimFrame, 1);
+}
+
 }  // namespace
 }  // namespace yulora
