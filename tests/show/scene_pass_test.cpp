@@ -236,5 +236,14 @@ TEST(ShowPass, OtherKeysAtTheTitleMenuAreIgnoredAndLowerCaseEEnds) {
   }
 }
 
+TEST(ShowPass, APictureThatDoesNotLoadLeavesTheShowRunning) {
+  ShowRig rig("", false, "\"MERRY\",\"CHRISTMAS\",\"TO ALL\"\r\n\x1a");
+  for (const char* name : {"X05N.HSL", "X08C.HSL", "X11C.HSL"})
+    std::filesystem::remove(rig.disk / name);
+  rig.startUp();
+  EXPECT_EQ(runUntilExit([&] { RunShow(*rig.state, showSteps()); }), -1);
+  EXPECT_EQ(rig.dumps("step14").size(), 1u);
+}
+
 }  // namespace
 }  // namespace yulora
