@@ -43,14 +43,10 @@ void ClearPanel(ShowState& s) {
 void GreetingMenu(ShowState& s) {
   Machine& m = s.machine;
   ClearPanel(s);
-  m.locate(9, 9);
-  m.printLine("1. Create a Greeting Disk");
-  m.locate(11, 9);
-  m.printLine("2. Create a Greeting Card");
-  m.locate(13, 9);
-  m.print("3. Exit");
-  m.locate(21, 15);
-  m.printLine("Option:  ");
+  m.printLineAt(9, 9, "1. Create a Greeting Disk");
+  m.printLineAt(11, 9, "2. Create a Greeting Card");
+  m.printAt(13, 9, "3. Exit");
+  m.printLineAt(21, 15, "Option:  ");
 
   switch (readChoice(s)) {
     case 1:

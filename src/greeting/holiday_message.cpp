@@ -18,8 +18,7 @@ const std::string kBlankField(kLineLength, ' ');
 void ReadMessageLines(ShowState& s, int firstRow, int column) {
   Machine& m = s.machine;
   for (int row = firstRow; row < firstRow + 3; ++row) {
-    m.locate(row, column);
-    m.print(kEmptyField);
+    m.printAt(row, column, kEmptyField);
   }
   const int centre = column + kLineLength / 2;
   for (int k = 1; k <= 3; ++k) {
@@ -27,11 +26,9 @@ void ReadMessageLines(ShowState& s, int firstRow, int column) {
     m.locate(row, column);
     MessageLineInput(s);
     s.MessageLines[k] = s.field.FieldText;
-    m.locate(row, column);
-    m.printLine(kBlankField);
+    m.printLineAt(row, column, kBlankField);
     const std::string& line = s.MessageLines[k];
-    m.locate(row, centre - static_cast<int>(line.size()) / 2);
-    m.print(line);
+    m.printAt(row, centre - static_cast<int>(line.size()) / 2, line);
   }
 }
 
@@ -43,8 +40,7 @@ void EnterHolidayMessage(ShowState& s) {
   static const std::array<const char*, 6> kInstruction{"TYPE A     ", "HOLIDAY    ", "MESSAGE,   ",
                                                        "PRESSING   ", "ENTER AFTER", "EACH LINE  "};
   for (int i = 0; i < 6; ++i) {
-    m.locate(14 + i, 23);
-    m.print(kInstruction[i]);
+    m.printAt(14 + i, 23, kInstruction[i]);
   }
   ReadMessageLines(s, 20, 23);
 }

@@ -58,6 +58,14 @@ class Machine {
   void locate(int row, int column) { text_.locate(row, column); }
   void print(std::string_view text);
   void printLine(std::string_view text);
+  void printAt(int row, int column, std::string_view text) {
+    locate(row, column);
+    print(text);
+  }
+  void printLineAt(int row, int column, std::string_view text) {
+    locate(row, column);
+    printLine(text);
+  }
 
   // Keyboard. `where` names the place that waits, for a headless run that runs out of keys.
   Keyboard& keyboard() { return keyboard_; }

@@ -65,8 +65,7 @@ void composeOwnWords(ShowState& s) {
   s.print.WithMessage = kFalse;
   loadLetters(s);
   for (const int r : {8, 13, 18}) {
-    m.locate(r, 15);
-    m.print("__________");
+    m.printAt(r, 15, "__________");
   }
   static constexpr MenuText kHelp[] = {
       {21, 3, "Type a holiday message, pressing ", false},
@@ -80,14 +79,12 @@ void composeOwnWords(ShowState& s) {
     s.field.InputMode = "A+";
     s.field.FieldMaxLength = 10;
     FieldInput(s);
-    m.locate(r, 15);
-    m.printLine(std::string(10, ' '));
+    m.printLineAt(r, 15, std::string(10, ' '));
     DrawMessageLine(s, s.field.FieldText, 8 * r - 25);
   }
   m.fillBox(16, 152, 296, 195, 0);
   for (;;) {
-    m.locate(24, 15);
-    m.print("(P)rint, or (E)xit - ");
+    m.printAt(24, 15, "(P)rint, or (E)xit - ");
     m.locate(24, 36);
     KeyboardFlush(s);
     m.dumpScreen("key");
@@ -99,8 +96,7 @@ void composeOwnWords(ShowState& s) {
     }
     if (c == 'p' || c == 'P') break;
   }
-  m.locate(24, 15);
-  m.print(std::string(24, ' '));
+  m.printAt(24, 15, std::string(24, ' '));
   InvertScreen(s);
 }
 
@@ -207,8 +203,7 @@ void PrintMenu(ShowState& s) {
 
   if (page != 1) {
     for (;;) {
-      m.locate(22, 3);
-      m.printLine("Print Message with Graphic?(Y/N) -  ");
+      m.printLineAt(22, 3, "Print Message with Graphic?(Y/N) -  ");
       m.locate(22, 38);
       s.field.InputMode = "A";
       s.field.FieldMaxLength = 1;
@@ -235,20 +230,16 @@ void PrintMenu(ShowState& s) {
 void AddMessageLine(ShowState& s) {
   if (!s.print.WithMessage) return;
   Machine& m = s.machine;
-  m.locate(1, 3);
-  m.printLine("Type message below and press ENTER");
+  m.printLineAt(1, 3, "Type message below and press ENTER");
   // the bottom pixel row of text row 24, a guide under the field
   m.advance(m.screen().line(16, 191, 303, 191, 3) * m.costs().boxPixel);
   m.locate(24, 3);
   s.field.InputMode = "X";
   s.field.FieldMaxLength = 35;
   FieldInput(s);
-  m.locate(1, 1);
-  m.print(std::string(39, ' '));
-  m.locate(24, 1);
-  m.print(std::string(39, ' '));
-  m.locate(24, 20 - static_cast<int>(s.field.FieldText.size()) / 2);
-  m.print(s.field.FieldText);
+  m.printAt(1, 1, std::string(39, ' '));
+  m.printAt(24, 1, std::string(39, ' '));
+  m.printAt(24, 20 - static_cast<int>(s.field.FieldText.size()) / 2, s.field.FieldText);
 }
 
 void InvertScreen(ShowState& s) {

@@ -57,8 +57,7 @@ std::uint8_t bandByte(const ScreenMemory& screen, int x, int y) {
 void giveUp(ShowState& s) {
   Machine& m = s.machine;
   m.beep();
-  m.locate(24, 1);
-  m.print(kCheckPrinter);
+  m.printAt(24, 1, kCheckPrinter);
   for (int i = 0; i < 3; ++i) wait(s, 30000);
 }
 

@@ -44,11 +44,9 @@ void QuarterPageLayout(ShowState& s) {
   s.sprites.DrawState.NoClip = kFalse;
   for (const auto& [row, column, label] :
        {std::tuple{13, 1, "1"}, {13, 20, "2"}, {22, 1, "3"}, {22, 20, "4"}}) {
-    m.locate(row, column);
-    m.printLine(label);
+    m.printLineAt(row, column, label);
   }
-  m.locate(25, 1);
-  m.print("Press Number to Select Graphic -  ");
+  m.printAt(25, 1, "Press Number to Select Graphic -  ");
 
   int choice = 0;
   for (;;) {
@@ -85,21 +83,16 @@ void QuarterPageLayout(ShowState& s) {
   m.screen().putBlock(shift, 0, buffer, DrawMode::InvertedReplace);
   m.advance(3 * (m.costs().copyCall + blockBytes(0, 0, right, bottom) * m.costs().copyByte));
 
-  m.locate(8, 21);
-  m.printLine("Type message below.");
-  m.locate(9, 21);
-  m.printLine("Press ENTER after");
-  m.locate(10, 21);
-  m.printLine("each line.");
+  m.printLineAt(8, 21, "Type message below.");
+  m.printLineAt(9, 21, "Press ENTER after");
+  m.printLineAt(10, 21, "each line.");
   for (const int r : {16, 18, 20, 22}) {
     m.locate(r, 24);
     s.field.InputMode = "X";
     s.field.FieldMaxLength = 16;
     FieldInput(s);
-    m.locate(r, 24);
-    m.print(std::string(16, ' '));
-    m.locate(r, 32 - static_cast<int>(s.field.FieldText.size()) / 2);
-    m.print(s.field.FieldText);
+    m.printAt(r, 24, std::string(16, ' '));
+    m.printAt(r, 32 - static_cast<int>(s.field.FieldText.size()) / 2, s.field.FieldText);
   }
   m.fillBox(160, 0, 319, 100, 0);
 }
