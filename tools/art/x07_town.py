@@ -74,11 +74,8 @@ def town(window_lit=False, star_lit=False):
     if star_lit:
         star(img, cx, 25, 7, R)
         star(img, cx, 25, 5, W)
-        for dx, dy in ((-9, 0), (9, 0), (0, -9)):
+        for dx, dy in ((-8, 0), (8, 0), (0, -8)):
             img.set(cx + dx, 25 + dy, W)
-        img.hline(cx - 11, cx - 10, 25, C)
-        img.hline(cx + 10, cx + 11, 25, C)
-        img.vline(cx, 14 + 3, 15 + 3, C)
     else:
         star(img, cx, 25, 4, C)
     img.vline(cx, 29, 31, C)
@@ -344,7 +341,7 @@ def main():
     t1 = town(window_lit=True)
     t2 = town(window_lit=True, star_lit=True)
     R7 = (108, 57, 16, 14)
-    R8 = (80, 14, 24, 22)
+    R8 = (84, 17, 24, 22)  # sprite 8 is drawn at (21, 17)
     assert_inside(diff_box(t0, t1), R7, "window")
     assert_inside(diff_box(t1, t2), R8, "star")
     strides = [group(s) for s in range(4)]
