@@ -319,21 +319,26 @@ def girl(img, x, floor, riding):
 
 
 def lantern_wall(img):
-    """A lantern hanging from a bracket on the church wall, over the town picture."""
-    bx = 66
-    img.rect(bx - 20, 36, bx - 16, 46, K)
-    img.line(bx - 16, 40, bx + 2, 40, W, 2)
-    img.line(bx - 16, 46, bx - 2, 40, W)
-    img.vline(bx, 41, 45, W)
-    img.poly([(bx - 7, 47), (bx + 7, 47), (bx, 41)], K)
-    img.poly([(bx - 6, 47), (bx + 6, 47), (bx, 42)], C)
-    img.rect(bx - 6, 48, bx + 6, 64, K)
-    img.box(bx - 6, 48, bx + 6, 64, C)
-    img.rect(bx - 4, 50, bx + 4, 62, W)
-    img.poly([(bx, 52), (bx + 2, 57), (bx, 60), (bx - 2, 57)], R)
-    img.rect(bx - 7, 65, bx + 7, 66, C)
-    # its glow on the snow below
-    img.ellipse(bx, STREET + 2, 16, 2, K)
+    """A street lamp on the snowy edge of the street, between the cyan house and the
+    church, where the girl waits; it stands wholly above row 77 so it stays behind when
+    the lower half of sprite 4 travels."""
+    px = 80
+    # post and its foot in the snow
+    img.rect(px - 2, 47, px + 2, STREET - 1, K)
+    img.rect(px - 1, 48, px + 1, STREET - 1, C)
+    img.vline(px + 1, 48, STREET - 1, W)
+    img.rect(px - 3, STREET - 4, px + 3, STREET - 1, C)
+    # arms holding the lamp
+    img.hline(px - 4, px + 4, 47, C)
+    # the lamp: a cap, a lit glass with its flame, a base
+    img.poly([(px - 7, 35), (px + 7, 35), (px, 28)], K)
+    img.poly([(px - 6, 34), (px + 6, 34), (px, 29)], C)
+    img.set(px, 27, W)
+    img.rect(px - 6, 35, px + 6, 46, K)
+    img.box(px - 5, 35, px + 5, 45, C)
+    img.rect(px - 4, 36, px + 4, 44, W)
+    img.poly([(px, 37), (px + 2, 41), (px, 44), (px - 2, 41)], R)
+    img.hline(px - 5, px + 5, 46, C)
 
 
 def main():

@@ -8,7 +8,7 @@
  4  the same candles lit (same size and place as 3)
 
 Sprites 1, 3 and 4 cover part of the town, so they are cut from the town as the ride
-leaves it (star and window lit, the lantern on the wall)."""
+leaves it (star and window lit, the street lamp)."""
 
 import os
 import sys
@@ -103,19 +103,17 @@ def candles(img, lit):
             img.ellipse(bx, base + 2 - (bx == cx) * 2, 1.5, 1.5, R)
 
 
-def street(lantern=True):
+def street():
     """The screen as the ride leaves it: the town above row 77, black below."""
     t = x07_town.town(window_lit=True, star_lit=True)
-    if lantern:
-        x07_town.lantern_wall(t)
+    x07_town.lantern_wall(t)
     t.rect(0, x07_town.STREET + 1, 319, 199, K)
     return t
 
 
 def main():
     bg = street()
-    # the candles take the lantern's place: their sprites show the town without it
-    unlit, lit = street(lantern=False), street(lantern=False)
+    unlit, lit = bg.copy(), bg.copy()
     candles(unlit, False)
     candles(lit, True)
     RC = (28, 12, 120, 90)
