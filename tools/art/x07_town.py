@@ -9,9 +9,9 @@ X07C  1      two carolers with a lantern, as they come on            16 x 92 at 
       9      a little mouse running along the bottom                  6 x 8
       10     the town: rooftops and steeple in rows 12-76, black below 74 x 176 at (3, 12)
 
-X08C  1      the reindeer's body with a saddle                         25 x 47 at (m, 129)
-      2, 3   its legs in two strides (2 black bytes left)              25 x 23 at (m, 165)
-      4      a lantern on the church wall, a girl waiting under it     21 x 102 at (12, 26)
+X08C  1      the reindeer's body with a saddle blanket, down to the knees 25 x 47 at (m, 129)
+      2, 3   its legs from the knees in two strides (2 black bytes left) 25 x 23 at (m, 165)
+      4      a street lamp in the town, a girl waiting near it         21 x 102 at (12, 26)
       5      the girl riding                                           21 x 51 at (m+3, 77)
       6      the reindeer's neck and head with antlers                10 x 30 at (m+25, 100)
 
