@@ -128,6 +128,7 @@ def mouse(img, cx, floor, state, facing=1):
     img.poly([(hx + 6 * f2, hy - 6), (hx + 19 * f2, hy + 2), (hx + 6 * f2, hy + 7)], K)
     img.poly([(hx + 7 * f2, hy - 5), (hx + 18 * f2, hy + 2), (hx + 7 * f2, hy + 6)], W)
     img.ellipse(hx + 18 * f2, hy + 2, 2, 2, R)
+    img.ellipse(hx, hy, 11, 9, W)  # no snout outline across the face, so the eye shows
     # eye
     if state == "alert":
         img.ellipse(hx + 4 * f2, hy - 2, 3, 3.5, K)
@@ -164,18 +165,19 @@ def soldier(img, x, top, stride, arm_forward=False):
         img.line(cx + 2, hip + 2, cx + 9, top + 93, R)
         img.line(cx - 1, hip + 2, cx - 11, top + 93, R)
         for bx in (cx + 8, cx - 12):
-            img.rect(bx - 4, top + 94, bx + 6, top + 104, K)
-            img.box(bx - 4, top + 94, bx + 6, top + 105, W)
-            img.rect(bx + 4, top + 101, bx + 9, top + 105, W)
-            img.rect(bx + 4, top + 102, bx + 8, top + 104, K)
+            img.rect(bx - 4, top + 94, bx + 6, top + 101, W)
+            img.rect(bx - 4, top + 102, bx + 9, top + 105, C)
+            img.hline(bx - 2, bx, top + 103, W)
     else:
         img.rect(cx - 8, hip, cx + 7, top + 94, C)
         img.vline(cx - 1, hip + 2, top + 94, K)
         img.vline(cx - 5, hip + 2, top + 93, R)
         img.vline(cx + 4, hip + 2, top + 93, R)
-        img.rect(cx - 9, top + 94, cx + 11, top + 104, K)
-        img.box(cx - 9, top + 94, cx + 11, top + 105, W)
-        img.vline(cx, top + 95, top + 104, W)
+        img.rect(cx - 9, top + 94, cx + 11, top + 101, W)   # white spats over shiny shoes
+        img.rect(cx - 9, top + 102, cx + 12, top + 105, C)
+        img.vline(cx, top + 94, top + 105, K)
+        img.hline(cx - 7, cx - 5, top + 103, W)
+        img.hline(cx + 3, cx + 5, top + 103, W)
     # coat
     img.rect(cx - 11, top + 38, cx + 10, hip + 2, R)
     img.rect(cx - 12, hip - 4, cx + 11, hip + 2, R)
