@@ -80,9 +80,16 @@ def candles(img, lit):
         img.rect(cx - 6, top + 1, cx + 6, base - 1, W)
         img.rect(cx + 3, top + 1, cx + 6, base - 1, C)
         img.rect(cx - 6, top + 1, cx + 6, top + 2, W)
-        # a red ribbon round each
-        img.rect(cx - 6, base - 22, cx + 6, base - 18, R)
-        img.hline(cx - 6, cx + 6, base - 17, K)
+        # wax run down the shaded side, a red bow tied round each
+        img.vline(cx + 4, top + 1, top + 8, W)
+        img.vline(cx + 5, top + 1, top + 4, W)
+        img.vline(cx - 3, top + 1, top + 5, C)
+        img.rect(cx - 6, base - 15, cx + 6, base - 13, R)
+        img.poly([(cx - 1, base - 14), (cx - 8, base - 19), (cx - 8, base - 9)], R)
+        img.poly([(cx + 1, base - 14), (cx + 8, base - 19), (cx + 8, base - 9)], R)
+        img.rect(cx - 1, base - 16, cx + 1, base - 12, W)
+        img.line(cx, base - 12, cx - 4, base - 5, R)
+        img.line(cx, base - 12, cx + 4, base - 5, R)
         img.vline(cx, top - 5, top, K)
         img.set(cx, top - 5, C)
         if lit:
@@ -93,7 +100,10 @@ def candles(img, lit):
             img.poly([(cx - 6, top + 1), (cx - 3, top + 1), (cx - 4, top + 9)], W)
             for dx, dy in ((-10, -14), (10, -14), (0, -27)):
                 things.sparkle(img, cx + dx, top + dy, W if dy == -27 else C, 1)
-        # holly at the foot: two leaves and berries
+        # a shallow dish, then holly at the foot: two leaves and berries
+        img.ellipse(cx, base - 1, 10, 2.5, K)
+        img.ellipse(cx, base - 1, 9, 1.5, C)
+        img.hline(cx - 6, cx + 2, base - 2, W)
         leaf = ["....cccc......", "..cccccccc....", "cccccccccccccc", "..cccccccccccc",
                 "....cccccccc..", "......cccc...."]
         img.art(leaf, cx - 19, base - 4)
