@@ -386,18 +386,33 @@ def heading():
     return img
 
 
+def black_edges(img, rows=True):
+    """The closing frames fill pixels 13-306 x 12-187 only: the picture's outermost
+    columns (and for scene A its first and last rows) stay black so no line is left."""
+    img.rect(0, 0, 0, img.h - 1, K)
+    img.rect(img.w - 1, 0, img.w - 1, img.h - 1, K)
+    if rows:
+        img.rect(0, 0, img.w - 1, 0, K)
+        img.rect(0, img.h - 1, img.w - 1, img.h - 1, K)
+
+
 def main():
     a1, a2 = scene_a(1), scene_a(2)
+    for img in (a1, a2):
+        black_edges(img)
     sx, sy = 41 * 4 - AX, 94 - AY
     s2, s3 = a1.crop(sx, sy, 84, 63), a2.crop(sx, sy, 84, 63)
     b = scene_b(1)
     b2 = scene_b(2)
+    for img in (b, b2):
+        black_edges(img, rows=False)
     s5 = b2.crop(*SPR5)
     assert_inside(diff_box(b, b2), SPR5, "sleigh strides")
     assert_inside(diff_box(a1, a2), (sx, sy, 84, 63), "snowman poses")
     assert all(s2.get(0, y) == K for y in range(63)), "snowman sprite's left column"
 
     lit = scene_b(1, lit=tuple(BAYS))
+    black_edges(lit, rows=False)
     def bay(name):
         col, row = BAYS[name]
         return lit.crop(col * 4 - BX, row - BY, 56, 40)

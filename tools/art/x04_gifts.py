@@ -252,16 +252,33 @@ def fireplace(img, flicker):
     img.rect(ox0 - 3, oy0 - 3, ox1 + 3, oy0 - 3, K)
     img.ellipse((ox0 + ox1) / 2, oy0, (ox1 - ox0) / 2, 8, K)
     img.rect(ox0, oy0, ox1, oy0 + 1, K)
-    # stockings hanging from the mantel
-    for sx, c in ((214, W), (284, C)):
-        img.rect(sx - 4, top + 1, sx + 4, top + 5, K)
-        img.rect(sx - 3, top + 2, sx + 3, top + 4, W)
-        img.rect(sx - 4, top + 5, sx + 4, top + 20, K)
-        img.rect(sx - 3, top + 5, sx + 3, top + 19, c if c == C else R)
-        foot = 1 if sx < 250 else -1
-        img.ellipse(sx + 3 * foot, top + 21, 6, 4, K)
-        img.ellipse(sx + 3 * foot, top + 21, 5, 3, c if c == C else R)
-        img.rect(sx - 3, top + 2, sx + 3, top + 4, W)
+    # stockings hanging from the mantel, striped, with fur cuffs and red heels and toes
+    sock = ["kkkkkkkkkk....",
+            "kwwwwwwwwk....",
+            "kwwwwwwwwk....",
+            "kwwwwwwwwk....",
+            "kkkkkkkkkk....",
+            ".kbbbbbbk.....",
+            ".kbbbbbbk.....",
+            ".kssssssk.....",
+            ".kbbbbbbk.....",
+            ".kbbbbbbk.....",
+            ".kssssssk.....",
+            ".kbbbbbbk.....",
+            ".kbbbbbbk.....",
+            ".kssssssk.....",
+            ".kbbbbbbbk....",
+            ".kbbbbbbbbkk..",
+            ".khbbbbbbbbtk.",
+            ".khhbbbbbbttk.",
+            ".khhhbbbbtttk.",
+            "..khhbbbbtttk.",
+            "...kkkkkkkkk.."]
+    for sx, body, stripe, flip in ((209, W, R, False), (280, C, W, True)):
+        cmap = {"b": body, "s": stripe, "h": R, "t": R}
+        img.art(sock, sx, top + 1, cmap=cmap, flip=flip)
+        hook = sx + (4 if not flip else 9)
+        img.vline(hook, top + 1, top + 1, K)
     # logs and fire
     img.rect(ox0 + 8, FLOOR - 6, ox1 - 8, FLOOR - 2, R)
     img.line(ox0 + 10, FLOOR - 10, ox1 - 14, FLOOR - 4, K, 3)

@@ -128,6 +128,7 @@ def mouse(img, cx, floor, state, facing=1):
     img.poly([(hx + 6 * f2, hy - 6), (hx + 19 * f2, hy + 2), (hx + 6 * f2, hy + 7)], K)
     img.poly([(hx + 7 * f2, hy - 5), (hx + 18 * f2, hy + 2), (hx + 7 * f2, hy + 6)], W)
     img.ellipse(hx + 18 * f2, hy + 2, 2, 2, R)
+    img.ellipse(hx, hy, 11, 9, W)  # no snout outline across the face, so the eye shows
     # eye
     if state == "alert":
         img.ellipse(hx + 4 * f2, hy - 2, 3, 3.5, K)
@@ -164,18 +165,19 @@ def soldier(img, x, top, stride, arm_forward=False):
         img.line(cx + 2, hip + 2, cx + 9, top + 93, R)
         img.line(cx - 1, hip + 2, cx - 11, top + 93, R)
         for bx in (cx + 8, cx - 12):
-            img.rect(bx - 4, top + 94, bx + 6, top + 104, K)
-            img.box(bx - 4, top + 94, bx + 6, top + 105, W)
-            img.rect(bx + 4, top + 101, bx + 9, top + 105, W)
-            img.rect(bx + 4, top + 102, bx + 8, top + 104, K)
+            img.rect(bx - 4, top + 94, bx + 6, top + 101, W)
+            img.rect(bx - 4, top + 102, bx + 9, top + 105, C)
+            img.hline(bx - 2, bx, top + 103, W)
     else:
         img.rect(cx - 8, hip, cx + 7, top + 94, C)
         img.vline(cx - 1, hip + 2, top + 94, K)
         img.vline(cx - 5, hip + 2, top + 93, R)
         img.vline(cx + 4, hip + 2, top + 93, R)
-        img.rect(cx - 9, top + 94, cx + 11, top + 104, K)
-        img.box(cx - 9, top + 94, cx + 11, top + 105, W)
-        img.vline(cx, top + 95, top + 104, W)
+        img.rect(cx - 9, top + 94, cx + 11, top + 101, W)   # white spats over shiny shoes
+        img.rect(cx - 9, top + 102, cx + 12, top + 105, C)
+        img.vline(cx, top + 94, top + 105, K)
+        img.hline(cx - 7, cx - 5, top + 103, W)
+        img.hline(cx + 3, cx + 5, top + 103, W)
     # coat
     img.rect(cx - 11, top + 38, cx + 10, hip + 2, R)
     img.rect(cx - 12, hip - 4, cx + 11, hip + 2, R)
@@ -196,27 +198,31 @@ def soldier(img, x, top, stride, arm_forward=False):
         img.line(cx - 9, top + 42, cx - 15, top + 58, R, 5)
         img.ellipse(cx - 16, top + 60, 3, 3, W)
     img.rect(cx - 1, top + 42, cx + 3, top + 60, R) if not arm_forward else None
-    # face
-    img.ellipse(cx + 1, top + 31, 8, 7, W)
-    img.rect(cx - 7, top + 25, cx + 9, top + 27, W)
-    img.rect(cx + 4, top + 28, cx + 5, top + 30, K)
-    img.rect(cx + 1, top + 33, cx + 2, top + 34, R)
-    img.hline(cx + 5, cx + 7, top + 35, K)
-    img.rect(cx + 9, top + 30, cx + 10, top + 32, W)  # nose
-    img.line(cx - 6, top + 26, cx - 3, top + 38, C)    # chin strap
-    # tall bearskin hat, edged in cyan so it shows on the dark stage
-    img.ellipse(cx, top + 13, 12, 14, C)
-    img.ellipse(cx, top + 13, 11, 13, K)
-    img.rect(cx - 12, top + 19, cx + 12, top + 25, C)
-    img.rect(cx - 11, top + 19, cx + 11, top + 24, K)
-    for k in range(-8, 9, 4):
-        img.line(cx + k, top + 5, cx + k + 1, top + 18, C if k in (-4, 4) else K)
-    img.hline(cx - 11, cx + 11, top + 23, R)          # chin band
-    img.ellipse(cx - 9, top + 6, 2.5, 4, R)           # plume
-    img.vline(cx - 9, top + 2, top + 13, R)
-    img.set(cx - 9, top + 1, W)
-    # rifle on the shoulder
-    img.line(cx + 12, top + 14, cx + 12, top + 66, W, 2)
+    # face: a nutcracker's, with a bright eye, a red cheek and a curled moustache
+    img.art(["....ccccccccccccc..",
+             "..wwwwwwwwwwwwww...",
+             ".wwwwwwwwwwwwwwww..",
+             ".wcwwwwwwwwkkwwww..",
+             "wwcwwwwwwwwkkwwwww.",
+             "wwwcwwwwwwwwwwwwwww",
+             "wwwcwwwwrrwwkwwwwwk",
+             ".wwwcwwwrrwwwkkkkk.",
+             "..wwcwwwwwwwwwwwww.",
+             "..wwwcwwwwwwwrrwww.",
+             "...wwcwwwwwwwwwww..",
+             "....wwcwwwwwwwww..."], cx - 8, top + 27)
+    # a shako, short enough that his head stays below row 16 of the sprite: the next
+    # scene's figures cover the screen from there down where he ends up
+    img.rect(cx - 8, top + 17, cx + 8, top + 26, C)
+    img.rect(cx - 7, top + 18, cx + 7, top + 26, K)
+    img.hline(cx - 7, cx + 7, top + 24, R)
+    img.hline(cx - 7, cx + 7, top + 25, R)
+    img.poly([(cx + 3, top + 19), (cx + 5, top + 21), (cx + 3, top + 23), (cx + 1, top + 21)], W)
+    img.ellipse(cx - 1, top + 17, 2.5, 1.5, W)        # pompom
+    img.set(cx - 1, top + 17, R)
+    # rifle on the shoulder, bayonet up
+    img.line(cx + 12, top + 21, cx + 12, top + 66, W, 2)
+    img.vline(cx + 12, top + 16, top + 20, C)
     img.rect(cx + 11, top + 60, cx + 14, top + 68, C)
 
 
@@ -320,8 +326,11 @@ def main():
     endimg = Img(320, 200, K)
     the_end(endimg)
     sprites.append(endimg.crop(168, 83, 96, 16))
-    # margins of the walker
+    # margins of the walker; where the last sprite 7 stands (4, 75) the next scene's
+    # figures cover only rows 91 and below from x 44, so his head keeps inside that
     for spr in (s7, s9):
+        assert all(spr.get(x, y) == K for x in range(68) for y in range(16)), "top rows"
+        assert all(spr.get(x, y) == K for x in range(28) for y in range(22)), "top left"
         assert all(spr.get(x, y) == K for x in range(16) for y in range(106)), "left margin"
         assert all(spr.get(x, y) == K for x in range(56, 68) for y in range(106)), "right margin"
     assert sprites[9].w == 128

@@ -9,9 +9,9 @@ X07C  1      two carolers with a lantern, as they come on            16 x 92 at 
       9      a little mouse running along the bottom                  6 x 8
       10     the town: rooftops and steeple in rows 12-76, black below 74 x 176 at (3, 12)
 
-X08C  1      the reindeer's body with a saddle                         25 x 47 at (m, 129)
-      2, 3   its legs in two strides (2 black bytes left)              25 x 23 at (m, 165)
-      4      a lantern on the church wall, a girl waiting under it     21 x 102 at (12, 26)
+X08C  1      the reindeer's body with a saddle blanket, down to the knees 25 x 47 at (m, 129)
+      2, 3   its legs from the knees in two strides (2 black bytes left) 25 x 23 at (m, 165)
+      4      a street lamp in the town, a girl waiting near it         21 x 102 at (12, 26)
       5      the girl riding                                           21 x 51 at (m+3, 77)
       6      the reindeer's neck and head with antlers                10 x 30 at (m+25, 100)
 
@@ -74,11 +74,8 @@ def town(window_lit=False, star_lit=False):
     if star_lit:
         star(img, cx, 25, 7, R)
         star(img, cx, 25, 5, W)
-        for dx, dy in ((-9, 0), (9, 0), (0, -9)):
+        for dx, dy in ((-8, 0), (8, 0), (0, -8)):
             img.set(cx + dx, 25 + dy, W)
-        img.hline(cx - 11, cx - 10, 25, C)
-        img.hline(cx + 10, cx + 11, 25, C)
-        img.vline(cx, 14 + 3, 15 + 3, C)
     else:
         star(img, cx, 25, 4, C)
     img.vline(cx, 29, 31, C)
@@ -175,13 +172,16 @@ def notes():
             img.rect(x + 2, y - 14, x + 12, y - 12, c)
         else:
             img.line(x + 3, y - 12, x + 7, y - 8, c)
-    note(8, 30, W)
-    note(26, 20, R, True)
-    note(50, 28, C)
-    note(62, 14, W, True)
-    things.sparkle(img, 42, 8, W, 2)
-    things.sparkle(img, 16, 12, C, 2)
-    things.sparkle(img, 72, 32, R, 2)
+    # rows 0-3 stay black: the scene clears rows 96-101 and 106-139 after the carol, and
+    # anything in rows 102-105 would be left behind
+    note(8, 33, W)
+    note(26, 24, R, True)
+    note(50, 31, C)
+    note(62, 19, W, True)
+    things.sparkle(img, 42, 10, W, 2)
+    things.sparkle(img, 16, 14, C, 2)
+    things.sparkle(img, 72, 33, R, 2)
+    assert all(img.get(x, y) == K for x in range(80) for y in range(4)), "notes' top rows"
     return img
 
 
@@ -215,50 +215,75 @@ def standing_pair():
 # ---------------------------------------------------------------------------
 # the ride
 def reindeer(img, x, stride):
-    """The reindeer galloping right; x = the body sprite's left edge (column m * 4)."""
-    # tail and torso
-    img.poly([(x + 22, 140), (x + 13, 135), (x + 16, 144)], W)
-    img.ellipse(x + 56, 148, 37, 13, K)
-    img.ellipse(x + 56, 148, 36, 12, R)
-    img.ellipse(x + 52, 153, 28, 5, W)        # pale belly
-    img.ellipse(x + 56, 143, 30, 5, R)
-    # chest and neck rising to the corner (x + 100, row 129)
-    img.poly([(x + 80, 138), (x + 99, 128), (x + 112, 116), (x + 122, 122), (x + 100, 142), (x + 88, 156)], K)
-    img.poly([(x + 82, 139), (x + 99, 129), (x + 112, 118), (x + 119, 122), (x + 99, 141), (x + 88, 154)], R)
-    # head
-    hx, hy = x + 124, 113
-    img.ellipse(hx, hy, 9, 6, K)
-    img.ellipse(hx, hy, 8, 5, R)
-    img.ellipse(hx + 8, hy + 2, 5, 4, K)
-    img.ellipse(hx + 8, hy + 2, 4, 3, R)
-    img.ellipse(hx + 12, hy + 2, 2.5, 2.5, W)   # a shiny nose
-    img.rect(hx + 1, hy - 2, hx + 2, hy - 1, K)
-    img.set(hx + 1, hy - 2, W)
-    img.poly([(hx - 6, hy - 4), (hx - 12, hy - 7), (hx - 6, hy)], R)   # ear
-    # antlers
-    for base, sgn in ((hx - 3, -1), (hx + 2, 1)):
-        img.line(base, hy - 5, base + sgn * 3, hy - 12, W, 2)
-        img.line(base + sgn * 3, hy - 12, base + sgn * 1, 101, W, 2)
-        img.line(base + sgn * 2, hy - 9, base + sgn * 7, hy - 11, W)
-        img.line(base + sgn * 3, hy - 12, base + sgn * 8, hy - 15, W)
+    """The reindeer trotting right; x = the body sprite's left edge (column m * 4).
+
+    The body sprite ends at x + 99 and starts at row 129; the head sprite begins at
+    x + 100 and ends at row 129; nothing else draws near their corner. So the back is
+    flat along row 129 and the chest's front stands at x + 99, while the neck rises
+    from x + 100 with the shaggy white ruff of a reindeer hanging to row 129: body and
+    neck meet along that corner and no pixel of the animal lies outside the two sprites.
+    The thighs end at row 164 in the body sprite, the same for both strides, and the
+    legs sprites take over from the knees at row 165."""
+    # tail
+    img.poly([(x + 22, 133), (x + 13, 129), (x + 15, 137), (x + 22, 139)], W)
+    # body: rounded rump, flat back along row 129, chest front at x + 99
+    img.ellipse(x + 34, 140, 14, 11, R)
+    img.rect(x + 34, 129, x + 99, 147, R)
+    img.poly([(x + 84, 147), (x + 99, 143), (x + 96, 151), (x + 84, 153)], R)
+    img.ellipse(x + 60, 149, 26, 4, R)
+    img.ellipse(x + 60, 150, 19, 2, W)          # pale belly
+    # thighs tapering to the knees at row 164; the far legs a step behind
+    for kx in KNEES:
+        img.poly([(x + kx - 5, 146), (x + kx + 5, 146), (x + kx + 3, 164), (x + kx - 2, 164)], R)
+    img.ellipse(x + 31, 148, 9, 8, R)
+    img.ellipse(x + 89, 148, 8, 7, R)
+    img.line(x + 36, 150, x + 38, 164, K)
+    img.line(x + 90, 154, x + 90, 164, K)
+    img.line(x + 22, 136, x + 27, 131, K)         # the haunch
+    # saddle blanket, the rider sits just above it
+    img.rect(x + 44, 129, x + 76, 139, C)
+    img.hline(x + 44, x + 76, 137, W)
+    for bx in range(x + 45, x + 77, 4):
+        img.set(bx, 140, W)
+    img.rect(x + 58, 139, x + 62, 147, C)          # girth strap
+    # neck, rising from the chest's top corner
+    img.poly([(x + 100, 129), (x + 100, 119), (x + 105, 112), (x + 112, 108), (x + 120, 110),
+              (x + 119, 120), (x + 117, 129)], R)
+    # the ruff hanging to the body's line
+    img.poly([(x + 108, 121), (x + 118, 119), (x + 119, 126), (x + 117, 129), (x + 115, 127),
+              (x + 113, 129), (x + 111, 127), (x + 109, 129), (x + 107, 126)], W)
     # collar with a bell
-    img.line(x + 102, 127, x + 112, 120, C, 3)
-    img.ellipse(x + 104, 128, 2, 2, W)
-    # saddle blanket
-    img.rect(x + 38, 134, x + 72, 138, C)
-    img.rect(x + 40, 139, x + 70, 145, C)
-    img.hline(x + 40, x + 70, 143, W)
-    for bx in range(x + 42, x + 70, 6):
-        img.set(bx, 145, W)
-    # legs: front and hind pairs
-    if stride == 0:
-        legs = [(x + 28, x + 18), (x + 36, x + 44), (x + 78, x + 70), (x + 86, x + 98)]
-    else:
-        legs = [(x + 28, x + 36), (x + 36, x + 26), (x + 78, x + 90), (x + 86, x + 78)]
-    for top, foot in legs:
-        img.line(top, 156, (top + foot) / 2, 172, R, 4)
-        img.line((top + foot) / 2, 172, foot, 183, R, 3)
-        img.rect(foot - 2, 184, foot + 2, 186, W)
+    img.line(x + 101, 119, x + 118, 114, C, 2)
+    img.ellipse(x + 104, 122, 2.5, 2.5, W)
+    img.hline(x + 102, x + 106, 124, C)
+    img.set(x + 104, 125, K)
+    # head
+    img.ellipse(x + 117, 109, 7, 5, R)
+    img.ellipse(x + 127, 112, 6.5, 3.5, R)
+    img.ellipse(x + 134, 111, 2.5, 2.5, W)          # a shiny nose
+    img.hline(x + 124, x + 130, 115, K)             # mouth line
+    img.rect(x + 119, 107, x + 120, 108, K)         # eye
+    img.set(x + 120, 107, W)
+    img.poly([(x + 110, 107), (x + 103, 105), (x + 109, 110)], R)   # ear
+    img.line(x + 105, 106, x + 108, 107, W)
+    # antlers, branching wide over the head
+    img.line(x + 113, 105, x + 108, 101, W, 2)
+    img.line(x + 108, 101, x + 103, 100, W)
+    img.line(x + 111, 103, x + 112, 100, W)
+    img.line(x + 119, 105, x + 124, 101, W, 2)
+    img.line(x + 124, 101, x + 129, 100, W)
+    img.line(x + 121, 103, x + 120, 100, W)
+    # lower legs from the knees
+    feet = FEET[stride]
+    for kx, fx in zip(KNEES, feet):
+        img.line(x + kx, 166, x + (kx + fx) / 2, 176, R, 4)
+        img.line(x + (kx + fx) / 2, 176, x + fx, 183, R, 3)
+        img.rect(x + fx - 2, 184, x + fx + 3, 186, W)
+        img.hline(x + fx - 2, x + fx + 3, 186, C)
+
+
+KNEES = (28, 42, 84, 94)
+FEET = ((18, 48, 76, 96), (36, 34, 92, 86))
 
 
 def girl(img, x, floor, riding):
@@ -294,21 +319,26 @@ def girl(img, x, floor, riding):
 
 
 def lantern_wall(img):
-    """A lantern hanging from a bracket on the church wall, over the town picture."""
-    bx = 66
-    img.rect(bx - 20, 36, bx - 16, 46, K)
-    img.line(bx - 16, 40, bx + 2, 40, W, 2)
-    img.line(bx - 16, 46, bx - 2, 40, W)
-    img.vline(bx, 41, 45, W)
-    img.poly([(bx - 7, 47), (bx + 7, 47), (bx, 41)], K)
-    img.poly([(bx - 6, 47), (bx + 6, 47), (bx, 42)], C)
-    img.rect(bx - 6, 48, bx + 6, 64, K)
-    img.box(bx - 6, 48, bx + 6, 64, C)
-    img.rect(bx - 4, 50, bx + 4, 62, W)
-    img.poly([(bx, 52), (bx + 2, 57), (bx, 60), (bx - 2, 57)], R)
-    img.rect(bx - 7, 65, bx + 7, 66, C)
-    # its glow on the snow below
-    img.ellipse(bx, STREET + 2, 16, 2, K)
+    """A street lamp on the snowy edge of the street, between the cyan house and the
+    church, where the girl waits; it stands wholly above row 77 so it stays behind when
+    the lower half of sprite 4 travels."""
+    px = 80
+    # post and its foot in the snow
+    img.rect(px - 2, 47, px + 2, STREET - 1, K)
+    img.rect(px - 1, 48, px + 1, STREET - 1, C)
+    img.vline(px + 1, 48, STREET - 1, W)
+    img.rect(px - 3, STREET - 4, px + 3, STREET - 1, C)
+    # arms holding the lamp
+    img.hline(px - 4, px + 4, 47, C)
+    # the lamp: a cap, a lit glass with its flame, a base
+    img.poly([(px - 7, 35), (px + 7, 35), (px, 28)], K)
+    img.poly([(px - 6, 34), (px + 6, 34), (px, 29)], C)
+    img.set(px, 27, W)
+    img.rect(px - 6, 35, px + 6, 46, K)
+    img.box(px - 5, 35, px + 5, 45, C)
+    img.rect(px - 4, 36, px + 4, 44, W)
+    img.poly([(px, 37), (px + 2, 41), (px, 44), (px - 2, 41)], R)
+    img.hline(px - 5, px + 5, 46, C)
 
 
 def main():
@@ -316,7 +346,7 @@ def main():
     t1 = town(window_lit=True)
     t2 = town(window_lit=True, star_lit=True)
     R7 = (108, 57, 16, 14)
-    R8 = (80, 14, 24, 22)
+    R8 = (84, 17, 24, 22)  # sprite 8 is drawn at (21, 17)
     assert_inside(diff_box(t0, t1), R7, "window")
     assert_inside(diff_box(t1, t2), R8, "star")
     strides = [group(s) for s in range(4)]
@@ -339,7 +369,12 @@ def main():
     head = r0.crop(140, 100, 40, 30)
     for spr in (legs0, legs1):
         assert all(spr.get(x, y) == K for x in range(8) for y in range(23)), "legs' left margin"
-    assert all(r0.get(x, y) == K for x in range(40, 140) for y in range(100, 129)), "neck in no sprite"
+    for r in (r0, r1):
+        assert all(r.get(x, y) == K for x in range(0, 140) for y in range(100, 129)), "above the body"
+        assert all(r.get(x, y) == K for x in range(140, 400) for y in range(130, 200)), "below the head"
+        assert all(r.get(x, y) == K for x in range(0, 400) for y in range(0, 100)), "above the head"
+        assert all(r.get(x, y) == K for x in range(180, 400) for y in range(0, 200)), "ahead"
+    assert r0.crop(40, 129, 100, 36).px == r1.crop(40, 129, 100, 36).px, "body the same in both strides"
     # sprite 4: the lantern and the girl, cut from the town as the ride finds it
     t = t2.copy()
     lantern_wall(t)
