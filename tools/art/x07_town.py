@@ -396,8 +396,11 @@ def main():
     s.draw(x07[8], 12, 180)
     s.save("/tmp/x07_town.png")
     s.box(131, 106, 219, 139)
-    n = 1
-    for m in range(-50, 9, 2):
+    feet = [1]
+
+    def procession_step(m):
+        # One step of the ride as the scene draws it: head, body and the alternating legs,
+        # each with the black strip that wipes its trail.
         c6 = m + 25
         if 4 < c6 < 79:
             s.box(4 * c6 - 8, 100, 4 * c6 - 1, 129)
@@ -405,31 +408,21 @@ def main():
         if m > 4:
             s.box(4 * m - 12, 129, 4 * m - 1, 175)
         s.draw(body, m, 129)
-        s.draw((legs0, legs1)[n - 1], m, 165)
-        n = 3 - n
+        s.draw((legs0, legs1)[feet[0] - 1], m, 165)
+        feet[0] = 3 - feet[0]
+
+    for m in range(-50, 9, 2):
+        procession_step(m)
     s.draw(s4, 12, 26)
     s.save("/tmp/x08_meet.png")
     for m in range(10, 17, 2):
-        c6 = m + 25
-        s.box(4 * c6 - 8, 100, 4 * c6 - 1, 129)
-        s.draw(head, c6, 100)
-        s.box(4 * m - 12, 129, 4 * m - 1, 175)
-        s.draw(body, m, 129)
-        s.draw((legs0, legs1)[n - 1], m, 165)
-        n = 3 - n
+        procession_step(m)
         c4 = m + 3
         s.box(4 * c4 - 8, 77, 4 * c4 - 1, 127)
         s.draw(s4, c4, 77, skip_rows=51, width=21)
     s.draw(g5, 19, 77)
     for m in range(18, 40, 2):
-        c6 = m + 25
-        if 4 < c6 < 79:
-            s.box(4 * c6 - 8, 100, 4 * c6 - 1, 129)
-        s.draw(head, c6, 100)
-        s.box(4 * m - 12, 129, 4 * m - 1, 175)
-        s.draw(body, m, 129)
-        s.draw((legs0, legs1)[n - 1], m, 165)
-        n = 3 - n
+        procession_step(m)
         c5 = m + 3
         s.box(4 * c5 - 8, 77, 4 * c5 - 1, 127)
         s.draw(g5, c5, 77)
