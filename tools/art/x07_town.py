@@ -230,8 +230,9 @@ def runner():
 
 
 def standing_pair():
-    """Two carolers stepping on beside a lantern post, 64 wide, rows 91-178."""
-    img = Img(64, 88, K)
+    """Two carolers stepping on with a lantern, 64 x 90 at (11, 91): it covers all of the
+    soldier the previous scene leaves at (4, 75), and rows 91-96 stay black."""
+    img = Img(64, 90, K)
     floor = 87
     caroler(img, 24, floor, 0, R, C, facing=1)
     caroler(img, 44, floor, 2, C, R, facing=-1)
@@ -370,7 +371,9 @@ def main():
     assert_inside(diff_box(t0, t1), R7, "window")
     assert_inside(diff_box(t1, t2), R8, "star")
     strides = [group(s, top=97 if s == 0 else 96) for s in range(4)]
-    x07 = [standing_pair()] + strides + [notes(), t1.crop(*R7), t2.crop(*R8), runner(),
+    pair = standing_pair()
+    assert all(pair.get(x, y) == K for x in range(64) for y in list(range(6)) + [88, 89]), "pair's edges"
+    x07 = [pair] + strides + [notes(), t1.crop(*R7), t2.crop(*R8), runner(),
                                           t0.crop(12, 12, 296, 176)]
     for g in strides:
         assert all(g.get(x, y) == K for x in range(88, 108) for y in range(g.h)), "walkers' right margin"
