@@ -74,8 +74,8 @@ def fir(img, lit):
                           (279, 138, R), (262, 162, R), (296, 166, W), (279, 158, W)):
             img.ellipse(bx, by, 1.5, 1.5, K)
             img.rect(bx - 1, by - 1, bx, by, c)
-        things.gift(img, 256, 166, 270, 178, R, W)
-        things.gift(img, 288, 168, 302, 178, C, R)
+        things.gift(img, 256, 166, 270, 177, R, W)
+        things.gift(img, 288, 168, 302, 177, C, R)
 
 
 CAROLERS = [(78, R, C), (140, C, R), (202, W, R)]  # centres on screen, hat, coat
