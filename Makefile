@@ -2,8 +2,11 @@
 JOBS ?= $(shell nproc)
 BUILD := build
 ASAN := build-asan
+FUZZ := build-fuzz
+# Seconds each fuzz target runs in `make fuzz`.
+SECONDS ?= 60
 
-.PHONY: deps configure build run test test-fast asan bench format clean
+.PHONY: deps configure build run test test-fast asan fuzz fuzz-build fuzz-check bench format clean
 
 deps:
 	@tools/install-deps.sh
@@ -27,7 +30,22 @@ asan: deps $(ASAN)/CMakeCache.txt
 	@cmake --build $(ASAN) -j $(JOBS)
 	@cd $(ASAN) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-test: test-fast asan
+# The fuzz targets: clang with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
+$(FUZZ)/CMakeCache.txt:
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DYULORA_FUZZ=ON -DYULORA_TESTS=OFF >/dev/null
+
+fuzz-build: deps $(FUZZ)/CMakeCache.txt
+	@cmake --build $(FUZZ) -j $(JOBS) --target fuzz_targets
+
+# Every target once over its seeds and the regression inputs: a fixed fault stays fixed.
+fuzz-check: fuzz-build
+	@tools/fuzz.sh $(FUZZ) 0
+
+fuzz: fuzz-build
+	@tools/fuzz.sh $(FUZZ) $(SECONDS)
+
+test: test-fast asan fuzz-check
 
 # The window half of the pacing benchmark needs a display; without one it runs under Xvfb.
 bench: build
@@ -37,4 +55,4 @@ format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ)

@@ -1,0 +1,50 @@
+// NAME.DAT as any file may hold it: read at start-up, its lines drawn by the finale, judged
+// by create-disk, then saved again and read back.
+#include <cstdint>
+#include <string>
+
+#include "core/startup.h"
+#include "fuzz/fuzz_machine.h"
+#include "greeting/name_file.h"
+#include "machine/program_exit.h"
+#include "show/scenes.h"
+
+using namespace yulora;
+
+namespace {
+
+bool survivesSaving(const std::string& line) {
+  if (line.empty()) return true;
+  if (line.front() == ' ' || line.back() == ' ') return false;
+  return line.find_first_of("\"\r\n\x1a") == std::string::npos;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::writeScratch(kNameFile, data, size);
+  fuzz::FuzzMachine f;
+  ShowState& s = *f.state;
+  ReadMessageAndProbe(s);
+  const bool complete = HasCompleteNameFile(fuzz::scratchDir());
+  if (complete != (s.ShowLoopFlag == kFalse)) __builtin_trap();
+  for (int k = 1; k <= 3; ++k) DrawMessageLine(s, s.MessageLines[k], 4 + 8 * k);
+
+  const auto lines = s.MessageLines;
+  try {
+    WriteNameFile(s);
+  } catch (const ProgramExit&) {
+    return 0;
+  }
+  const auto saved = std::filesystem::file_size(fuzz::scratchDir() / kNameFile);
+  if (saved == 0 || saved % 128 != 0) __builtin_trap();
+  std::size_t text = 11;
+  for (int k = 1; k <= 3; ++k) text += lines[k].size();
+  fuzz::FuzzMachine again;
+  ReadMessageAndProbe(*again.state);
+  if (text <= 128 && survivesSaving(lines[1]) && survivesSaving(lines[2]) &&
+      survivesSaving(lines[3]))
+    for (int k = 1; k <= 3; ++k)
+      if (again.state->MessageLines[k] != lines[k]) __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <unistd.h>
+
+namespace yulora {
+
+// A file descriptor closed when it goes out of scope.
+class UnixFd {
+ public:
+  explicit UnixFd(int fd) : fd_(fd) {}
+  ~UnixFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  UnixFd(const UnixFd&) = delete;
+  UnixFd& operator=(const UnixFd&) = delete;
+
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+  // Closes now and gives close's result, so that a late write error is not lost.
+  int close() {
+    const int r = ::close(fd_);
+    fd_ = -1;
+    return r;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace yulora
