@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/commands.h"
+#include "files/regular_file.h"
 #include "graphics/picture_file.h"
 #include "graphics/picture_state.h"
 
@@ -19,9 +20,11 @@ struct PictureArgs {
 };
 
 std::vector<std::uint8_t> readFile(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  if (!f) throw PictureError(p.string() + ": cannot open the file");
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  try {
+    return readWholeFile(p, kLargestPictureFile, "picture file");
+  } catch (const FileError& e) {
+    throw PictureError(e.what());
+  }
 }
 
 void writeFile(const fs::path& p, const std::vector<std::uint8_t>& bytes) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/commands.h"
+#include "files/regular_file.h"
 #include "printing/print_render.h"
 
 namespace yulora {
@@ -16,13 +17,18 @@ struct RenderPrintOptions {
   std::string family;  // empty: recognised from the stream
 };
 
+// The longest printer stream read: far more pages than are drawn.
+constexpr std::size_t kMaxStreamBytes = 16u << 20;
+
 int renderPrint(const RenderPrintOptions& o) {
-  std::ifstream in(o.input, std::ios::binary);
-  if (!in) {
-    std::cerr << "render-print: cannot read " << o.input << "\n";
+  std::string stream;
+  try {
+    const auto bytes = readWholeFile(o.input, kMaxStreamBytes, "printer stream");
+    stream.assign(bytes.begin(), bytes.end());
+  } catch (const FileError& e) {
+    std::cerr << "render-print: " << e.what() << "\n";
     return 2;
   }
-  const std::string stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const PrinterFamily family = o.family.empty()        ? recognisePrinterFamily(stream)
                                : o.family == "okidata" ? PrinterFamily::Okidata
                                                        : PrinterFamily::Other;

@@ -15,12 +15,12 @@ namespace {
 // Opened without waiting and checked to be a regular file.
 UnixFd openRegular(const std::filesystem::path& path, struct stat& st) {
   UnixFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (!fd.ok()) throw fileErrorFromErrno(errno, "read", path);
-  if (::fstat(fd.get(), &st) != 0) throw fileErrorFromErrno(errno, "read", path);
+  if (!fd.ok()) throw fileErrorFromErrno(errno, "open", path);
+  if (::fstat(fd.get(), &st) != 0) throw fileErrorFromErrno(errno, "open", path);
   if (S_ISDIR(st.st_mode))
-    throw FileError(EISDIR, "cannot read " + path.string() + ": it is a directory, not a file");
+    throw FileError(EISDIR, "cannot open " + path.string() + ": it is a directory, not a file");
   if (!S_ISREG(st.st_mode))
-    throw FileError(EINVAL, "cannot read " + path.string() +
+    throw FileError(EINVAL, "cannot open " + path.string() +
                                 ": it is a device, pipe or socket, not a regular file");
   return fd;
 }

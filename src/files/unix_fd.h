@@ -13,6 +13,7 @@ class UnixFd {
   }
   UnixFd(const UnixFd&) = delete;
   UnixFd& operator=(const UnixFd&) = delete;
+  UnixFd(UnixFd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
 
   int get() const { return fd_; }
   bool ok() const { return fd_ >= 0; }

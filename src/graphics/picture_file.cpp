@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 
+#include "files/regular_file.h"
 #include "graphics/picture_state.h"
 #include "graphics/sprite_block.h"
 #include "image/png_writer.h"
@@ -199,12 +200,30 @@ std::vector<std::uint8_t> writePictureFile(const std::vector<SpriteImage>& sprit
 
 SpriteImage readSpritePng(const fs::path& file) {
   const std::string name = file.filename().string();
+  try {
+    return decodeSpritePng(readWholeFile(file, kLargestSpritePng, "sprite PNG"), name);
+  } catch (const FileError& e) {
+    throw PictureError(e.what());
+  }
+}
+
+SpriteImage decodeSpritePng(std::span<const std::uint8_t> png, const std::string& name) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str()))
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size()))
     throw PictureError(name + ": cannot read the image (" + image.message + ")");
+  // Each pixel takes two bits of the sprite buffer: a larger image cannot be a sprite, and its
+  // size in memory could pass what an address holds.
+  const std::uint64_t pixels = std::uint64_t{image.width} * image.height;
+  if (pixels > std::uint64_t{kSpriteBufferBytes} * 4) {
+    png_image_free(&image);
+    throw PictureError(name + ": " + std::to_string(image.width) + " x " +
+                       std::to_string(image.height) +
+                       " pixels, more than a picture file holds (" +
+                       std::to_string(kSpriteBufferBytes * 4) + " pixels)");
+  }
   image.format = PNG_FORMAT_RGBA;
-  std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+  std::vector<std::uint8_t> rgba(4 * static_cast<std::size_t>(pixels));
   if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
     png_image_free(&image);
     throw PictureError(name + ": cannot read the image (" + image.message + ")");

@@ -15,6 +15,10 @@ class PictureError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The longest picture file any reader takes: a compressed file's two length bytes and the
+// longest stream they can name (an uncompressed file is shorter still).
+inline constexpr std::size_t kLargestPictureFile = 2 + 65'535;
+
 // One sprite as colour indices 0-3, row after row.
 struct SpriteImage {
   int width = 0;  // pixels, a multiple of 4
@@ -46,8 +50,11 @@ std::vector<std::uint8_t> writePictureFile(const std::vector<SpriteImage>& sprit
                                            bool compressed);
 
 // Sprite PNGs: read in the four colours of the normal palette (indexed, grey or RGB), and
-// written as indexed images in that palette.
+// written as indexed images in that palette. An image with more pixels than a picture file
+// can hold is refused as soon as its header is read, before anything is allocated for it.
+inline constexpr std::size_t kLargestSpritePng = 1u << 20;
 SpriteImage readSpritePng(const std::filesystem::path& file);
+SpriteImage decodeSpritePng(std::span<const std::uint8_t> png, const std::string& name);
 void writeSpritePng(const SpriteImage& sprite, const std::filesystem::path& file);
 
 // The sprite files 01.png, 02.png, ... of a folder, in order; refuses a gap in the numbers.

@@ -2,6 +2,9 @@
 
 #include <system_error>
 
+#include "files/regular_file.h"
+#include "files/replaced_files.h"
+#include "graphics/picture_file.h"
 #include "greeting/name_file.h"
 #include "machine/dos_error.h"
 #include "machine/dos_files.h"
@@ -28,9 +31,16 @@ fs::path fileIn(const fs::path& dir, const std::string& name) {
   return DosFiles(dir, dir).resolve(name);
 }
 
+// Anything of that name counts, a link that leads nowhere too.
 bool present(const fs::path& p) {
   std::error_code ec;
-  return fs::exists(p, ec);
+  return fs::exists(fs::symlink_status(p, ec));
+}
+
+// The bytes of a program disk file, no more than a file of its kind can hold.
+std::vector<std::uint8_t> programDiskFile(const fs::path& file, const std::string& name) {
+  if (name == kNameFile) return readWholeFile(file, DosFiles::kTextFileBytes, "message file");
+  return readWholeFile(file, kLargestPictureFile, "picture file");
 }
 
 }  // namespace
@@ -79,15 +89,20 @@ std::vector<std::string> MakeGreetingDisk(const fs::path& programDisk, const fs:
     refuse(dir.string() + " already holds " + joined(inTheWay) +
            "; use --force to replace them (and remove " + kProgramDiskMark + ")");
 
+  // All files or none: each is written whole beside its target first, and only when every one
+  // is there do they replace the old ones, so a full disk leaves the old disk as it was. A
+  // link in the way is replaced, never written through.
+  try {
+    ReplacedFiles staged;
+    for (const std::string& n : names)
+      staged.stage(fileIn(dir, n), programDiskFile(fileIn(programDisk, n), n));
+    staged.commit();
+  } catch (const FileError& e) {
+    refuse(e.what());
+  }
   // With the program disk's mark beside it the show would take the disk for a program disk.
   if (present(mark) && !fs::remove(mark, ec))
     refuse("cannot remove " + mark.string() + ": " + ec.message());
-  for (const std::string& n : names) {
-    const fs::path from = fileIn(programDisk, n);
-    const fs::path to = fileIn(dir, n);
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec) refuse("cannot copy " + from.string() + " to " + to.string() + ": " + ec.message());
-  }
   return names;
 }
 

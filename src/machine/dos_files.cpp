@@ -1,11 +1,10 @@
 #include "machine/dos_files.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <system_error>
 
+#include "files/regular_file.h"
+#include "files/replaced_files.h"
 #include "machine/dos_error.h"
 
 namespace yulora {
@@ -38,6 +37,7 @@ int codeFromErrno(int e) {
     case EROFS:
       return kAccessDenied;
     case ENOSPC:
+    case EFBIG:
       return kDiskFull;
     default:
       return kDiskNotReady;
@@ -74,9 +74,13 @@ fs::path DosFiles::resolve(const std::string& fullName) const {
 void DosFiles::openForReading(const std::string& name) {
   close();
   const fs::path p = resolve(name);
-  std::ifstream in(p, std::ios::binary);
-  if (!in) throw DosError(codeFromErrno(errno), "File not found: " + name);
-  data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> record(kTextFileBytes);
+  try {
+    record.resize(readFilePrefix(p, record));
+  } catch (const FileError& e) {
+    throw DosError(codeFromErrno(e.errnum()), e.what());
+  }
+  data_.assign(record.begin(), record.end());
   pos_ = 0;
   mode_ = Mode::Reading;
 }
@@ -141,23 +145,12 @@ void DosFiles::close() {
   }
   const std::vector<char> bytes = closeRecord(std::move(data_));
   data_.clear();
-  const fs::path temp = writeTarget_.string() + ".new";
-  auto fail = [&](int e) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    throw DosError(codeFromErrno(e),
-                   "cannot write " + writeTarget_.string() + ": " + std::strerror(e));
-  };
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) fail(errno);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const int writeErr = errno;
-  if (std::fflush(f) != 0 || !written) {
-    std::fclose(f);
-    fail(written ? errno : writeErr);
+  try {
+    replaceFile(writeTarget_, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                        bytes.size()));
+  } catch (const FileError& e) {
+    throw DosError(codeFromErrno(e.errnum()), e.what());
   }
-  if (std::fclose(f) != 0) fail(errno);
-  if (std::rename(temp.c_str(), writeTarget_.c_str()) != 0) fail(errno);
 }
 
 DosFiles::ReadResult DosFiles::readBytes(const std::string& name,
@@ -168,11 +161,11 @@ DosFiles::ReadResult DosFiles::readBytes(const std::string& name,
   } catch (const DosError& e) {
     return {e.code(), 0};
   }
-  std::FILE* f = std::fopen(p.c_str(), "rb");
-  if (!f) return {codeFromErrno(errno), 0};
-  const std::size_t n = std::fread(dest.data(), 1, dest.size(), f);
-  std::fclose(f);
-  return {0, n};
+  try {
+    return {0, readFilePrefix(p, dest)};
+  } catch (const FileError& e) {
+    return {codeFromErrno(e.errnum()), 0};
+  }
 }
 
 }  // namespace yulora

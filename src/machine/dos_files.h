@@ -24,9 +24,13 @@ class DosFiles {
   // plain file name or a drive that does not exist. Lookup ignores case as the old disks did.
   std::filesystem::path resolve(const std::string& name) const;
 
+  // A text file is read up to one record, all the program's own text files hold; the open
+  // never waits, and anything but a regular file is an error.
+  static constexpr std::size_t kTextFileBytes = 128;
   void openForReading(const std::string& name);
-  // Writing goes to a file beside the target, which replaces it whole only at close, so a
-  // failed write never loses the earlier file.
+  // Writing goes to a fresh file beside the target, which replaces it whole only at close, so
+  // a failed write never loses the earlier file and a link in its place is never written
+  // through.
   void openForWriting(const std::string& name);
   // The next item of the open text file; throws DosError(kInputPastEnd) at the end.
   std::string readItem();
@@ -36,8 +40,8 @@ class DosFiles {
   void close();
   bool isOpen() const { return mode_ != Mode::Closed; }
 
-  // Reads up to limit bytes of a file into dest. Returns the number of bytes read, or the
-  // error code when the file cannot be opened (dest untouched).
+  // Reads up to dest's size of a file into dest. Returns the number of bytes read, or the
+  // error code when the file cannot be opened or is not a regular file (dest untouched).
   struct ReadResult {
     int error = 0;
     std::size_t bytes = 0;
