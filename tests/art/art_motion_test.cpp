@@ -81,6 +81,26 @@ std::pair<int, int> keptColumns(const ArtFrame& f, const ArtFrame& g, Rect r) {
   return {kept, lit};
 }
 
+// The snow scene: the windows light up while the snow falls on them; when the scene ends
+// each lit window is as its sprite draws it but for the flakes sitting on it, with no
+// hole where a flake kept the dark glass's colour.
+TEST(ArtInMotion, SnowLeavesNoHolesInTheLitWindows) {
+  const ArtFrame& last = framesByStep().at(3).back();
+  const struct {
+    int n, col, row;
+  } windows[] = {{7, 23, 114}, {8, 51, 113}, {7, 23, 74}, {8, 51, 74}, {9, 37, 74}};
+  for (const auto& w : windows) {
+    const SpriteImage lit = sprite("X03C", w.n);
+    int holes = 0;
+    for (int y = 0; y < lit.height; ++y)
+      for (int x = 0; x < lit.width; ++x) {
+        const int shown = pixelAt(last.screen, 4 * w.col + x, w.row + y);
+        holes += shown != lit.pixels[y * lit.width + x] && shown != 3;
+      }
+    EXPECT_EQ(holes, 0) << "window " << w.n << " at " << w.col << ", " << w.row;
+  }
+}
+
 // Mouse and Soldier: the soldier steps 16 pixels at a time over the things the mouse
 // leaves; each must stay as it was when he set off, or be gone at one step: never a
 // floating hook or half a puff.
