@@ -101,6 +101,26 @@ TEST(ArtInMotion, SnowLeavesNoHolesInTheLitWindows) {
   }
 }
 
+// Gifts under Tree: the three cycles change only their own corners of the room; every
+// frame shows the rest of the picture as the zoom left it.
+TEST(ArtInMotion, TheGiftCyclesStayInTheirCorners) {
+  const auto& frames = framesByStep().at(5);
+  const SpriteImage room = sprite("X04C", 1);
+  const Rect cycles[] = {{52, 12, 163, 115}, {52, 114, 215, 162}, {228, 89, 291, 162}};
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    if (frames[i].units == 0) continue;
+    int off = 0;
+    for (int y = 12; y < 188; ++y)
+      for (int x = 12; x < 308; ++x) {
+        bool inCycle = false;
+        for (const Rect& r : cycles)
+          inCycle = inCycle || (x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1);
+        off += !inCycle && pixelAt(frames[i].screen, x, y) != room.pixels[(y - 12) * 296 + x - 12];
+      }
+    ASSERT_EQ(off, 0) << "frame " << i;
+  }
+}
+
 // Mouse and Soldier: the soldier steps 16 pixels at a time over the things the mouse
 // leaves; each must stay as it was when he set off, or be gone at one step: never a
 // floating hook or half a puff.
