@@ -3,7 +3,10 @@
 // stays whole.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -28,10 +31,12 @@ const std::map<int, std::vector<ArtFrame>>& framesByStep() {
   return frames;
 }
 
+// Sprite n of a picture file on the disk that the pass plays.
 SpriteImage sprite(const std::string& file, int n) {
-  char name[16];
-  std::snprintf(name, sizeof name, "%02d.png", n);
-  return readSpritePng(std::filesystem::path(YULORA_SOURCE_DIR) / "assets" / file / name);
+  const auto path = std::filesystem::path(YULORA_BINARY).parent_path() / "disk" / (file + ".HSL");
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  return readSpriteSet(nameSaysCompressed(path) ? expandPictureFile(bytes) : bytes).at(n - 1);
 }
 
 struct Rect {

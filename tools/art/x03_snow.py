@@ -389,17 +389,20 @@ def heading():
     screen (x 160), which is 32 pixels into this sprite, so the star and word stand
     centred there; the rest of the sprite is sky."""
     img = Img(144, 56, K)
-    cx, cy = 32, 20
-    # long and short rays
+    cx, cy = 32, 17
+    # long and short rays; the one pointing down stays clear of the word
     for a in range(0, 360, 45):
-        r = 19 if a % 90 == 0 else 12
+        r = 17 if a in (0, 90, 270) else 9 if a == 180 else 11
         x1 = cx + r * math.cos(math.radians(a - 90))
         y1 = cy + r * math.sin(math.radians(a - 90))
         img.line(cx, cy, x1, y1, C)
-    star(img, cx, cy + 0.5, 13, R, inner=0.45)
-    star(img, cx, cy + 0.5, 10, W, inner=0.45)
+    star(img, cx, cy + 0.5, 12, R, inner=0.45)
+    star(img, cx, cy + 0.5, 9, W, inner=0.45)
     img.rect(cx - 1, cy - 1, cx + 1, cy + 1, W)
-    text(img, "JOY", cx - 16, 40, W, scale=2, gap=1, shadow=(R, 1, 1))
+    # the word in the bold pen letters, a red shadow under white
+    ux, uy, pen, gap = 3, 2.4, 3, 3
+    w = strokefont.word_width("JOY", ux, uy, pen, gap)
+    strokefont.word(img, "JOY", cx - w // 2, 35, ux, uy, pen, W, gap, shadow=(R, 1, 1))
     things.sparkle(img, 8, 8, W, 2)
     things.sparkle(img, 57, 10, W, 2)
     things.sparkle(img, 6, 44, C, 1)
