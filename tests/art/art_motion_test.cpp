@@ -3,7 +3,10 @@
 // stays whole.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -28,10 +31,12 @@ const std::map<int, std::vector<ArtFrame>>& framesByStep() {
   return frames;
 }
 
+// Sprite n of a picture file on the disk that the pass plays.
 SpriteImage sprite(const std::string& file, int n) {
-  char name[16];
-  std::snprintf(name, sizeof name, "%02d.png", n);
-  return readSpritePng(std::filesystem::path(YULORA_SOURCE_DIR) / "assets" / file / name);
+  const auto path = std::filesystem::path(YULORA_BINARY).parent_path() / "disk" / (file + ".HSL");
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  return readSpriteSet(nameSaysCompressed(path) ? expandPictureFile(bytes) : bytes).at(n - 1);
 }
 
 struct Rect {
@@ -79,6 +84,46 @@ std::pair<int, int> keptColumns(const ArtFrame& f, const ArtFrame& g, Rect r) {
     kept += same;
   }
   return {kept, lit};
+}
+
+// The snow scene: the windows light up while the snow falls on them; when the scene ends
+// each lit window is as its sprite draws it but for the flakes sitting on it, with no
+// hole where a flake kept the dark glass's colour.
+TEST(ArtInMotion, SnowLeavesNoHolesInTheLitWindows) {
+  const ArtFrame& last = framesByStep().at(3).back();
+  const struct {
+    int n, col, row;
+  } windows[] = {{7, 23, 114}, {8, 51, 113}, {7, 23, 74}, {8, 51, 74}, {9, 37, 74}};
+  for (const auto& w : windows) {
+    const SpriteImage lit = sprite("X03C", w.n);
+    int holes = 0;
+    for (int y = 0; y < lit.height; ++y)
+      for (int x = 0; x < lit.width; ++x) {
+        const int shown = pixelAt(last.screen, 4 * w.col + x, w.row + y);
+        holes += shown != lit.pixels[y * lit.width + x] && shown != 3;
+      }
+    EXPECT_EQ(holes, 0) << "window " << w.n << " at " << w.col << ", " << w.row;
+  }
+}
+
+// Gifts under Tree: the three cycles change only their own corners of the room; every
+// frame shows the rest of the picture as the zoom left it.
+TEST(ArtInMotion, TheGiftCyclesStayInTheirCorners) {
+  const auto& frames = framesByStep().at(5);
+  const SpriteImage room = sprite("X04C", 1);
+  const Rect cycles[] = {{52, 12, 163, 115}, {52, 114, 215, 162}, {228, 89, 291, 162}};
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    if (frames[i].units == 0) continue;
+    int off = 0;
+    for (int y = 12; y < 188; ++y)
+      for (int x = 12; x < 308; ++x) {
+        bool inCycle = false;
+        for (const Rect& r : cycles)
+          inCycle = inCycle || (x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1);
+        off += !inCycle && pixelAt(frames[i].screen, x, y) != room.pixels[(y - 12) * 296 + x - 12];
+      }
+    ASSERT_EQ(off, 0) << "frame " << i;
+  }
 }
 
 // Mouse and Soldier: the soldier steps 16 pixels at a time over the things the mouse
