@@ -17,8 +17,8 @@ namespace yulora::fuzz {
 // A directory of its own for the whole fuzzing run, removed at exit.
 inline const std::filesystem::path& scratchDir() {
   static const struct Dir {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("yulora-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("yulora-fuzz-" + std::to_string(::getpid()));
     Dir() { std::filesystem::create_directories(path); }
     ~Dir() {
       std::error_code ec;

@@ -1,11 +1,29 @@
 #include "app/program.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 
 #include "app/commands.h"
 #include "app/options.h"
 
 namespace yulora {
+
+namespace {
+
+// A number in the range, refusing what the range alone lets through: nan and infinities.
+CLI::Validator finiteBetween(double lo, double hi) {
+  return CLI::Validator(
+      [lo, hi](std::string& text) -> std::string {
+        double v = 0;
+        if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v) || v < lo || v > hi)
+          return "not a number from " + CLI::detail::to_string(lo) + " to " +
+                 CLI::detail::to_string(hi) + ": " + text;
+        return {};
+      },
+      "NUMBER in [" + CLI::detail::to_string(lo) + " - " + CLI::detail::to_string(hi) + "]");
+}
+
+}  // namespace
 
 int runProgram(int argc, char** argv) {
   CLI::App app{"Yulora: a holiday greeting show for the four-colour screen.", "yulora"};
@@ -28,7 +46,7 @@ int runProgram(int argc, char** argv) {
   app.add_option("--palette", o.palette, "colour set: normal or alternate")
       ->check(CLI::IsMember({"normal", "alternate"}));
   app.add_option("--speed", o.speed, "pace of the show (1 = the reference machine)")
-      ->check(CLI::PositiveNumber);
+      ->check(finiteBetween(0.01, 1000.0));
   app.add_option("--scale", o.scale, "window size as a multiple of 320 x 240")
       ->check(CLI::Range(1, 8));
   app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (F11 or Alt+Enter toggles)");
@@ -36,7 +54,7 @@ int runProgram(int argc, char** argv) {
   app.add_flag("--pace-report", o.paceReport,
                "play one pass headless and report each step's machine time and every silent "
                "gap inside a song");
-  app.add_option("--volume", o.volume, "loudness from 0 to 1")->check(CLI::Range(0.0, 1.0));
+  app.add_option("--volume", o.volume, "loudness from 0 to 1")->check(finiteBetween(0.0, 1.0));
 
   CommandAction action;
   addPictureCommands(app, action);

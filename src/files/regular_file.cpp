@@ -41,8 +41,8 @@ std::size_t readUpTo(int fd, std::uint8_t* dest, std::size_t size,
 FileError tooLarge(const std::filesystem::path& path, const std::string& size, std::size_t limit,
                    const std::string& kind) {
   return FileError(EFBIG, "cannot read " + path.string() + ": it is " + size +
-                              " bytes, more than a " + kind + " can be (" +
-                              std::to_string(limit) + " bytes)");
+                              " bytes, more than a " + kind + " can be (" + std::to_string(limit) +
+                              " bytes)");
 }
 
 }  // namespace

@@ -218,8 +218,7 @@ SpriteImage decodeSpritePng(std::span<const std::uint8_t> png, const std::string
   if (pixels > std::uint64_t{kSpriteBufferBytes} * 4) {
     png_image_free(&image);
     throw PictureError(name + ": " + std::to_string(image.width) + " x " +
-                       std::to_string(image.height) +
-                       " pixels, more than a picture file holds (" +
+                       std::to_string(image.height) + " pixels, more than a picture file holds (" +
                        std::to_string(kSpriteBufferBytes * 4) + " pixels)");
   }
   image.format = PNG_FORMAT_RGBA;

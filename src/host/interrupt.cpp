@@ -7,19 +7,34 @@
 namespace yulora {
 
 namespace {
-volatile std::sig_atomic_t interrupted = 0;
-void onSignal(int) {
-  interrupted = 1;
+
+volatile std::sig_atomic_t requested = 0;
+
+void onSignal(int sig) {
+  if (requested != 0) {
+    // Asked twice: whatever the program is doing, it ends now.
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigaction(sig, &dfl, nullptr);
+    raise(sig);
+    return;
+  }
+  requested = sig;
 }
+
 }  // namespace
 
 void installInterruptHandler() {
-  std::signal(SIGINT, onSignal);
-  std::signal(SIGTERM, onSignal);
+  struct sigaction sa {};
+  sa.sa_handler = onSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no SA_RESTART: a blocked call returns to the program
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
 }
 
-void InterruptWatch::sync(Machine&) {
-  if (interrupted != 0) throw ProgramExit{130, {}};
+void throwIfInterrupted() {
+  if (requested != 0) throw ProgramExit{128 + requested, {}};
 }
 
 }  // namespace yulora

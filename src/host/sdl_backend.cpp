@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "host/interrupt.h"
 #include "machine/machine.h"
 #include "machine/program_exit.h"
 
@@ -123,9 +124,7 @@ void SdlBackend::startRealTime(Machine& machine) {
   anchored_ = true;
   if (synth_) {
     // Everything before now is past; start the sound here, a little behind.
-    std::vector<float> skip;
-    synth_ = std::make_unique<ToneSynth>(kAudioRate, setup_.volume, setup_.speed);
-    synth_->renderUntil({}, machine.now(), skip);
+    synth_->skipTo(machine.now());
     const std::vector<float> lead(static_cast<std::size_t>(kAudioLead * kAudioRate), 0.0f);
     SDL_QueueAudio(audio_, lead.data(), static_cast<Uint32>(lead.size() * sizeof(float)));
   }
@@ -143,6 +142,7 @@ void SdlBackend::sync(Machine& machine) {
   while (wall < target) {
     if (wall - lastPresent_ >= kFrame) present(machine);
     pumpEvents(machine);
+    throwIfInterrupted();
     const auto untilFrame = lastPresent_ + kFrame - wall;
     const auto nap = std::min<Clock::duration>(target - wall, untilFrame);
     if (nap > Clock::duration::zero()) std::this_thread::sleep_for(nap);
@@ -154,10 +154,14 @@ void SdlBackend::sync(Machine& machine) {
   }
 }
 
+void SdlBackend::soundQueued(const SoundEntry& entry) {
+  if (synth_) synth_->add(entry);
+}
+
 void SdlBackend::feedAudio(Machine& machine) {
   if (!synth_) return;
   samples_.clear();
-  synth_->renderUntil(machine.sound().schedule(), machine.now(), samples_);
+  synth_->renderUntil(machine.now(), samples_);
   if (!samples_.empty())
     SDL_QueueAudio(audio_, samples_.data(), static_cast<Uint32>(samples_.size() * sizeof(float)));
 }

@@ -37,6 +37,7 @@ class SdlBackend : public Backend {
 
   void sync(Machine& machine) override;
   void noKey(Machine&, std::string_view) override {}
+  void soundQueued(const SoundEntry& entry) override;
   // Starts real time afresh from the machine's present moment.
   void startRealTime(Machine& machine) override;
   void finish(Machine& machine) override;

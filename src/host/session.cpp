@@ -29,14 +29,23 @@ int runSession(const SessionSetup& setup, const SessionBody& body) {
   InterruptWatch interrupt;
   std::optional<ScreenDump> dump;
   std::optional<SoundLog> soundLog;
+  std::optional<WavRecorder> wav;
   std::optional<Machine> machine;
   try {
     if (!setup.dumpScreens.empty()) dump.emplace(setup.dumpScreens);
     if (!setup.soundLog.empty()) soundLog.emplace(setup.soundLog);
+    if (!setup.wav.empty()) {
+      try {
+        wav.emplace(setup.wav.string(), setup.wavVolume);
+      } catch (const std::exception& e) {
+        throw ProgramExit{2, e.what()};
+      }
+    }
     machine.emplace(setup.machine, *backend);
     machine->watch(interrupt);
     if (dump) machine->watch(*dump);
     if (soundLog) machine->watch(*soundLog);
+    if (wav) machine->watch(*wav);
     body(*machine, *backend);
   } catch (const ProgramExit& e) {
     code = reportExit(e);
@@ -45,11 +54,9 @@ int runSession(const SessionSetup& setup, const SessionBody& body) {
   }
   if (!machine) return code;
   backend->finish(*machine);
-  if (!setup.wav.empty()) {
+  if (wav) {
     try {
-      writeWavFile(machine->sound().schedule(),
-                   std::max(machine->now(), machine->sound().endTime()), setup.wavVolume,
-                   setup.wav.string());
+      wav->finish(std::max(machine->now(), machine->sound().endTime()));
     } catch (const std::exception& e) {
       code = reportExit(ProgramExit{1, e.what()});
     }

@@ -86,13 +86,22 @@ float ToneSynth::sample(std::int64_t i) const {
 
 void ToneSynth::renderUntil(const std::vector<SoundEntry>& schedule, MachineTicks until,
                             std::vector<float>& out) {
+  for (; taken_ < schedule.size(); ++taken_) add(schedule[taken_]);
+  renderUntil(until, out);
+}
+
+void ToneSynth::skipTo(MachineTicks t) {
+  next_ = std::max(next_, sampleAt(t));
+}
+
+void ToneSynth::renderUntil(MachineTicks until, std::vector<float>& out) {
   const std::int64_t last = sampleAt(until);
   while (next_ < last) {
     if (voiceReady_ && voice_.end <= next_) {
-      ++entry_;
+      entries_.pop_front();
       voiceReady_ = false;
     }
-    if (!voiceReady_ && entry_ < schedule.size()) startVoice(schedule[entry_]);
+    if (!voiceReady_ && !entries_.empty()) startVoice(entries_.front());
     if (!voiceReady_) {
       // Nothing queued yet: silence up to `until`.
       out.insert(out.end(), static_cast<std::size_t>(last - next_), 0.0f);

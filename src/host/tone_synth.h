@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "machine/machine_clock.h"
@@ -19,10 +20,16 @@ class ToneSynth {
  public:
   ToneSynth(int sampleRate, double volume, double speed = 1.0);
 
-  // Appends the samples up to machine time `until` (exclusive) to out. The schedule is the
-  // queue's, which only grows; entries that start before `until` must already be in it.
+  // Takes an entry as the tone queue gives it; entries come in the order they sound.
+  void add(const SoundEntry& entry) { entries_.push_back(entry); }
+  // Appends the samples up to machine time `until` (exclusive) to out; entries that start
+  // before `until` must already be added. Entries that have sounded are let go.
+  void renderUntil(MachineTicks until, std::vector<float>& out);
+  // The same for a whole schedule that only grows: its entries not yet taken are added first.
   void renderUntil(const std::vector<SoundEntry>& schedule, MachineTicks until,
                    std::vector<float>& out);
+  // Nothing is rendered before machine time t: what would have sounded earlier is skipped.
+  void skipTo(MachineTicks t);
   std::int64_t samplesRendered() const { return next_; }
   int sampleRate() const { return rate_; }
 
@@ -42,9 +49,10 @@ class ToneSynth {
   int rate_;
   double volume_;
   double speed_;
-  std::int64_t next_ = 0;  // next sample to render
-  std::size_t entry_ = 0;  // first schedule entry that may still sound
-  Voice voice_;            // the entry at entry_, once it has begun
+  std::int64_t next_ = 0;           // next sample to render
+  std::deque<SoundEntry> entries_;  // added and not yet sounded whole
+  std::size_t taken_ = 0;           // entries taken from a growing schedule
+  Voice voice_;                     // the first of entries_, once it has begun
   bool voiceReady_ = false;
 };
 

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <fstream>
 #include <stdexcept>
 
-#include "host/tone_synth.h"
+#include "machine/machine.h"
 
 namespace yulora {
 
@@ -22,19 +20,8 @@ void put32(std::ofstream& out, std::uint32_t v) {
   put16(out, static_cast<std::uint16_t>(v >> 16));
 }
 
-// Rendered a second at a time, so a long run needs little memory.
-constexpr MachineTicks kChunk = kTicksPerSecond;
-
-}  // namespace
-
-void writeWavFile(const std::vector<SoundEntry>& schedule, MachineTicks until, double volume,
-                  const std::string& path) {
-  ToneSynth synth(kWavSampleRate, volume);
-  const std::int64_t total = synth.sampleAt(until);
-  if (total * 2 > 0xFFFF'FFFFLL - 36) throw std::runtime_error("too long for a WAV file: " + path);
-  std::ofstream out(path, std::ios::binary);
-  if (!out) throw std::runtime_error("cannot write " + path);
-  const auto dataBytes = static_cast<std::uint32_t>(total * 2);
+// The header; the two sizes are filled in once the length is known.
+void putHeader(std::ofstream& out, std::uint32_t dataBytes) {
   out.write("RIFF", 4);
   put32(out, 36 + dataBytes);
   out.write("WAVEfmt ", 8);
@@ -47,17 +34,56 @@ void writeWavFile(const std::vector<SoundEntry>& schedule, MachineTicks until, d
   put16(out, 16);
   out.write("data", 4);
   put32(out, dataBytes);
-  std::vector<float> samples;
-  for (MachineTicks t = 0; t < until;) {
-    t = std::min(until, t + kChunk);
-    samples.clear();
-    synth.renderUntil(schedule, t, samples);
-    for (float v : samples) {
+}
+
+// Rendered a second at a time.
+constexpr MachineTicks kChunk = kTicksPerSecond;
+constexpr std::int64_t kMostDataBytes = 0xFFFF'FFFFLL - 36;
+
+}  // namespace
+
+WavRecorder::WavRecorder(const std::string& path, double volume)
+    : path_(path), out_(path, std::ios::binary | std::ios::trunc), synth_(kWavSampleRate, volume) {
+  if (!out_) throw std::runtime_error("cannot write " + path);
+  putHeader(out_, 0);
+  if (!out_) throw std::runtime_error("cannot write " + path);
+}
+
+void WavRecorder::sync(Machine& machine) {
+  if (machine.now() - written_ >= kChunk) writeUntil(machine.now());
+}
+
+void WavRecorder::writeUntil(MachineTicks until) {
+  while (written_ < until) {
+    written_ = std::min(until, written_ + kChunk);
+    samples_.clear();
+    synth_.renderUntil(written_, samples_);
+    for (float v : samples_) {
+      if (dataBytes_ + 2 > kMostDataBytes) {
+        tooLong_ = true;
+        break;
+      }
       const float c = std::clamp(v, -1.0f, 1.0f);
-      put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(c * 32767.0f))));
+      put16(out_, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(c * 32767.0f))));
+      dataBytes_ += 2;
     }
   }
-  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+void WavRecorder::finish(MachineTicks until) {
+  writeUntil(until);
+  out_.seekp(0);
+  putHeader(out_, static_cast<std::uint32_t>(dataBytes_));
+  out_.close();
+  if (!out_) throw std::runtime_error("cannot write " + path_);
+  if (tooLong_) throw std::runtime_error("too long for a WAV file, cut short: " + path_);
+}
+
+void writeWavFile(const std::vector<SoundEntry>& schedule, MachineTicks until, double volume,
+                  const std::string& path) {
+  WavRecorder wav(path, volume);
+  for (const SoundEntry& e : schedule) wav.soundQueued(e);
+  wav.finish(until);
 }
 
 }  // namespace yulora

@@ -1,16 +1,46 @@
 #pragma once
 
+#include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "host/tone_synth.h"
+#include "machine/machine_observer.h"
 #include "machine/sound_queue.h"
 
 namespace yulora {
 
 inline constexpr int kWavSampleRate = 48'000;
 
-// Writes the sound of a whole run, from machine time 0 to `until`, as 16-bit mono PCM at
-// kWavSampleRate. Throws std::runtime_error when the file cannot be written.
+// Writes the sound of a run as 16-bit mono PCM at kWavSampleRate while the run goes on: each
+// queued tone is taken as it is queued and the samples go to the file a second at a time, so
+// a long run needs no more memory than a short one. The file is opened (and an unwritable
+// path refused) before the run starts.
+class WavRecorder : public MachineObserver {
+ public:
+  // Throws std::runtime_error when the file cannot be written.
+  WavRecorder(const std::string& path, double volume);
+
+  void soundQueued(const SoundEntry& entry) override { synth_.add(entry); }
+  void sync(Machine& machine) override;
+  // Writes the sound up to machine time `until` and completes the file. Throws
+  // std::runtime_error when it could not be written or grew too long for a WAV file.
+  void finish(MachineTicks until);
+
+ private:
+  void writeUntil(MachineTicks t);
+
+  std::string path_;
+  std::ofstream out_;
+  ToneSynth synth_;
+  MachineTicks written_ = 0;
+  std::int64_t dataBytes_ = 0;
+  bool tooLong_ = false;
+  std::vector<float> samples_;
+};
+
+// The sound of a whole schedule, from machine time 0 to `until`, as a WAV file.
 void writeWavFile(const std::vector<SoundEntry>& schedule, MachineTicks until, double volume,
                   const std::string& path);
 

@@ -146,8 +146,8 @@ void DosFiles::close() {
   const std::vector<char> bytes = closeRecord(std::move(data_));
   data_.clear();
   try {
-    replaceFile(writeTarget_, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                        bytes.size()));
+    replaceFile(writeTarget_,
+                std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
   } catch (const FileError& e) {
     throw DosError(codeFromErrno(e.errnum()), e.what());
   }

@@ -4,13 +4,14 @@
 #include <cstring>
 #include <string>
 
+#include "files/output_device.h"
 #include "machine/dos_error.h"
 
 namespace yulora {
 
 void PrinterPort::open() {
   if (file_) return;
-  file_ = std::fopen(path_.c_str(), "ab");
+  file_ = openForAppending(path_);
   if (!file_)
     throw DosError(kDeviceTimeout, "printer " + path_.string() + ": " + std::strerror(errno));
 }

@@ -6,7 +6,7 @@ namespace yulora {
 
 int SoundQueue::pending(MachineTicks now) const {
   int n = 0;
-  for (auto it = schedule_.rbegin(); it != schedule_.rend(); ++it) {
+  for (auto it = waiting_.rbegin(); it != waiting_.rend(); ++it) {
     if (soundTicksToMachine(it->start) <= now) break;
     ++n;
   }
@@ -17,15 +17,18 @@ MachineTicks SoundQueue::roomAt(MachineTicks now) const {
   const int waiting = pending(now);
   if (waiting < kSoundQueueEntries) return now;
   // The queue is full: room appears when the oldest waiting entry starts to sound.
-  const SoundEntry& oldest = schedule_[schedule_.size() - waiting];
+  const SoundEntry& oldest = waiting_[waiting_.size() - static_cast<std::size_t>(waiting)];
   return soundTicksToMachine(oldest.start);
 }
 
-const SoundEntry& SoundQueue::push(MachineTicks now, int frequency, int ticks) {
+SoundEntry SoundQueue::push(MachineTicks now, int frequency, int ticks) {
+  // Entries leave the queue as they start to sound.
+  while (!waiting_.empty() && soundTicksToMachine(waiting_.front().start) <= now)
+    waiting_.pop_front();
   const std::int64_t start = std::max(endTick_, machineToSoundTicksCeil(now));
-  schedule_.push_back(SoundEntry{start, frequency, ticks});
+  waiting_.push_back(SoundEntry{start, frequency, ticks});
   endTick_ = start + std::max(ticks, 0);
-  return schedule_.back();
+  return waiting_.back();
 }
 
 MachineTicks SoundQueue::endTime() const {

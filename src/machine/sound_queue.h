@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <deque>
 
 #include "machine/machine_clock.h"
 
@@ -17,24 +17,26 @@ struct SoundEntry {
 inline constexpr int kSoundQueueEntries = 256;
 
 // The tone generator's queue. Every entry gets its start tick when it is queued: right after
-// the entry before it, or at the next timer tick when the queue has run empty. The whole
-// schedule is kept, for the voice that renders it and for the sound log.
+// the entry before it, or at the next timer tick when the queue has run empty. Only the
+// entries still waiting to sound are kept, so a long run takes no more memory than a short
+// one; whoever renders or logs the sound takes each entry as it is queued (soundQueued).
 class SoundQueue {
  public:
   // The earliest machine time at which an entry queued at `now` finds room: entries leave
   // the queue when they start to sound.
   MachineTicks roomAt(MachineTicks now) const;
   // Queues an entry; call only when roomAt(now) <= now.
-  const SoundEntry& push(MachineTicks now, int frequency, int ticks);
+  SoundEntry push(MachineTicks now, int frequency, int ticks);
   // The machine time at which everything queued so far has sounded.
   MachineTicks endTime() const;
   // Entries queued and not yet started at `now`.
   int pending(MachineTicks now) const;
 
-  const std::vector<SoundEntry>& schedule() const { return schedule_; }
+  // The entries queued and not yet started, oldest first (as of the last push).
+  const std::deque<SoundEntry>& waiting() const { return waiting_; }
 
  private:
-  std::vector<SoundEntry> schedule_;
+  std::deque<SoundEntry> waiting_;
   std::int64_t endTick_ = 0;
 };
 

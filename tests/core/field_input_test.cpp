@@ -28,7 +28,7 @@ Field readField(const std::string& keys, const std::string& mode, int length, in
   t.state->field.FieldMaxLength = static_cast<std::int16_t>(length);
   FieldInput(*t.state);
   const int shown = std::min(length + 1, kTextColumns - column + 1);
-  return {t.state->field.FieldText, static_cast<int>(m.sound().schedule().size()),
+  return {t.state->field.FieldText, static_cast<int>(t.sounds.entries.size()),
           screenText(m.screen(), 5, column, shown)};
 }
 
@@ -84,9 +84,9 @@ TEST(FieldInput, TheBeepIsTheMachinesBeep) {
   t.state->field.InputMode = "A";
   t.state->field.FieldMaxLength = 2;
   FieldInput(*t.state);
-  ASSERT_EQ(t.machine->sound().schedule().size(), 1u);
-  EXPECT_EQ(t.machine->sound().schedule()[0].frequency, 800);
-  EXPECT_EQ(t.machine->sound().schedule()[0].ticks, 128);
+  ASSERT_EQ(t.sounds.entries.size(), 1u);
+  EXPECT_EQ(t.sounds.entries[0].frequency, 800);
+  EXPECT_EQ(t.sounds.entries[0].ticks, 128);
 }
 
 TEST(FieldInput, ALetterInADigitFieldOfOneIsIgnoredSilently) {

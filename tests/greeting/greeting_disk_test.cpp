@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "machine/program_exit.h"
+#include "support/file_size_limit.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -105,6 +108,74 @@ TEST(GreetingDisk, RefusesTheProgramDiskItselfAndAFile) {
   testing::TempDir out;
   out.write("plain", "x");
   EXPECT_NE(refusal(program.disk.path(), out / "plain", true), "");
+}
+
+// The names in a directory, whatever they are.
+std::vector<std::string> namesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Fault: --force opened the files in the way and wrote through them, so a link carried the
+// picture into the user's own file, or into the program disk past its guard.
+TEST(GreetingDiskLinks, LinksInTheWayAreReplacedNeverWrittenThrough) {
+  ProgramDisk program;
+  testing::TempDir out, elsewhere;
+  elsewhere.write("notes.txt", "my notes");
+  elsewhere.write("name.txt", "my name");
+  const fs::path g = out / "g";
+  fs::create_directories(g);
+  fs::create_symlink(elsewhere / "notes.txt", g / "X03C.HSL");
+  fs::create_symlink(program.disk / "X01N.HSL", g / "X02C.HSL");
+  fs::create_hard_link(program.disk / "X05N.HSL", g / "X06C.HSL");
+  fs::create_hard_link(elsewhere / "name.txt", g / "NAME.DAT");
+  fs::create_symlink(elsewhere / "nowhere", g / "X07C.HSL");
+
+  ASSERT_EQ(refusal(program.disk.path(), g, true), "");
+  EXPECT_EQ(elsewhere.read("notes.txt"), "my notes");
+  EXPECT_EQ(elsewhere.read("name.txt"), "my name");
+  EXPECT_FALSE(fs::exists(elsewhere / "nowhere"));
+  EXPECT_EQ(program.disk.read("X01N.HSL"), "picture X01N.HSL");
+  EXPECT_EQ(program.disk.read("X05N.HSL"), "picture X05N.HSL");
+  for (const std::string& n : {"X02C.HSL", "X03C.HSL", "X06C.HSL", "X07C.HSL"}) {
+    EXPECT_FALSE(fs::is_symlink(g / n)) << n;
+    std::ifstream in(g / n, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "picture " + std::string(n));
+  }
+  EXPECT_EQ(fs::hard_link_count(g / "NAME.DAT"), 1u);
+  EXPECT_EQ(namesIn(g).size(), 11u) << "nothing left beside the disk's files";
+}
+
+// Fault: on a full disk --force left a truncated picture in a disk that still played, and
+// said "Input/output error".
+TEST(GreetingDiskAllOrNone, AWriteThatFailsLeavesTheOldDiskAsItWas) {
+  ProgramDisk program;
+  testing::TempDir out;
+  const fs::path g = out / "g";
+  ASSERT_EQ(refusal(program.disk.path(), g), "");
+  std::map<std::string, std::string> before;
+  for (const std::string& n : namesIn(g)) {
+    std::ifstream in(g / n, std::ios::binary);
+    before[n] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // A new program disk whose seventh picture does not fit in what is left of the disk.
+  for (const std::string& n : ShowPictureFiles()) program.disk.write(n, "new " + n);
+  program.disk.write("X07C.HSL", std::string(6000, 'x'));
+  program.disk.write("NAME.DAT", "\"NEW\",\"MESSAGE\",\"HERE\"\r\n\x1A");
+  std::string why;
+  {
+    testing::FileSizeLimit full(4096);
+    why = refusal(program.disk.path(), g, true);
+  }
+  EXPECT_NE(why.find("X07C.HSL"), std::string::npos) << why;
+  EXPECT_NE(why.find("File too large"), std::string::npos) << why;
+  EXPECT_EQ(namesIn(g).size(), before.size()) << "nothing left beside the disk's files";
+  for (const auto& [n, bytes] : before) {
+    std::ifstream in(g / n, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes) << n;
+  }
 }
 
 // The program as the user runs it.

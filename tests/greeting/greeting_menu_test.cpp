@@ -6,6 +6,7 @@
 #include "core/field_input_screen.h"
 #include "core/startup.h"
 #include "machine/program_exit.h"
+#include "support/file_size_limit.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -170,10 +171,47 @@ const std::string kOld = "\"AN\",\"OLD\",\"ONE\"\r\n\x1A";
 TEST(CreateGreetingDisk, AFailedSaveStopsTheProgramAndKeepsTheOldFile) {
   testing::TestMachine t("new\r\r\rx");
   t.disk.write("NAME.DAT", kOld);
-  // Where the new file is written first stands a directory, so it cannot be created.
-  std::filesystem::create_directory(t.disk / "NAME.DAT.new");
-  std::filesystem::create_directory(t.disk / "NAME.DAT.new" / "keep");
+  testing::FileSizeLimit full(64);  // the new file cannot be written whole
   expectSaveFails(t, kOld);
+}
+
+// Fault: the save wrote through whatever stood under its fixed temporary name, or in the place
+// of NAME.DAT itself: a link took the message into another file.
+TEST(NameFileSave, LinksAndLeftoversBesideTheFileAreNotWrittenThrough) {
+  struct Case {
+    const char* what;
+    void (*place)(const std::filesystem::path& victim, const std::filesystem::path& disk);
+  } cases[] = {
+      {"a link left under the old temporary name",
+       [](const auto& victim, const auto& disk) {
+         std::filesystem::create_symlink(victim, disk / "NAME.DAT.new");
+       }},
+      {"a hard link left under the old temporary name",
+       [](const auto& victim, const auto& disk) {
+         std::filesystem::create_hard_link(victim, disk / "NAME.DAT.new");
+       }},
+      {"NAME.DAT itself a link",
+       [](const auto& victim, const auto& disk) {
+         std::filesystem::create_symlink(victim, disk / "NAME.DAT");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TestMachine t("new\r\r\rx");
+    testing::TempDir elsewhere;
+    elsewhere.write("victim", "untouched");
+    c.place(elsewhere / "victim", t.disk.path());
+    const auto namesBefore = std::distance(std::filesystem::directory_iterator(t.disk.path()), {});
+    CreateGreetingDisk(*t.state);
+    EXPECT_EQ(elsewhere.read("victim"), "untouched");
+    EXPECT_FALSE(std::filesystem::is_symlink(t.disk / "NAME.DAT"));
+    const std::string saved = t.disk.read("NAME.DAT");
+    EXPECT_EQ(saved.size(), 128u);
+    EXPECT_EQ(saved.substr(0, 13), "\"NEW\",\"\",\"\"\r\n");
+    // Only NAME.DAT joined (when it was not there already): no temporary file is left.
+    const auto namesAfter = std::distance(std::filesystem::directory_iterator(t.disk.path()), {});
+    EXPECT_LE(namesAfter, namesBefore + 1);
+  }
 }
 
 TEST(CreateGreetingDisk, AReadOnlyDiskStopsTheProgramAndKeepsTheOldFile) {

@@ -168,8 +168,7 @@ TEST(WavFile, NoSampleClipsAtFullVolume) {
   testing::TestMachine t;
   RunSongSteps(*t.state, *SongStepsByName("show"));
   testing::TempDir dir;
-  writeWavFile(t.machine->sound().schedule(), t.machine->sound().endTime(), 1.0,
-               (dir / "show.wav").string());
+  writeWavFile(t.sounds.entries, t.machine->sound().endTime(), 1.0, (dir / "show.wav").string());
   const Wav wav = readWav(dir.read("show.wav"));
   int peak = 0;
   for (std::int16_t v : wav.samples) peak = std::max(peak, std::abs(static_cast<int>(v)));

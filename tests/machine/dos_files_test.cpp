@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "machine/dos_error.h"
+#include "support/file_size_limit.h"
 #include "support/test_machine.h"
 
 namespace yulora {
 namespace {
 
+using testing::FileSizeLimit;
 using testing::TempDir;
 
 TEST(DosFiles, ReadsQuotedAndUnquotedItems) {
@@ -75,16 +77,25 @@ TEST(DosFiles, NamesMatchWhateverTheirCase) {
   EXPECT_EQ(f.readBytes("NOPE.HSL", buf).error, kFileNotFound);
 }
 
-TEST(DosFiles, AFailedWriteLeavesTheOldFileWhole) {
+TEST(DosFiles, AFailedWriteLeavesTheOldFileWholeAndNothingBeside) {
   TempDir d;
   d.write("NAME.DAT", "old");
-  std::filesystem::create_directories(d / "NAME.DAT.new");  // the write beside it cannot be made
   DosFiles f(d.path(), d.path());
   f.openForWriting("NAME.DAT");
   f.writeItems({"NEW"});
-  EXPECT_THROW(f.close(), DosError);
+  {
+    FileSizeLimit full(64);  // the 128-byte record does not fit
+    try {
+      f.close();
+      ADD_FAILURE() << "the write should have failed";
+    } catch (const DosError& e) {
+      EXPECT_EQ(e.code(), kDiskFull);
+      EXPECT_NE(std::string(e.what()).find("File too large"), std::string::npos) << e.what();
+    }
+  }
   EXPECT_EQ(d.read("NAME.DAT"), "old");
   EXPECT_FALSE(f.isOpen());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.path()), {}), 1);
 }
 
 }  // namespace

@@ -40,13 +40,13 @@ TEST(SoundQueue, TheBeepFollowsTheMusicMode) {
   t.machine->queueSound(440, 300);
   t.machine->beep();
   EXPECT_EQ(t.machine->now(), 0);  // background: queued behind the note
-  EXPECT_EQ(t.machine->sound().schedule().back().start, 300);
-  EXPECT_EQ(t.machine->sound().schedule().back().frequency, 800);
-  EXPECT_EQ(t.machine->sound().schedule().back().ticks, 128);
+  EXPECT_EQ(t.sounds.entries.back().start, 300);
+  EXPECT_EQ(t.sounds.entries.back().frequency, 800);
+  EXPECT_EQ(t.sounds.entries.back().ticks, 128);
   t.machine->setMusicForeground(true);
   t.machine->beep();  // foreground: waits for the first beep to end
   EXPECT_EQ(t.machine->now(), soundTicksToMachine(428));
-  EXPECT_EQ(t.machine->sound().schedule().back().start, 428);
+  EXPECT_EQ(t.sounds.entries.back().start, 428);
 }
 
 TEST(SoundQueue, TheSoundLogHasEveryEntryInTicks) {

@@ -44,6 +44,7 @@ struct PrintRig {
     setup.printer = disk / "PRINTER.PRN";
     machine = std::make_unique<Machine>(setup, backend);
     machine->watch(dump);
+    machine->watch(sounds);
     machine->keyboard().setScript(parseKeyScript(keys));
     state = std::make_unique<ShowState>(*machine);
   }
@@ -89,6 +90,7 @@ struct PrintRig {
   testing::TempDir disk;
   HeadlessBackend backend;
   ScreenDump dump{disk / "dumps"};
+  testing::SoundHistory sounds;
   std::unique_ptr<Machine> machine;
   std::unique_ptr<ShowState> state;
 };
@@ -264,7 +266,7 @@ TEST(QuarterPageLayout, ChoiceOnePrintsSpriteFiveUpsideDownAndInverted) {
   // the four lines centred on column 32 at rows 16 to 22, instructions removed
   EXPECT_TRUE(showsText(*screen, 16, 30, "HELLO"));
   EXPECT_TRUE(showsText(*screen, 18, 25, "THIS IS FIFTEEN"));
-  EXPECT_EQ(rig.machine->sound().schedule().size(), 1u) << "the beep of the refused 16th";
+  EXPECT_EQ(rig.sounds.entries.size(), 1u) << "the beep of the refused 16th";
   EXPECT_TRUE(showsText(*screen, 20, 24, std::string(16, ' ')));
   EXPECT_TRUE(showsText(*screen, 22, 32, "X"));
   for (int y = 0; y <= 100; ++y)

@@ -162,14 +162,16 @@ TEST(PrintScreenJob, PrinterThatCannotBeOpenedOrWrittenShowsCheckPrinter) {
       setup.disk = disk.path();
       setup.printer = c.path(disk);
       Machine m(setup, backend);
+      testing::SoundHistory sounds;
+      m.watch(sounds);
       ShowState s(m);
       s.print.PrinterChoice = static_cast<std::int16_t>(choice);
       s.print.PrintKind = 1;
       const MachineTicks start = m.now();
       PrintScreenJob(s);
       EXPECT_TRUE(testing::showsText(m.screen(), 24, 1, "     CHECK PRINTER     "));
-      ASSERT_EQ(m.sound().schedule().size(), 1u);
-      EXPECT_EQ(m.sound().schedule()[0].frequency, 800);
+      ASSERT_EQ(sounds.entries.size(), 1u);
+      EXPECT_EQ(sounds.entries[0].frequency, 800);
       EXPECT_GE(m.now() - start, 3 * 30000 * m.costs().delayPass);
       EXPECT_FALSE(std::filesystem::exists(disk / "no-such-dir"));
     }
@@ -212,7 +214,7 @@ TEST(PrintScreenJob, PrinterFailingDuringTheDumpStopsTheJobWithCheckPrinter) {
     EXPECT_GT(got.size(), 3u);
     EXPECT_EQ(got, want.substr(0, got.size())) << "what went out is the start of the printout";
     EXPECT_TRUE(testing::showsText(t.machine->screen(), 24, 1, "     CHECK PRINTER     "));
-    EXPECT_EQ(t.machine->sound().schedule().size(), 1u);
+    EXPECT_EQ(t.sounds.entries.size(), 1u);
   }
 }
 

@@ -17,9 +17,9 @@ struct Tone {
   bool operator==(const Tone&) const = default;
 };
 
-std::vector<Tone> tones(Machine& m, std::size_t from = 0) {
+std::vector<Tone> tones(const testing::TestMachine& t, std::size_t from = 0) {
   std::vector<Tone> out;
-  const auto& sch = m.sound().schedule();
+  const auto& sch = t.sounds.entries;
   for (std::size_t i = from; i < sch.size(); ++i) out.push_back({sch[i].frequency, sch[i].ticks});
   return out;
 }
@@ -56,43 +56,43 @@ TEST(MusicPlayer, DurationsTakeEachDotInTurn) {
 TEST(MusicPlayer, NormalAndStaccatoSplitANote) {
   testing::TestMachine t;
   PlayMusic(*t.state, "MBT200L8C");
-  EXPECT_EQ(tones(*t.machine), (std::vector<Tone>{{1047, 76}, {0, 10}}));
+  EXPECT_EQ(tones(t), (std::vector<Tone>{{1047, 76}, {0, 10}}));
   PlayMusic(*t.state, "MSC");
-  EXPECT_EQ(tones(*t.machine, 2), (std::vector<Tone>{{1047, 65}, {0, 21}}));
+  EXPECT_EQ(tones(t, 2), (std::vector<Tone>{{1047, 65}, {0, 21}}));
   // Staccato stays on: nothing in the language turns it off.
   PlayMusic(*t.state, "T180L8E....");
-  EXPECT_EQ(tones(*t.machine, 4), (std::vector<Tone>{{1319, 364}, {0, 121}}));
+  EXPECT_EQ(tones(t, 4), (std::vector<Tone>{{1319, 364}, {0, 121}}));
 }
 
 TEST(MusicPlayer, RestsAreOneSilenceAndZeroLengthRestsPlayNothing) {
   testing::TestMachine t;
   PlayMusic(*t.state, "MBT120P4.P0P0..P64");
-  EXPECT_EQ(tones(*t.machine), (std::vector<Tone>{{0, 435}, {0, 18}}));
+  EXPECT_EQ(tones(t), (std::vector<Tone>{{0, 435}, {0, 18}}));
 }
 
 TEST(MusicPlayer, ShortNotesKeepATickOfToneAndDropAnEmptySilence) {
   // The shortest note of the language: T255 L64 is 8 ticks; normal: 7 + 1.
   testing::TestMachine t;
   PlayMusic(*t.state, "MBT255L64C");
-  EXPECT_EQ(tones(*t.machine), (std::vector<Tone>{{1047, 7}, {0, 1}}));
+  EXPECT_EQ(tones(t), (std::vector<Tone>{{1047, 7}, {0, 1}}));
 }
 
 TEST(MusicPlayer, SyntaxSkipsBlanksAndSemicolonsAndIgnoresCase) {
   testing::TestMachine a, b;
   PlayMusic(*a.state, "MBT150O3L8DG.L16GL4GA");
   PlayMusic(*b.state, " mb t150; o3 l8 d g. l16 g;l4 g a ;");
-  EXPECT_EQ(tones(*a.machine), tones(*b.machine));
-  EXPECT_FALSE(tones(*a.machine).empty());
+  EXPECT_EQ(tones(a), tones(b));
+  EXPECT_FALSE(tones(a).empty());
 }
 
 TEST(MusicPlayer, SharpsAndFlatsNameTheSameSemitones) {
   testing::TestMachine a, b;
   PlayMusic(*a.state, "MBO4C#D#F#G#A#");
   PlayMusic(*b.state, "MBO4D-E-G-A-B-");
-  EXPECT_EQ(tones(*a.machine), tones(*b.machine));
+  EXPECT_EQ(tones(a), tones(b));
   testing::TestMachine c;
   PlayMusic(*c.state, "MBO4C+");
-  EXPECT_EQ(tones(*c.machine)[0].frequency, NoteFrequency(4, 2));
+  EXPECT_EQ(tones(c)[0].frequency, NoteFrequency(4, 2));
 }
 
 TEST(MusicPlayer, StateCarriesFromStringToString) {
@@ -104,14 +104,14 @@ TEST(MusicPlayer, StateCarriesFromStringToString) {
   EXPECT_EQ(t.state->music.defaultLength, 8);
   // A fragment naming no octave, tempo or length plays with what the last one left.
   PlayMusic(*t.state, "F");
-  EXPECT_EQ(tones(*t.machine).end()[-2], (Tone{1397, 85}));  // 139264 / 1408 = 98.9
+  EXPECT_EQ(tones(t).end()[-2], (Tone{1397, 85}));  // 139264 / 1408 = 98.9
 }
 
 TEST(MusicPlayer, EmptyStringPlaysNothing) {
   testing::TestMachine t;
   PlayMusic(*t.state, "");
   PlayMusic(*t.state, " ; ");
-  EXPECT_TRUE(t.machine->sound().schedule().empty());
+  EXPECT_TRUE(t.sounds.entries.empty());
   EXPECT_EQ(t.machine->now(), 0);
 }
 
@@ -121,7 +121,7 @@ TEST(MusicPlayer, BadStringsFailBeforeAnythingPlays) {
   for (const char* s : bad) {
     testing::TestMachine t;
     EXPECT_THROW(PlayMusic(*t.state, std::string("MBCDE") + s), MusicError) << s;
-    EXPECT_TRUE(t.machine->sound().schedule().empty()) << s;
+    EXPECT_TRUE(t.sounds.entries.empty()) << s;
   }
   try {
     ParseMusic("CD?E");
@@ -142,9 +142,9 @@ TEST(MusicPlayer, FinishingMusicWithNothingQueuedStartsAtOnce) {
   t.machine->advance(kTicksPerSoundTick * 10);
   PlayMusic(*t.state, "MFP8");
   EXPECT_EQ(t.machine->now(), kTicksPerSoundTick * 10);
-  ASSERT_EQ(t.machine->sound().schedule().size(), 1u);
-  EXPECT_EQ(t.machine->sound().schedule()[0].start, 10);
-  EXPECT_EQ(t.machine->sound().schedule()[0].ticks, 145);  // 139264 / 960
+  ASSERT_EQ(t.sounds.entries.size(), 1u);
+  EXPECT_EQ(t.sounds.entries[0].start, 10);
+  EXPECT_EQ(t.sounds.entries[0].ticks, 145);  // 139264 / 960
 }
 
 TEST(MusicPlayer, FinishingMusicWaitsForEverythingQueued) {
@@ -154,15 +154,15 @@ TEST(MusicPlayer, FinishingMusicWaitsForEverythingQueued) {
   t.machine->advance(kTicksPerSoundTick * 50);
   PlayMusic(*t.state, "MFP8");
   EXPECT_EQ(t.machine->now(), soundTicksToMachine(258));
-  EXPECT_EQ(t.machine->sound().schedule().back().start, 258);
-  EXPECT_EQ(t.machine->sound().schedule().back().ticks, 87);
+  EXPECT_EQ(t.sounds.entries.back().start, 258);
+  EXPECT_EQ(t.sounds.entries.back().ticks, 87);
   EXPECT_TRUE(t.machine->musicForeground());
 }
 
 TEST(MusicPlayer, ForegroundReturnsWhenTheLastEntryHasStarted) {
   testing::TestMachine t;
   PlayMusic(*t.state, "MFT120L4CD");  // 290 ticks: tone 253, silence 36 (1 tick lost)
-  const auto& sch = t.machine->sound().schedule();
+  const auto& sch = t.sounds.entries;
   ASSERT_EQ(sch.size(), 4u);
   EXPECT_EQ(sch[3].start, 253 + 36 + 253);
   EXPECT_EQ(t.machine->now(), soundTicksToMachine(sch[3].start));
@@ -176,7 +176,7 @@ TEST(MusicPlayer, AFullQueueStallsThePlayUntilTheOldestEntryStarts) {
   many = "MBT255";
   for (int i = 0; i < 300; ++i) many += "P64";  // 300 rests of 8 ticks
   PlayMusic(*t.state, many);
-  const auto& sch = t.machine->sound().schedule();
+  const auto& sch = t.sounds.entries;
   ASSERT_EQ(sch.size(), 300u);
   for (std::size_t i = 0; i < sch.size(); ++i) EXPECT_EQ(sch[i].start, 8 * std::int64_t(i));
   // The one sounding has left the queue: entry 256 still finds room at time 0, entry 257

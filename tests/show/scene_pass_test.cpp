@@ -128,9 +128,9 @@ struct Tone {
   bool operator==(const Tone&) const = default;
 };
 
-std::vector<Tone> tonesOf(Machine& m) {
+std::vector<Tone> tonesOf(const testing::TestMachine& t) {
   std::vector<Tone> tones;
-  for (const SoundEntry& e : m.sound().schedule()) tones.push_back({e.frequency, e.ticks});
+  for (const SoundEntry& e : t.sounds.entries) tones.push_back({e.frequency, e.ticks});
   return tones;
 }
 
@@ -142,12 +142,12 @@ std::vector<Tone> modelTones(int cycles, std::vector<std::size_t>& mouseSoldierS
   for (int c = 0; c < cycles; ++c)
     for (const Play& p : playsOfOneCycle()) {
       if (p.song == Song::MouseSoldier && p.slots == std::vector<int>{1, 2})
-        mouseSoldierStarts.push_back(t.machine->sound().schedule().size());
+        mouseSoldierStarts.push_back(t.sounds.entries.size());
       std::string text;
       for (int slot : p.slots) text += SongTexts(p.song)[slot - 1];
       PlayMusic(*t.machine, music, p.slots.empty() ? "MFP8" : text);
     }
-  return tonesOf(*t.machine);
+  return tonesOf(t);
 }
 
 TEST(ShowPass, TwoCyclesFromTheProgramDiskSoundAsTheScriptsPlayAndEndOnE) {
@@ -162,7 +162,7 @@ TEST(ShowPass, TwoCyclesFromTheProgramDiskSoundAsTheScriptsPlayAndEndOnE) {
 
   std::vector<std::size_t> mouse;
   const std::vector<Tone> want = modelTones(2, mouse);
-  const std::vector<Tone> got = tonesOf(*rig.machine);
+  const std::vector<Tone> got = tonesOf(rig);
   ASSERT_EQ(got.size(), want.size());
   for (std::size_t i = 0; i < got.size(); ++i) {
     ASSERT_EQ(got[i].frequency, want[i].frequency) << "entry " << i;

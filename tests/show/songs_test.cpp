@@ -132,9 +132,9 @@ std::string textOf(Song song, const std::string& play) {
   return text;
 }
 
-std::vector<Entry> scheduleOf(Machine& m, std::size_t from = 0) {
+std::vector<Entry> scheduleOf(const testing::TestMachine& t, std::size_t from = 0) {
   std::vector<Entry> out;
-  const auto& sch = m.sound().schedule();
+  const auto& sch = t.sounds.entries;
   for (std::size_t i = from; i < sch.size(); ++i)
     out.push_back({sch[i].start, sch[i].frequency, sch[i].ticks});
   return out;
@@ -152,7 +152,7 @@ TEST(Songs, TheShowsPlaysMatchAnIndependentModelEntryForEntry) {
       for (const std::string& play : split(plays, ';')) model.play(textOf(song, play));
     EXPECT_EQ(t.machine->now(), soundTicksToMachine(model.now)) << "cycle " << cycle;
   }
-  const auto played = scheduleOf(*t.machine);
+  const auto played = scheduleOf(t);
   ASSERT_EQ(played.size(), model.entries.size());
   for (std::size_t i = 0; i < played.size(); ++i)
     ASSERT_EQ(played[i], model.entries[i]) << "entry " << i;
@@ -170,7 +170,7 @@ TEST(Songs, EachPlayStallsJustAsTheModelDoes) {
       ASSERT_EQ(t.machine->now(), soundTicksToMachine(model.now)) << text;
     }
   }
-  EXPECT_EQ(scheduleOf(*t.machine), model.entries);
+  EXPECT_EQ(scheduleOf(t), model.entries);
 }
 
 // Entries, ticks and the sum of frequency x ticks of every play of the first cycle, worked
@@ -249,10 +249,10 @@ TEST(Songs, EveryPlayOfTheFirstCycleHasItsExpectedNotes) {
     const auto plays = split(kShowOrder[scene].second, ';');
     ASSERT_EQ(plays.size(), expected[scene].size());
     for (std::size_t p = 0; p < plays.size(); ++p) {
-      const std::size_t before = t.machine->sound().schedule().size();
+      const std::size_t before = t.sounds.entries.size();
       PlayMusic(*t.state, textOf(kShowOrder[scene].first, plays[p]));
       Print got{0, 0, 0};
-      for (const Entry& e : scheduleOf(*t.machine, before)) {
+      for (const Entry& e : scheduleOf(t, before)) {
         ++got.entries;
         got.ticks += e.ticks;
         got.weighted += static_cast<long long>(e.frequency) * e.ticks;
@@ -267,7 +267,7 @@ TEST(Songs, SnowSceneQueues224EntriesOverItsSevenPlays) {
   auto steps = SongSteps(SongScene::Snow);
   steps.pop_back();  // without the finishing music
   RunSongSteps(*t.state, steps);
-  const auto played = scheduleOf(*t.machine);
+  const auto played = scheduleOf(t);
   ASSERT_EQ(played.size(), 224u);
   const std::int64_t ticks = played.back().start + played.back().ticks;
   EXPECT_NEAR(ticks * 2048.0 / 1193180.0, 37.4, 0.05);
@@ -281,10 +281,10 @@ TEST(Songs, X08CStartsInTheOctaveTheX07CSongLeft) {
   testing::TestMachine t;
   RunSongSteps(*t.state, *SongStepsByName("x07c"));
   EXPECT_EQ(t.state->music.octave, 4);
-  const std::size_t before = t.machine->sound().schedule().size();
+  const std::size_t before = t.sounds.entries.size();
   StoreSong(t.state->music, Song::X08C);
   PlaySlots(*t.state, {1});
-  const auto played = scheduleOf(*t.machine, before);
+  const auto played = scheduleOf(t, before);
   // "MBMST195L64FG#L8B": staccato sixty-fourths of 11 ticks, an eighth of 89.
   ASSERT_GE(played.size(), 6u);
   EXPECT_EQ(played[0].frequency, 1397);
@@ -300,9 +300,9 @@ TEST(Songs, StaccatoStaysOnIntoTheSecondCycle) {
   testing::TestMachine t;
   RunSongSteps(*t.state, *SongStepsByName("show"));
   EXPECT_TRUE(t.state->music.staccato);
-  const std::size_t before = t.machine->sound().schedule().size();
+  const std::size_t before = t.sounds.entries.size();
   RunSongSteps(*t.state, SongSteps(SongScene::Snow));
-  const auto played = scheduleOf(*t.machine, before);
+  const auto played = scheduleOf(t, before);
   // The snow song's opening G, T200 L8 = 87 ticks, now 65 + 21.
   EXPECT_EQ(played[0].frequency, 784);
   EXPECT_EQ(played[0].ticks, 65);
@@ -314,9 +314,9 @@ TEST(Songs, TheLargestSinglePlayQueues70Entries) {
   testing::TestMachine t;
   for (SongScene scene : ShowSongScenes())
     for (const SongStep& step : SongSteps(scene)) {
-      const std::size_t before = t.machine->sound().schedule().size();
+      const std::size_t before = t.sounds.entries.size();
       RunSongSteps(*t.state, {step});
-      largest = std::max(largest, t.machine->sound().schedule().size() - before);
+      largest = std::max(largest, t.sounds.entries.size() - before);
     }
   EXPECT_EQ(largest, 70u);
 }
@@ -332,7 +332,7 @@ TEST(Songs, JoinedFragmentsPlayLikeTheirTextsOneAfterTheOther) {
       }
       for (int slot : step.slots) PlayMusic(*apart.state, apart.state->music.SongFragments[slot]);
     }
-  EXPECT_EQ(scheduleOf(*joined.machine), scheduleOf(*apart.machine));
+  EXPECT_EQ(scheduleOf(joined), scheduleOf(apart));
   EXPECT_EQ(joined.machine->now(), apart.machine->now());
 }
 
@@ -341,11 +341,11 @@ TEST(Songs, TheFinaleQueuesBehindTheRepriseStillPlaying) {
   RunSongSteps(*t.state, SongSteps(SongScene::SnowReprise));
   const std::int64_t repriseEnd = t.machine->sound().endTime();
   EXPECT_LT(t.machine->now(), repriseEnd);  // returned with the song playing
-  const std::size_t before = t.machine->sound().schedule().size();
+  const std::size_t before = t.sounds.entries.size();
   RunSongSteps(*t.state, SongSteps(SongScene::Finale));
-  EXPECT_EQ(soundTicksToMachine(t.machine->sound().schedule()[before].start), repriseEnd);
+  EXPECT_EQ(soundTicksToMachine(t.sounds.entries[before].start), repriseEnd);
   // The reprise and the finale queue more than the queue holds: the finale's play stalled.
-  EXPECT_GT(t.machine->sound().schedule().size(), 256u + 1);
+  EXPECT_GT(t.sounds.entries.size(), 256u + 1);
   for (int slot = 8; slot <= 16; ++slot) EXPECT_TRUE(t.state->music.SongFragments[slot].empty());
   EXPECT_FALSE(t.state->music.SongFragments[3].empty());
 }

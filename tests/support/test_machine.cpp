@@ -37,6 +37,7 @@ TestMachine::TestMachine(const std::string& keys) {
   setup.driveA = disk.path() / "A";
   setup.printer = disk.path() / "PRINTER.PRN";
   machine = std::make_unique<Machine>(setup, backend);
+  machine->watch(sounds);
   machine->keyboard().setScript(parseKeyScript(keys));
   state = std::make_unique<ShowState>(*machine);
 }

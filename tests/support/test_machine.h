@@ -26,11 +26,18 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Every tone and pause queued, in order: the machine itself keeps only what is still to sound.
+struct SoundHistory : MachineObserver {
+  void soundQueued(const SoundEntry& e) override { entries.push_back(e); }
+  std::vector<SoundEntry> entries;
+};
+
 // A headless machine on a temp disk, with the shared state around it.
 struct TestMachine {
   explicit TestMachine(const std::string& keys = "");
   TempDir disk;
   HeadlessBackend backend;
+  SoundHistory sounds;
   std::unique_ptr<Machine> machine;
   std::unique_ptr<ShowState> state;
 };

@@ -1,0 +1,232 @@
+// The program against what the world may put where it reads and writes: directories,
+// endless devices and pipes where files are meant, huge picture headers, absurd options,
+// signals while it waits. Each must end in a message or the program's normal course, never
+// in an abort, a hang or a runaway.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "graphics/picture_file.h"
+#include "support/child_process.h"
+#include "support/test_machine.h"
+
+namespace yulora {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::Finished;
+using testing::runToEnd;
+using testing::TempDir;
+
+const std::string kMessage = "\"MERRY\",\"CHRISTMAS\",\"TO ALL\"\r\n\x1a";
+
+fs::path builtDisk() {
+  return fs::path(YULORA_BINARY).parent_path() / "disk";
+}
+
+// A copy of the program disk in dir/"disk"; drive A is dir/"A".
+fs::path programDiskIn(const TempDir& dir) {
+  const fs::path disk = dir / "disk";
+  fs::create_directories(disk);
+  for (const auto& f : fs::directory_iterator(builtDisk()))
+    fs::copy_file(f.path(), disk / f.path().filename());
+  return disk;
+}
+
+std::vector<std::string> yulora(std::vector<std::string> args) {
+  args.insert(args.begin(), YULORA_BINARY);
+  return args;
+}
+
+std::vector<std::string> headlessShow(const fs::path& disk, const fs::path& driveA,
+                                      std::vector<std::string> more) {
+  std::vector<std::string> args{"--headless", "--disk", disk.string(), "--drive-a",
+                                driveA.string()};
+  args.insert(args.end(), more.begin(), more.end());
+  return yulora(args);
+}
+
+// Ended by itself, with this code, and said something about `mention`.
+void expectEnded(const Finished& f, int code, const std::string& mention) {
+  ASSERT_TRUE(f.inTime) << "hung; output so far:\n" << f.output;
+  EXPECT_EQ(f.termSignal, 0) << f.output;
+  EXPECT_TRUE(f.exited);
+  EXPECT_EQ(f.exitCode, code) << f.output;
+  EXPECT_NE(f.output.find(mention), std::string::npos) << f.output;
+}
+
+void makeFifo(const fs::path& p) {
+  ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+}
+
+// Fault: an error of the stream library escaped main and aborted the program.
+TEST(ReadErrors, ADirectoryWhereAFileIsMeantGivesAMessage) {
+  TempDir dir;
+  const fs::path disk = programDiskIn(dir);
+  fs::create_directory(disk / "NAME.DAT");
+  fs::create_directories(dir / "sprites" / "01.png");
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string mention;
+  } cases[] = {
+      {{"create-disk", (dir / "G").string(), "--disk", disk.string()}, 1, "NAME.DAT"},
+      {{"render-print", dir.path().string(), (dir / "out.png").string()}, 2, "directory"},
+      {{"info", dir.path().string()}, 1, "directory"},
+      {{"pack", (dir / "sprites").string(), (dir / "X.HSL").string()}, 1, "01.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    expectEnded(runToEnd(yulora(c.args)), c.code, c.mention);
+  }
+  // At start-up it only means there is no message: the title menu is offered.
+  expectEnded(runToEnd(headlessShow(disk, dir / "A", {"--keys", "E"})), 0, "");
+}
+
+// Fault: /dev/zero as NAME.DAT or as a printer stream grew the program without end.
+TEST(BoundedReads, EndlessDevicesAreNotReadAsFiles) {
+  TempDir dir;
+  const fs::path disk = programDiskIn(dir);
+  fs::create_symlink("/dev/zero", disk / "NAME.DAT");
+  fs::create_directories(dir / "sprites");
+  fs::create_symlink("/dev/zero", dir / "sprites" / "01.png");
+  expectEnded(runToEnd(yulora({"render-print", "/dev/zero", (dir / "out.png").string()})), 2,
+              "not a regular file");
+  expectEnded(runToEnd(yulora({"info", "/dev/urandom"})), 1, "not a regular file");
+  expectEnded(runToEnd(yulora({"pack", (dir / "sprites").string(), (dir / "X.HSL").string()})), 1,
+              "not a regular file");
+  const Finished show = runToEnd(headlessShow(disk, dir / "A", {"--keys", "E"}));
+  expectEnded(show, 0, "");
+  EXPECT_LT(show.maxResidentKb, 200'000);
+}
+
+TEST(BoundedReads, APrinterStreamPastItsCapIsRefusedWithItsSize) {
+  TempDir dir;
+  {
+    std::ofstream big(dir / "PRINTER.PRN", std::ios::binary);
+    big.seekp((16 << 20) + 5);
+    big.put('\x0c');
+  }
+  expectEnded(runToEnd(yulora(
+                  {"render-print", (dir / "PRINTER.PRN").string(), (dir / "out.png").string()})),
+              2, "16777222 bytes");
+}
+
+// Fault: a pipe without a writer as NAME.DAT, or without a reader as the printer, blocked the
+// program for good, and neither Ctrl+C nor a termination request ended it.
+TEST(NoHang, PipesWithNobodyAtTheOtherEndAreNotWaitedFor) {
+  TempDir dir;
+  const fs::path disk = programDiskIn(dir);
+  makeFifo(disk / "NAME.DAT");
+  makeFifo(dir / "printer");
+  // Start-up takes it for no message; printing a card finds the printer not answering.
+  const Finished f = runToEnd(headlessShow(
+      disk, dir / "A", {"--printer", (dir / "printer").string(), "--keys", "22213NE"}));
+  expectEnded(f, 0, "");
+}
+
+TEST(NoHang, ATerminationRequestEndsAWriteToAPrinterThatTakesNothing) {
+  TempDir dir;
+  const fs::path disk = programDiskIn(dir);
+  makeFifo(dir / "printer");
+  // A reader that never reads: the pipe fills up during the second card and the write waits.
+  const int reader = ::open((dir / "printer").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  testing::ChildProcess show(headlessShow(
+      disk, dir / "A", {"--printer", (dir / "printer").string(), "--keys", "22213N22213N22213NE"}));
+  std::this_thread::sleep_for(2s);
+  ASSERT_FALSE(show.waitFor(0ms) && show.exited())
+      << "ended before it was asked to: " << show.output();
+  show.signal(SIGTERM);
+  ASSERT_TRUE(show.waitFor(10s)) << "a termination request did not end it";
+  EXPECT_TRUE(show.exited());
+  EXPECT_EQ(show.exitCode(), 128 + SIGTERM) << show.output();
+  ::close(reader);
+}
+
+// Fault: a PNG whose header claims 458,776 x 47,900 pixels made pack allocate 2 GB (the size
+// wrapped in 32 bits).
+TEST(HugePng, AHeaderLargerThanAnyPictureIsRefusedBeforeAllocating) {
+  const fs::path png =
+      fs::path(YULORA_SOURCE_DIR) / "fuzz/regressions/sprite_png/wrapping-size-header.png";
+  TempDir dir;
+  const std::string bytes = [&] {
+    std::ifstream in(png, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  ASSERT_EQ(bytes.size(), 181u);
+  try {
+    decodeSpritePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                    "01.png");
+    FAIL() << "the PNG was taken";
+  } catch (const PictureError& e) {
+    EXPECT_NE(std::string(e.what()).find("458776 x 47900"), std::string::npos) << e.what();
+  }
+  fs::create_directories(dir / "sprites");
+  fs::copy_file(png, dir / "sprites" / "01.png");
+  testing::ChildProcess::Limits limits;
+#if !defined(__SANITIZE_ADDRESS__)
+  limits.addressSpaceBytes = 512u << 20;  // the sanitizer needs far more address space
+#endif
+  expectEnded(runToEnd(yulora({"pack", (dir / "sprites").string(), (dir / "X01C.HSL").string()}),
+                       20s, limits),
+              1, "more than a picture file holds");
+  EXPECT_FALSE(fs::exists(dir / "X01C.HSL"));
+}
+
+// Fault: every tone queued was kept for the whole run, so memory grew with every pass.
+TEST(MemoryPerPass, ManyHeadlessPassesTakeNoMoreMemoryThanAFew) {
+  TempDir dir;
+  const fs::path disk = programDiskIn(dir);
+  auto passes = [&](int n) {
+    std::string keys;
+    for (int i = 0; i < n; ++i) keys += "1\\r\\r\\r";
+    const Finished f = runToEnd(headlessShow(disk, disk, {"--mute", "--keys", keys + "E"}), 280s);
+    expectEnded(f, 0, "");
+    return f.maxResidentKb;
+  };
+  const long few = passes(5);
+  const long many = passes(200);
+  EXPECT_LT(many, few + 4096) << "5 passes: " << few << " kB, 200 passes: " << many << " kB";
+}
+
+// Fault: nan and absurd values passed the range checks; an unwritable --wav failed only after
+// the whole run.
+TEST(OptionChecks, NonFiniteAndAbsurdNumbersAreRefused) {
+  TempDir dir;
+  const std::vector<std::vector<std::string>> bad = {
+      {"--speed", "nan"},   {"--speed", "inf"},  {"--speed", "-inf"},  {"--speed", "1e-300"},
+      {"--speed", "0"},     {"--speed", "-2"},   {"--speed", "1e300"}, {"--volume", "nan"},
+      {"--volume", "-0.5"}, {"--volume", "1.5"}, {"--volume", "inf"},
+  };
+  for (const auto& option : bad) {
+    SCOPED_TRACE(option[0] + " " + option[1]);
+    const Finished f = runToEnd(headlessShow(dir.path(), dir.path(), option), 10s);
+    ASSERT_TRUE(f.inTime);
+    EXPECT_TRUE(f.exited);
+    EXPECT_NE(f.exitCode, 0);
+    EXPECT_NE(f.output.find(option[0]), std::string::npos) << f.output;
+  }
+}
+
+TEST(OptionChecks, AnUnwritableWavIsRefusedBeforeTheShowStarts) {
+  TempDir dir;
+  dir.write("NAME.DAT", kMessage);
+  const Finished f = runToEnd(headlessShow(
+      dir.path(), dir / "A",
+      {"--wav", (dir / "missing" / "x.wav").string(), "--dump-screens", (dir / "dumps").string()}));
+  expectEnded(f, 2, "x.wav");
+  EXPECT_TRUE(!fs::exists(dir / "dumps") || fs::is_empty(dir / "dumps"))
+      << "the show ran before the WAV was refused";
+}
+
+}  // namespace
+}  // namespace yulora
