@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReadMessageAndProbe(s);
   const bool complete = HasCompleteNameFile(fuzz::scratchDir());
   if (complete != (s.ShowLoopFlag == kFalse)) __builtin_trap();
-  for (int k = 1; k <= 3; ++k) DrawMessageLine(s, s.MessageLines[k], 4 + 8 * k);
+  for (int k = 1; k <= 3; ++k) DrawMessageLine(s, s.MessageLines[k], 55 + 30 * k);
 
   const auto lines = s.MessageLines;
   try {

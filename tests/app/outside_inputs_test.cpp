@@ -143,11 +143,10 @@ TEST(NoHang, ATerminationRequestEndsAWriteToAPrinterThatTakesNothing) {
   testing::ChildProcess show(headlessShow(
       disk, dir / "A", {"--printer", (dir / "printer").string(), "--keys", "22213N22213N22213NE"}));
   std::this_thread::sleep_for(2s);
-  ASSERT_FALSE(show.waitFor(0ms) && show.exited())
-      << "ended before it was asked to: " << show.output();
   show.signal(SIGTERM);
   ASSERT_TRUE(show.waitFor(10s)) << "a termination request did not end it";
   EXPECT_TRUE(show.exited());
+  // Not ended on its own before: then it would have said so with another code.
   EXPECT_EQ(show.exitCode(), 128 + SIGTERM) << show.output();
   ::close(reader);
 }
@@ -172,7 +171,7 @@ TEST(HugePng, AHeaderLargerThanAnyPictureIsRefusedBeforeAllocating) {
   }
   fs::create_directories(dir / "sprites");
   fs::copy_file(png, dir / "sprites" / "01.png");
-  testing::ChildProcess::Limits limits;
+  testing::ProcessLimits limits;
 #if !defined(__SANITIZE_ADDRESS__)
   limits.addressSpaceBytes = 512u << 20;  // the sanitizer needs far more address space
 #endif

@@ -47,5 +47,26 @@ TEST(WindowBackend, WithoutADisplayItSaysHowToRunHeadless) {
             2);
 }
 
+// Fault: the handler only raised a flag that no wait looked at, so a termination request
+// left the window running until the step it was sleeping through had ended.
+TEST(WindowBackend, ATerminationRequestEndsTheShowFromAnyWait) {
+  if (run("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is missing";
+  testing::TempDir disk;
+  for (const auto& f : fs::directory_iterator(fs::path(YULORA_BINARY).parent_path() / "disk"))
+    fs::copy_file(f.path(), disk / f.path().filename().string());
+  disk.write("NAME.DAT", "\"MERRY\",\"CHRISTMAS\",\"TO ALL\"\r\n\x1a");
+  // At its own pace the show is well inside its first scene after a few seconds.
+  const std::string show = std::string(YULORA_BINARY) + " --disk " + disk.path().string() +
+                           " --drive-a " + (disk / "A").string() + " --mute --scale 1";
+  const std::string script = show +
+                             " & p=$!; sleep 4; kill -TERM $p; s=$(date +%s); wait $p; "
+                             "echo \"status $? after $(( $(date +%s) - s ))\" >" +
+                             (disk / "result").string();
+  ASSERT_EQ(run("timeout 60 xvfb-run -a sh -c '" + script + "' >/dev/null 2>&1"), 0);
+  const std::string result = disk.read("result");
+  // Seconds counted whole: it ended within the second it was asked in, or the next.
+  EXPECT_TRUE(result == "status 143 after 0\n" || result == "status 143 after 1\n") << result;
+}
+
 }  // namespace
 }  // namespace yulora

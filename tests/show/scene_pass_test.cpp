@@ -128,9 +128,9 @@ struct Tone {
   bool operator==(const Tone&) const = default;
 };
 
-std::vector<Tone> tonesOf(const testing::TestMachine& t) {
+std::vector<Tone> tonesOf(const std::vector<SoundEntry>& entries) {
   std::vector<Tone> tones;
-  for (const SoundEntry& e : t.sounds.entries) tones.push_back({e.frequency, e.ticks});
+  for (const SoundEntry& e : entries) tones.push_back({e.frequency, e.ticks});
   return tones;
 }
 
@@ -147,7 +147,7 @@ std::vector<Tone> modelTones(int cycles, std::vector<std::size_t>& mouseSoldierS
       for (int slot : p.slots) text += SongTexts(p.song)[slot - 1];
       PlayMusic(*t.machine, music, p.slots.empty() ? "MFP8" : text);
     }
-  return tonesOf(t);
+  return tonesOf(t.sounds.entries);
 }
 
 TEST(ShowPass, TwoCyclesFromTheProgramDiskSoundAsTheScriptsPlayAndEndOnE) {
@@ -162,7 +162,7 @@ TEST(ShowPass, TwoCyclesFromTheProgramDiskSoundAsTheScriptsPlayAndEndOnE) {
 
   std::vector<std::size_t> mouse;
   const std::vector<Tone> want = modelTones(2, mouse);
-  const std::vector<Tone> got = tonesOf(rig);
+  const std::vector<Tone> got = tonesOf(rig.sounds.entries);
   ASSERT_EQ(got.size(), want.size());
   for (std::size_t i = 0; i < got.size(); ++i) {
     ASSERT_EQ(got[i].frequency, want[i].frequency) << "entry " << i;

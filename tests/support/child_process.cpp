@@ -11,7 +11,7 @@
 
 namespace yulora::testing {
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv, Limits limits) {
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, ProcessLimits limits) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return;
   pid_ = ::fork();
@@ -91,7 +91,7 @@ bool ChildProcess::waitFor(std::chrono::milliseconds timeout) {
 }
 
 Finished runToEnd(const std::vector<std::string>& argv, std::chrono::milliseconds timeout,
-                  ChildProcess::Limits limits) {
+                  ProcessLimits limits) {
   ChildProcess child(argv, limits);
   Finished f;
   f.inTime = child.waitFor(timeout);

@@ -8,13 +8,14 @@
 
 namespace yulora::testing {
 
+struct ProcessLimits {
+  std::size_t addressSpaceBytes = 0;  // 0: none
+};
+
 // A program started in the background with its output (both streams) collected.
 class ChildProcess {
  public:
-  struct Limits {
-    std::size_t addressSpaceBytes = 0;  // 0: none
-  };
-  explicit ChildProcess(const std::vector<std::string>& argv, Limits limits = {});
+  explicit ChildProcess(const std::vector<std::string>& argv, ProcessLimits limits = {});
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -53,6 +54,6 @@ struct Finished {
 };
 Finished runToEnd(const std::vector<std::string>& argv,
                   std::chrono::milliseconds timeout = std::chrono::seconds(20),
-                  ChildProcess::Limits limits = {});
+                  ProcessLimits limits = {});
 
 }  // namespace yulora::testing

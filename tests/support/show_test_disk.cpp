@@ -141,6 +141,7 @@ ShowRig::ShowRig(const std::string& keys, bool programDisk, const std::string& n
   dump = std::make_unique<ScreenDump>(disk / "dumps");
   machine = std::make_unique<Machine>(setup, spy);
   machine->watch(*dump);
+  machine->watch(sounds);
   machine->keyboard().setScript(parseKeyScript(keys));
   state = std::make_unique<ShowState>(*machine);
   spy.state = state.get();

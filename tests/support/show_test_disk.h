@@ -67,6 +67,7 @@ struct ShowRig {
   TempDir disk;
   DelaySpy spy;
   std::unique_ptr<ScreenDump> dump;
+  SoundHistory sounds;
   std::unique_ptr<Machine> machine;
   std::unique_ptr<ShowState> state;
 };
