@@ -41,16 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.sprites.SpriteTable[sprite] = {static_cast<std::int16_t>(place[0]),
                                      static_cast<std::int16_t>(place[1])};
     s.sprites.SpriteIndex = static_cast<std::int16_t>(sprite);
-    s.sprites.NoClip = (sprite % 7 == 0) ? kTrue : kFalse;
+    s.sprites.DrawState.NoClip = (sprite % 7 == 0) ? kTrue : kFalse;
     DrawSprite(s);
   }
-  s.sprites.NoClip = kFalse;
+  s.sprites.DrawState.NoClip = kFalse;
   s.sprites.SpriteTable[1] = {20, 60};
   s.sprites.SpriteIndex = 1;
   ZoomReveal(s, 20, 12, 3, 1);
   s.sprites.SpriteIndex = 2;
   StaircaseWipe(s, 80, 40, 240, 8, 4);
-  s.scene.AnimSprite = 3;
+  s.sprites.AnimSprite = 3;
   ClosingFrame(s, 100, 60, 220, 140, 1, 3, 2);
   AdvanceSnow(s, 5);
   return 0;

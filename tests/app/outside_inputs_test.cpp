@@ -183,12 +183,15 @@ TEST(HugePng, AHeaderLargerThanAnyPictureIsRefusedBeforeAllocating) {
 
 // Fault: every tone queued was kept for the whole run, so memory grew with every pass.
 TEST(MemoryPerPass, ManyHeadlessPassesTakeNoMoreMemoryThanAFew) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer holds freed memory back, so the peak grows by design";
+#endif
   TempDir dir;
   const fs::path disk = programDiskIn(dir);
   auto passes = [&](int n) {
     std::string keys;
     for (int i = 0; i < n; ++i) keys += "1\\r\\r\\r";
-    const Finished f = runToEnd(headlessShow(disk, disk, {"--mute", "--keys", keys + "E"}), 280s);
+    const Finished f = runToEnd(headlessShow(disk, disk, {"--mute", "--keys", keys + "E"}), 200s);
     expectEnded(f, 0, "");
     return f.maxResidentKb;
   };

@@ -34,6 +34,16 @@ TEST(SoundQueue, HoldsTwoHundredFiftySixWaitingBesidesTheOneSounding) {
   EXPECT_EQ(q.pending(soundTicksToMachine(10)), 255);
 }
 
+// Fault: every entry was kept for the whole run, so memory grew with every song.
+TEST(SoundQueue, KeepsOnlyWhatIsStillToSound) {
+  testing::TestMachine t;
+  t.machine->setMusicForeground(false);
+  for (int i = 0; i < 20'000; ++i) t.machine->queueNote(440 + i % 7, 3);
+  EXPECT_EQ(t.sounds.entries.size(), 20'000u);
+  EXPECT_LE(t.machine->sound().waiting().size(), std::size_t{kSoundQueueEntries});
+  EXPECT_EQ(t.machine->sound().endTime(), soundTicksToMachine(t.sounds.entries.back().start + 3));
+}
+
 TEST(SoundQueue, TheBeepFollowsTheMusicMode) {
   testing::TestMachine t;
   t.machine->setMusicForeground(false);
