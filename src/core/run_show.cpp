@@ -4,6 +4,8 @@
 #include "core/session.h"
 #include "core/show_loop.h"
 #include "core/startup.h"
+#include "host/printer_sinks.h"
+#include "platform/program_exit.h"
 
 namespace yulora {
 
@@ -27,6 +29,8 @@ int secondOfDayNow() {
 int runShow(ShowOptions o) {
   if (o.disk.empty()) o.disk = defaultDisk();
   if (o.driveA.empty()) o.driveA = o.disk;
+  if (o.printerRaw && !namesPrintQueue(o.printer))
+    return reportExit(ProgramExit{2, "--printer-raw goes with a print queue: --printer lp:QUEUE"});
   if (o.paceReport) {
     o.headless = true;
     // From the program disk the pass starts at the title menu: take it with an empty message.
@@ -38,7 +42,7 @@ int runShow(ShowOptions o) {
   setup.window = WindowSetup{o.scale, o.fullscreen, o.mute, o.volume, o.speed};
   setup.machine.disk = o.disk;
   setup.machine.driveA = o.driveA;
-  setup.machine.printer = o.printer;
+  setup.machine.printer = makePrinterSink(o.printer, o.printerRaw);
   setup.machine.dumpScreens = o.dumpScreens;
   setup.machine.soundLog = o.soundLog;
   setup.machine.startSecondOfDay = secondOfDayNow();

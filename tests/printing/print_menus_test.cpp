@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graphics/picture_file.h"
+#include "host/device_printer.h"
 #include "platform/headless_backend.h"
 #include "platform/keyboard.h"
 #include "platform/program_exit.h"
@@ -40,7 +41,7 @@ struct PrintRig {
     MachineSetup setup;
     setup.disk = disk.path();
     setup.driveA = disk.path();
-    setup.printer = disk / "PRINTER.PRN";
+    setup.printer = std::make_shared<DevicePrinter>(disk / "PRINTER.PRN");
     setup.dumpScreens = disk / "dumps";
     machine = std::make_unique<Machine>(setup, backend);
     machine->keyboard().setScript(parseKeyScript(keys));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <random>
 
+#include "host/device_printer.h"
 #include "print_model.h"
 #include "support/test_machine.h"
 
@@ -159,7 +160,7 @@ TEST(PrintScreenJob, PrinterThatCannotBeOpenedOrWrittenShowsCheckPrinter) {
       HeadlessBackend backend;
       MachineSetup setup;
       setup.disk = disk.path();
-      setup.printer = c.path(disk);
+      setup.printer = std::make_shared<DevicePrinter>(c.path(disk));
       Machine m(setup, backend);
       ShowState s(m);
       s.print.PrinterChoice = static_cast<std::int16_t>(choice);
@@ -267,7 +268,7 @@ TEST(PrintScreenJob, ScreenDumpsRecordThePageThatWasPrinted) {
   HeadlessBackend backend;
   MachineSetup setup;
   setup.disk = disk.path();
-  setup.printer = disk / "PRINTER.PRN";
+  setup.printer = std::make_shared<DevicePrinter>(disk / "PRINTER.PRN");
   setup.dumpScreens = disk / "dumps";
   Machine m(setup, backend);
   ShowState s(m);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "machine/printer_sink.h"
+
+namespace yulora {
+
+// A queue of the system's print service. Each printout is one job: a PDF page drawn as the
+// dot-matrix printer would print it, for an ordinary printer, or the program's own bytes
+// unchanged, for a dot-matrix printer on a raw queue. No print service, no such queue or a
+// job the service refuses is a printer error.
+class CupsPrinter : public PrinterSink {
+ public:
+  enum class Send { PdfPage, PrinterBytes };
+  // An empty queue name is the system's default printer.
+  CupsPrinter(std::string queue, Send send) : queue_(std::move(queue)), send_(send) {}
+
+  void write(std::string_view bytes) override;
+  void endJob() override;
+  void abandonJob() noexcept override { job_.clear(); }
+
+ private:
+  std::string name() const { return "lp:" + queue_; }
+
+  std::string queue_;
+  Send send_;
+  std::string job_;
+};
+
+}  // namespace yulora
