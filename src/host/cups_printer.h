@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "machine/printer_sink.h"
@@ -13,18 +14,22 @@ namespace yulora {
 class CupsPrinter : public PrinterSink {
  public:
   enum class Send { PdfPage, PrinterBytes };
-  // An empty queue name is the system's default printer.
-  CupsPrinter(std::string queue, Send send) : queue_(std::move(queue)), send_(send) {}
+  // An empty queue name is the print service's default printer.
+  CupsPrinter(std::string queue, Send send);
+  ~CupsPrinter() override;
 
   void write(std::string_view bytes) override;
   void endJob() override;
-  void abandonJob() noexcept override { job_.clear(); }
+  void abandonJob() noexcept override;
 
  private:
-  std::string name() const { return "lp:" + queue_; }
+  struct Service;
+  [[noreturn]] void fail(int code, const std::string& reason);
+  std::string document();
 
   std::string queue_;
   Send send_;
+  std::unique_ptr<Service> service_;  // the connection, held from a printout's first byte
   std::string job_;
 };
 
