@@ -1,8 +1,6 @@
 #include "host/pdf_printer.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <functional>
 
@@ -12,6 +10,7 @@
 #include "printing/print_model.h"
 #include "printing/print_render.h"
 #include "printing/printer_output.h"
+#include "support/file_size_limit.h"
 #include "support/pdf_tools.h"
 #include "support/test_machine.h"
 
@@ -96,26 +95,6 @@ TEST(PdfPrinter, EveryPrintoutAddsALetterPageDrawnAsThePrinterWouldPrintIt) {
   }
 }
 
-// Files may grow only to the given size while it lives.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit r = old_;
-    r.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &r);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  sighandler_t oldHandler_;
-};
-
 TEST(PdfPrinter, AWriteThatFailsKeepsTheEarlierPdfAndLosesOnlyThatPage) {
   PdfRig rig;
   fill(rig.machine->screen(), [](int x, int y) { return (x + y) % 4; });
@@ -123,7 +102,7 @@ TEST(PdfPrinter, AWriteThatFailsKeepsTheEarlierPdfAndLosesOnlyThatPage) {
   const std::string before = rig.dir.read("cards.pdf");
   ASSERT_EQ(testing::pdfInfo(rig.pdf()).pages, 1);
   {
-    FileSizeLimit limit(before.size() + 100);  // the two-page file does not fit
+    testing::FileSizeLimit limit(before.size() + 100);  // the two-page file does not fit
     rig.print(1, 1);
   }
   EXPECT_TRUE(rig.showsCheckPrinter());

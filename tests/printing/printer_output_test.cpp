@@ -1,14 +1,13 @@
 #include "printing/printer_output.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <functional>
 #include <random>
 
 #include "host/device_printer.h"
 #include "print_model.h"
+#include "support/file_size_limit.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -176,26 +175,6 @@ TEST(PrintScreenJob, PrinterThatCannotBeOpenedOrWrittenShowsCheckPrinter) {
   }
 }
 
-// A printer that takes the first 10,000 bytes and then fails every write.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit r = old_;
-    r.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &r);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  sighandler_t oldHandler_;
-};
-
 TEST(PrintScreenJob, PrinterFailingDuringTheDumpStopsTheJobWithCheckPrinter) {
   for (const int choice : {1, 2}) {
     TestMachine t;
@@ -203,7 +182,7 @@ TEST(PrintScreenJob, PrinterFailingDuringTheDumpStopsTheJobWithCheckPrinter) {
     const ScreenMemory before = t.machine->screen();
     std::string got;
     {
-      FileSizeLimit limit(10'000);
+      testing::FileSizeLimit limit(10'000);
       got = printWith(t, choice, 1);
     }
     const std::string want =
