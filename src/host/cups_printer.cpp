@@ -6,7 +6,7 @@
 
 #include "host/paper_pdf.h"
 #include "host/printer_failure.h"
-#include "platform/dos_error.h"
+#include "machine/dos_error.h"
 #include "printing/print_render.h"
 
 namespace yulora {

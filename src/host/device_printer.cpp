@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "host/printer_failure.h"
-#include "platform/dos_error.h"
+#include "machine/dos_error.h"
 
 namespace yulora {
 

@@ -5,7 +5,7 @@
 #include "host/file_replace.h"
 #include "host/paper_pdf.h"
 #include "host/printer_failure.h"
-#include "platform/dos_error.h"
+#include "machine/dos_error.h"
 
 namespace yulora {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/dos_error.h"
+#include "machine/dos_error.h"
 
 namespace yulora {
 

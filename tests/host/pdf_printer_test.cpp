@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "core/show_state.h"
-#include "platform/headless_backend.h"
-#include "platform/machine.h"
+#include "host/headless_backend.h"
+#include "machine/machine.h"
 #include "printing/print_model.h"
 #include "printing/print_render.h"
 #include "printing/printer_output.h"

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "host/device_printer.h"
+#include "host/screen_dump.h"
 #include "print_model.h"
 #include "support/file_size_limit.h"
 #include "support/test_machine.h"
@@ -248,8 +249,9 @@ TEST(PrintScreenJob, ScreenDumpsRecordThePageThatWasPrinted) {
   MachineSetup setup;
   setup.disk = disk.path();
   setup.printer = std::make_shared<DevicePrinter>(disk / "PRINTER.PRN");
-  setup.dumpScreens = disk / "dumps";
+  ScreenDump dump(disk / "dumps");
   Machine m(setup, backend);
+  m.watch(dump);
   ShowState s(m);
   m.fillBox(0, 0, 10, 10, 2);
   s.print.PrinterChoice = 2;

@@ -4,7 +4,7 @@
 
 #include "core/startup.h"
 #include "host/device_printer.h"
-#include "platform/keyboard.h"
+#include "machine/keyboard.h"
 #include "show/scene_order.h"
 #include "show/scenes.h"
 

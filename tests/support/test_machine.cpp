@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "host/device_printer.h"
-#include "platform/keyboard.h"
+#include "machine/keyboard.h"
 
 namespace yulora::testing {
 
