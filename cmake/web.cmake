@@ -8,8 +8,8 @@ file(GLOB_RECURSE YULORA_WEB_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/machine/*.cpp ${CMAKE_SOURCE_DIR}/src/core/*.cpp
   ${CMAKE_SOURCE_DIR}/src/graphics/*.cpp ${CMAKE_SOURCE_DIR}/src/show/*.cpp
   ${CMAKE_SOURCE_DIR}/src/greeting/*.cpp ${CMAKE_SOURCE_DIR}/src/printing/*.cpp)
-# The picture tool's and the print preview's PNG files are the command line's business.
-list(FILTER YULORA_WEB_SOURCES EXCLUDE REGEX ".*/(picture_file|print_render)\\.cpp$")
+# The picture tool's PNG files are the command line's business.
+list(FILTER YULORA_WEB_SOURCES EXCLUDE REGEX ".*/picture_file\\.cpp$")
 list(APPEND YULORA_WEB_SOURCES
   ${CMAKE_SOURCE_DIR}/src/host/tone_synth.cpp
   ${CMAKE_SOURCE_DIR}/src/host/web_backend.cpp
@@ -23,10 +23,14 @@ target_include_directories(yulora_web PRIVATE ${CMAKE_SOURCE_DIR}/src)
 # The show's errors are exceptions; the waits yield to the browser (asyncify).
 target_compile_options(yulora_web PRIVATE -Wall -Wextra -fexceptions)
 target_link_options(yulora_web PRIVATE -fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH
-  -sMODULARIZE -sEXPORT_NAME=Yulora -sEXPORTED_RUNTIME_METHODS=FS -sFORCE_FILESYSTEM
+  -sMODULARIZE -sEXPORT_NAME=Yulora -sEXPORTED_RUNTIME_METHODS=FS,ccall -sFORCE_FILESYSTEM
+  -sEXPORTED_FUNCTIONS=_main,_yulora_print_picture,_yulora_print_picture_width,_yulora_print_picture_height
   -sENVIRONMENT=web --js-library=${YULORA_WEB_LIBRARY})
 
-add_custom_command(TARGET yulora_web POST_BUILD
+# The page the program goes into, filled in by `yulora create-disk --web`.
+add_custom_command(OUTPUT ${YULORA_WEB_OUT}/page.html
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/app/web_page.html
           ${YULORA_WEB_OUT}/page.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web_page.html
   VERBATIM)
+add_custom_target(yulora_web_page ALL DEPENDS ${YULORA_WEB_OUT}/page.html)

@@ -3,6 +3,8 @@
 // alternate, --volume V, --test.
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,7 @@
 #include "host/web_backend.h"
 #include "machine/machine.h"
 #include "machine/program_exit.h"
+#include "printing/print_render.h"
 
 namespace {
 
@@ -51,7 +54,26 @@ int secondOfDayNow() {
   return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
 }
 
+yulora::IndexedImage printPicture;
+
 }  // namespace
+
+// For the page: the paper the printer bytes of a file leave, from byte `from` on, as a picture
+// of colour indices (0 paper, 1 ink) that the page turns into a PNG to download.
+extern "C" const std::uint8_t* yulora_print_picture(const char* path, int from) {
+  using namespace yulora;
+  std::ifstream in(path, std::ios::binary);
+  std::string stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  stream.erase(0, std::min<std::size_t>(stream.size(), static_cast<std::size_t>(from)));
+  printPicture = paperImage(renderPrintStream(stream, recognisePrinterFamily(stream)));
+  return printPicture.pixels.data();
+}
+extern "C" int yulora_print_picture_width() {
+  return printPicture.width;
+}
+extern "C" int yulora_print_picture_height() {
+  return printPicture.height;
+}
 
 int main(int argc, char** argv) {
   using namespace yulora;

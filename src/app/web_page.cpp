@@ -1,6 +1,7 @@
 #include "app/web_page.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -191,6 +192,10 @@ void writeWhole(const fs::path& out, const std::string& text) {
   std::string part = (dir / ("." + out.filename().string() + ".part-XXXXXX")).string();
   const int fd = mkstemp(part.data());
   if (fd < 0) refuse("cannot write " + out.string() + ": " + std::strerror(errno));
+  // An ordinary file, as any other program would write it, not mkstemp's private one.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
   bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   const int writeError = errno;
   ok = ::close(fd) == 0 && ok;

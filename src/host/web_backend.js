@@ -8,6 +8,7 @@ mergeInto(LibraryManager.library, {
   $yuloraHost: {
     keys: [],
     screen: 0,
+    ended: false,
     palette: 0,
     painted: null,
     paintedPalette: null,
@@ -61,7 +62,8 @@ mergeInto(LibraryManager.library, {
         ctx.putImageData(yuloraHost.image, 0, 0);
         if (y.onPaint) y.onPaint();
       }
-      requestAnimationFrame(yuloraHost.paint);
+      // After the end the last picture stays; a new run paints on its own.
+      if (!yuloraHost.ended) requestAnimationFrame(yuloraHost.paint);
     },
     same: function(a, b) {
       for (var i = 0; i < a.length; ++i)
@@ -110,6 +112,7 @@ mergeInto(LibraryManager.library, {
       Module.yulora.keysTaken = true;
       Module.yulora.type = yuloraHost.type;
       window.addEventListener('keydown', function(e) {
+        if (yuloraHost.ended || (e.target && e.target.tagName === 'INPUT')) return;
         var code = yuloraHost.keyCode(e);
         if (code === 0) return;
         e.preventDefault();
@@ -131,7 +134,14 @@ mergeInto(LibraryManager.library, {
     Module.yulora.onSound(start + ' ' + frequency + ' ' + ticks);
   },
 
+  yulora_web_end__deps: ['$yuloraHost'],
   yulora_web_end: function(code, message) {
+    // One more frame paints the last picture, then the painting stops.
+    if (yuloraHost.screen && !Module.yulora.test) requestAnimationFrame(function() {
+      yuloraHost.ended = true;
+      yuloraHost.paint();
+    });
+    else yuloraHost.ended = true;
     Module.yulora.onEnd(code, UTF8ToString(message));
   }
 });

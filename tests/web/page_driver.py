@@ -4,7 +4,9 @@ what a test needs into a folder:
   requests.txt  every request the page made, one URL a line
   console.txt   every console error, warning and uncaught exception
   report.json   (--wait-report) the page's window.yuloraReport once it is there
+  downloads     (--downloads DIR) what the page offered to download
   screen.png    (--screenshot SECONDS) the viewport that many seconds after a click on the page
+                (or after it opened, with --no-click)
 Exit 0 when the page was driven to the end, 1 with a message otherwise."""
 
 import argparse
@@ -100,15 +102,23 @@ def main():
     p.add_argument("--chromium", default=shutil.which("chromium") or "/usr/bin/chromium")
     p.add_argument("--wait-report", action="store_true")
     p.add_argument("--screenshot", type=float)
+    p.add_argument("--profile", help="the browser's profile folder, kept (default: a new one)")
+    p.add_argument("--downloads", help="folder for the page's downloads")
+    p.add_argument("--expect-downloads", type=int, default=0, help="wait until that many are there")
+    p.add_argument("--no-click", action="store_true", help="screenshot the page as it opens")
     p.add_argument("--timeout", type=float, default=120)
     p.add_argument("--width", type=int, default=640)
     p.add_argument("--height", type=int, default=480)
     a = p.parse_args()
     os.makedirs(a.out, exist_ok=True)
-    profile = tempfile.mkdtemp(prefix="yulora-chromium-")
+    profile = a.profile or tempfile.mkdtemp(prefix="yulora-chromium-")
     browser = Browser(a.chromium, profile)
     requests, console, failure = [], [], None
     try:
+        if a.downloads:
+            os.makedirs(a.downloads, exist_ok=True)
+            browser.call("Browser.setDownloadBehavior",
+                         {"behavior": "allow", "downloadPath": os.path.abspath(a.downloads)})
         target = browser.call("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = browser.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         for domain in ("Network", "Runtime", "Log", "Page"):
@@ -134,10 +144,17 @@ def main():
                 browser.pump(0.2)
             else:
                 failure = f"no report from the page within {a.timeout} s"
+        while a.expect_downloads and failure is None:
+            done = [n for n in os.listdir(a.downloads) if not n.endswith(".crdownload")]
+            if len(done) >= a.expect_downloads:
+                break
+            if time.monotonic() >= end:
+                failure = f"{len(done)} of {a.expect_downloads} downloads within {a.timeout} s"
+            browser.pump(0.2)
         if a.screenshot is not None and failure is None:
             while time.monotonic() < end and evaluate("document.readyState") != "complete":
                 browser.pump(0.1)
-            for kind in ("mousePressed", "mouseReleased"):
+            for kind in () if a.no_click else ("mousePressed", "mouseReleased"):
                 browser.call("Input.dispatchMouseEvent",
                              {"type": kind, "x": a.width // 2, "y": a.height // 2,
                               "button": "left", "clickCount": 1}, session=session)
@@ -164,7 +181,8 @@ def main():
         failure = str(e)
     finally:
         browser.close()
-        shutil.rmtree(profile, ignore_errors=True)
+        if not a.profile:
+            shutil.rmtree(profile, ignore_errors=True)
     with open(os.path.join(a.out, "requests.txt"), "w") as f:
         f.write("".join(u + "\n" for u in requests))
     with open(os.path.join(a.out, "console.txt"), "w") as f:
