@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "core/show_loop.h"
-#include "platform/program_exit.h"
+#include "machine/program_exit.h"
 #include "show/music_player.h"
 #include "show/scene_order.h"
 #include "show/scenes.h"

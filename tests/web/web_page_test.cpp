@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -88,13 +89,12 @@ struct HeadlessRun {
   std::map<std::string, std::string> screens;  // label -> screen memory
 };
 
-HeadlessRun runHeadless(const testing::TempDir& tmp, const fs::path& disk,
-                        const std::string& keys = "") {
+HeadlessRun runHeadless(const testing::TempDir& tmp, const fs::path& disk) {
   const fs::path dumps = tmp / "dumps";
   EXPECT_EQ(run(kBinary.string() + " --headless --disk " + disk.string() + " --dump-screens " +
                 dumps.string() + " --sound-log " + (tmp / "native.log").string() +
-                (keys.empty() ? "" : " --keys '" + keys + "'") + " >/dev/null 2>&1"),
-            keys.empty() ? 0 : 3);
+                " >/dev/null 2>&1"),
+            0);
   HeadlessRun r;
   std::vector<fs::path> bins;
   for (const auto& f : fs::directory_iterator(dumps))
@@ -118,10 +118,12 @@ struct PageRun {
   std::vector<std::string> console;
 };
 
-PageRun openPage(const fs::path& page, const fs::path& out, const std::string& how) {
+// how: the driver's options, then the part of the URL after the file's name, if any.
+PageRun openPage(const fs::path& page, const fs::path& out, const std::string& how,
+                 const std::string& fragment = "") {
   PageRun r;
-  r.exitCode = run("python3 " + kDriver.string() + " 'file://" + page.string() + "' " +
-                   out.string() + " " + how);
+  r.exitCode = run("python3 " + kDriver.string() + " 'file://" + page.string() + fragment +
+                   "' " + out.string() + " " + how);
   r.report = slurp(out / "report.json");
   for (const std::string& url : lines(slurp(out / "requests.txt")))
     if (url.rfind("file://" + page.string(), 0) != 0) r.requests.push_back(url);
@@ -145,7 +147,7 @@ TEST(WebPage, GreetingPlaysTheSameScreensAndSoundsAsTheHeadlessRun) {
   const HeadlessRun native = runHeadless(tmp, tmp / "disk");
   ASSERT_EQ(native.marks.size(), 14u);
 
-  const PageRun web = openPage(page, tmp / "web", "--wait-report --timeout 120");
+  const PageRun web = openPage(page, tmp / "web", "--wait-report --timeout 120", "#test");
   ASSERT_EQ(web.exitCode, 0);
   EXPECT_NE(web.report.find("\"code\":0"), std::string::npos) << web.report.substr(0, 300);
   EXPECT_EQ(jsonStrings(web.report, "marks"), native.marks);
@@ -210,6 +212,67 @@ TEST(WebPage, InRealTimeTheCanvasShowsTheShowAfterATap) {
   }
   EXPECT_GT(lit, compared / 4);
   EXPECT_GE(matched, compared * 95 / 100) << matched << " of " << compared;
+  EXPECT_TRUE(web.requests.empty()) << web.requests.front();
+  EXPECT_TRUE(web.console.empty()) << web.console.front();
+}
+
+std::string base64(const std::string& bytes) {
+  static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::uint32_t n = static_cast<unsigned char>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 2]);
+    out += digits[n >> 18 & 63];
+    out += digits[n >> 12 & 63];
+    out += i + 1 < bytes.size() ? digits[n >> 6 & 63] : '=';
+    out += i + 2 < bytes.size() ? digits[n & 63] : '=';
+  }
+  return out;
+}
+
+// The whole program in a page, driven by keys: it types a message into a greeting disk, prints
+// a card and ends at the title menu, as the headless run does; the message is kept in the
+// browser and the card comes as two downloads, the printer's bytes and the paper they leave.
+TEST(WebPage, WholeProgramTypesPrintsAndKeepsTheMessageInTheBrowser) {
+  testing::TempDir tmp;
+  const fs::path page = tmp / "index.html";
+  ASSERT_EQ(run(kBinary.string() + " web-program " + page.string() + " --disk " +
+                kProgramDisk.string() + " --web-build " + kWebBuild.string() + " >/dev/null"),
+            0);
+  const std::string keys = "21MERRY\\rCHRISTMAS\\rTO ALL\\r 22213NE";
+  fs::create_directories(tmp / "disk");
+  for (const auto& f : fs::directory_iterator(kProgramDisk))
+    if (f.path().extension() == ".HSL") fs::copy_file(f.path(), tmp / "disk" / f.path().filename());
+  const fs::path printed = tmp / "native.prn";
+  ASSERT_EQ(run(kBinary.string() + " --headless --disk " + (tmp / "disk").string() +
+                " --printer " + printed.string() + " --dump-screens " + (tmp / "dumps").string() +
+                " --sound-log " + (tmp / "native.log").string() + " --keys '" + keys + "'"),
+            0);
+  HeadlessRun native;
+  std::vector<fs::path> bins;
+  for (const auto& f : fs::directory_iterator(tmp / "dumps"))
+    if (f.path().extension() == ".bin") bins.push_back(f.path());
+  std::sort(bins.begin(), bins.end());
+  for (const fs::path& b : bins)
+    native.marks.push_back(b.stem().string().substr(5) + " " + fnv(slurp(b)));
+
+  const fs::path downloads = tmp / "downloads";
+  std::string query = keys;
+  for (std::size_t at = 0; (at = query.find_first_of("\\ ", at)) != std::string::npos;)
+    query.replace(at, 1, query[at] == ' ' ? "%20" : "%5C");
+  const PageRun web =
+      openPage(page, tmp / "web",
+               "--wait-report --timeout 120 --expect-downloads 2 --downloads " + downloads.string(),
+               "#test&keys=" + query);
+  ASSERT_EQ(web.exitCode, 0);
+  EXPECT_NE(web.report.find("\"code\":0"), std::string::npos) << web.report.substr(0, 300);
+  EXPECT_EQ(jsonStrings(web.report, "marks"), native.marks);
+  EXPECT_EQ(jsonStrings(web.report, "sounds"), lines(slurp(tmp / "native.log")));
+  EXPECT_NE(web.report.find("\"saved\":\"" + base64(slurp(tmp / "disk" / "NAME.DAT")) + "\""),
+            std::string::npos);
+  EXPECT_EQ(slurp(downloads / "yulora-card-1.prn"), slurp(printed));
+  EXPECT_TRUE(fs::exists(downloads / "yulora-card-1.png"));
   EXPECT_TRUE(web.requests.empty()) << web.requests.front();
   EXPECT_TRUE(web.console.empty()) << web.console.front();
 }
