@@ -31,7 +31,8 @@ std::array<std::string, 3> messageFromText(std::string_view text) {
     }
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if (!((c >= 'A' && c <= 'Z') || c == ' ' || c == '\'' || c == '-'))
-      throw ProgramExit{1, std::string("a message line takes letters, blank, apostrophe and dash, not ") + c};
+      throw ProgramExit{
+          1, std::string("a message line takes letters, blank, apostrophe and dash, not ") + c};
     if (lines[k].size() == 10) throw ProgramExit{1, "a message line takes ten characters at most"};
     lines[k] += c;
   }
@@ -41,8 +42,8 @@ std::array<std::string, 3> messageFromText(std::string_view text) {
 int makeWebPage(WebPageRequest request, const char* command) {
   try {
     const auto size = MakeWebPage(request);
-    std::printf("%s written: %.2f MB, one file that plays in any browser\n",
-                request.out.c_str(), static_cast<double>(size) / 1e6);
+    std::printf("%s written: %.2f MB, one file that plays in any browser\n", request.out.c_str(),
+                static_cast<double>(size) / 1e6);
     return 0;
   } catch (const ProgramExit& e) {
     std::fprintf(stderr, "yulora %s: %s\n", command, e.message.c_str());
@@ -123,7 +124,8 @@ void addGreetingCommands(CLI::App& app, CommandAction& action) {
       "write the whole program as one web page: the title menu, typing a message (kept in the "
       "browser), greeting cards printed to downloads");
   program->add_option("OUT", page->web, "the page to write (.html)")->required();
-  program->add_option("--disk", page->disk, "the program disk (default: the one beside the executable)");
+  program->add_option("--disk", page->disk,
+                      "the program disk (default: the one beside the executable)");
   program->add_option("--web-build", page->webBuild,
                       "the program built for the browser (default: web/ beside the executable)");
   program->callback([&app, &action, page] {

@@ -128,8 +128,7 @@ void WebBackend::noKey(Machine& machine, std::string_view where) {
 }
 
 void WebBackend::soundQueued(const SoundEntry& entry) {
-  if (setup_.test)
-    yulora_web_sound(static_cast<double>(entry.start), entry.frequency, entry.ticks);
+  if (setup_.test) yulora_web_sound(static_cast<double>(entry.start), entry.frequency, entry.ticks);
 }
 
 void WebBackend::screenMarked(const Machine& machine, std::string_view label) {

@@ -5,11 +5,11 @@
 #include <png.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -91,10 +91,10 @@ struct HeadlessRun {
 
 HeadlessRun runHeadless(const testing::TempDir& tmp, const fs::path& disk) {
   const fs::path dumps = tmp / "dumps";
-  EXPECT_EQ(run(kBinary.string() + " --headless --disk " + disk.string() + " --dump-screens " +
-                dumps.string() + " --sound-log " + (tmp / "native.log").string() +
-                " >/dev/null 2>&1"),
-            0);
+  EXPECT_EQ(
+      run(kBinary.string() + " --headless --disk " + disk.string() + " --dump-screens " +
+          dumps.string() + " --sound-log " + (tmp / "native.log").string() + " >/dev/null 2>&1"),
+      0);
   HeadlessRun r;
   std::vector<fs::path> bins;
   for (const auto& f : fs::directory_iterator(dumps))
@@ -122,8 +122,8 @@ struct PageRun {
 PageRun openPage(const fs::path& page, const fs::path& out, const std::string& how,
                  const std::string& fragment = "") {
   PageRun r;
-  r.exitCode = run("python3 " + kDriver.string() + " 'file://" + page.string() + fragment +
-                   "' " + out.string() + " " + how);
+  r.exitCode = run("python3 " + kDriver.string() + " 'file://" + page.string() + fragment + "' " +
+                   out.string() + " " + how);
   r.report = slurp(out / "report.json");
   for (const std::string& url : lines(slurp(out / "requests.txt")))
     if (url.rfind("file://" + page.string(), 0) != 0) r.requests.push_back(url);
@@ -189,7 +189,6 @@ TEST(WebPage, InRealTimeTheCanvasShowsTheShowAfterATap) {
   ASSERT_EQ(run(makePage(page.string() + " --message '" + kMessage + "' >/dev/null")), 0);
   makeGreetingDisk(tmp / "disk");
   const HeadlessRun native = runHeadless(tmp, tmp / "disk");
-  const std::string& frame = native.screens.at("step01");
 
   // 640 x 480: each screen pixel 2 wide and 2.4 tall, the old monitor's shape.
   const PageRun web = openPage(page, tmp / "web", "--screenshot 3 --width 640 --height 480");
@@ -197,21 +196,34 @@ TEST(WebPage, InRealTimeTheCanvasShowsTheShowAfterATap) {
   const Picture shot = readPng(tmp / "web" / "screen.png");
   ASSERT_EQ(shot.width, 640);
   ASSERT_EQ(shot.height, 480);
-  // The frame the first picture draws stays through the snow scene: its pixels, sampled
-  // along the top and left edges, show in the palette's colours.
-  const std::uint8_t palette[4][3] = {{0, 0, 0}, {0x55, 0xFF, 0xFF}, {0xFF, 0x55, 0x55}, {0xFF, 0xFF, 0xFF}};
-  int compared = 0, matched = 0, lit = 0;
-  for (int i = 0; i < 320; i += 7) {
-    for (const auto [x, y] : {std::pair{i, 3}, std::pair{3, i * 200 / 320}}) {
-      const int c = colourAt(frame, x, y);
-      const std::uint8_t* px = shot.at(x * 2 + 1, static_cast<int>((y + 0.5) * 2.4));
-      ++compared;
-      lit += c != 0;
-      matched += px[0] == palette[c][0] && px[1] == palette[c][1] && px[2] == palette[c][2];
+  const std::uint8_t palette[4][3] = {
+      {0, 0, 0}, {0x55, 0xFF, 0xFF}, {0xFF, 0x55, 0x55}, {0xFF, 0xFF, 0xFF}};
+  const auto shows = [&](const std::string& screen, int x, int y) {
+    const std::uint8_t* px = shot.at(x * 2 + 1, static_cast<int>((y + 0.5) * 2.4));
+    const int c = colourAt(screen, x, y);
+    return px[0] == palette[c][0] && px[1] == palette[c][1] && px[2] == palette[c][2];
+  };
+  // The frame the first picture draws stays through the snow scene: sampled along the top and
+  // left edges.
+  int edge = 0, edgeShown = 0;
+  for (int i = 0; i < 320; i += 7)
+    for (const auto& [x, y] : {std::pair{i, 3}, std::pair{3, i * 200 / 320}}) {
+      ++edge;
+      edgeShown += shows(native.screens.at("step01"), x, y);
     }
-  }
-  EXPECT_GT(lit, compared / 4);
-  EXPECT_GE(matched, compared * 95 / 100) << matched << " of " << compared;
+  EXPECT_GE(edgeShown, edge * 95 / 100) << edgeShown << " of " << edge;
+  // Inside the frame, black on the cover, the snow scene is coming in: what is lit there
+  // is mostly the scene's own picture (falling snow makes the rest).
+  int lit = 0, scene = 0;
+  for (int y = 12; y < 188; y += 3)
+    for (int x = 16; x < 304; x += 3) {
+      const std::uint8_t* px = shot.at(x * 2 + 1, static_cast<int>((y + 0.5) * 2.4));
+      if (px[0] == 0 && px[1] == 0 && px[2] == 0) continue;
+      ++lit;
+      scene += shows(native.screens.at("step03"), x, y);
+    }
+  EXPECT_GE(lit, 20);
+  EXPECT_GE(scene, lit / 2) << scene << " of " << lit;
   EXPECT_TRUE(web.requests.empty()) << web.requests.front();
   EXPECT_TRUE(web.console.empty()) << web.console.front();
 }
@@ -245,9 +257,9 @@ TEST(WebPage, WholeProgramTypesPrintsAndKeepsTheMessageInTheBrowser) {
   for (const auto& f : fs::directory_iterator(kProgramDisk))
     if (f.path().extension() == ".HSL") fs::copy_file(f.path(), tmp / "disk" / f.path().filename());
   const fs::path printed = tmp / "native.prn";
-  ASSERT_EQ(run(kBinary.string() + " --headless --disk " + (tmp / "disk").string() +
-                " --printer " + printed.string() + " --dump-screens " + (tmp / "dumps").string() +
-                " --sound-log " + (tmp / "native.log").string() + " --keys '" + keys + "'"),
+  ASSERT_EQ(run(kBinary.string() + " --headless --disk " + (tmp / "disk").string() + " --printer " +
+                printed.string() + " --dump-screens " + (tmp / "dumps").string() + " --sound-log " +
+                (tmp / "native.log").string() + " --keys '" + keys + "'"),
             0);
   HeadlessRun native;
   std::vector<fs::path> bins;
@@ -304,8 +316,8 @@ TEST(WebPage, RefusesWhatCannotMakeAGreetingAndLeavesNothing) {
        "cannot write"},
       {"a message the typing screen would not take",
        out("out/d.html") + " --message 'MERRY/X@MAS'" + disk + build, "@"},
-      {"no web build", out("out/e.html") + " --message A" + disk + " --web-build " +
-                           (tmp / "none").string(),
+      {"no web build",
+       out("out/e.html") + " --message A" + disk + " --web-build " + (tmp / "none").string(),
        "make web"},
   };
   for (const Case& c : cases) {
