@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "core/startup.h"
-#include "platform/keyboard.h"
+#include "machine/keyboard.h"
 #include "show/scene_order.h"
 #include "show/scenes.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/show_state.h"
-#include "platform/headless_backend.h"
-#include "platform/machine.h"
+#include "host/headless_backend.h"
+#include "machine/machine.h"
 #include "support/show_test_disk.h"
 #include "support/test_machine.h"
 
