@@ -49,6 +49,7 @@ test: test-fast asan
 # The window half of the pacing benchmark needs a display; without one it runs under Xvfb.
 bench: build
 	@if [ -n "$$DISPLAY" ]; then $(BUILD)/yulora_bench; else xvfb-run -a $(BUILD)/yulora_bench; fi
+	@bench/web_page_bench.sh $(BUILD)
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

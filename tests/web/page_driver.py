@@ -4,6 +4,7 @@ what a test needs into a folder:
   requests.txt  every request the page made, one URL a line
   console.txt   every console error, warning and uncaught exception
   report.json   (--wait-report) the page's window.yuloraReport once it is there
+  timing.txt    (--timing) milliseconds from opening the page to its first paint
   downloads     (--downloads DIR) what the page offered to download
   screen.png    (--screenshot SECONDS) the viewport that many seconds after a click on the page
                 (or after it opened, with --no-click)
@@ -105,6 +106,7 @@ def main():
     p.add_argument("--profile", help="the browser's profile folder, kept (default: a new one)")
     p.add_argument("--downloads", help="folder for the page's downloads")
     p.add_argument("--expect-downloads", type=int, default=0, help="wait until that many are there")
+    p.add_argument("--timing", action="store_true")
     p.add_argument("--no-click", action="store_true", help="screenshot the page as it opens")
     p.add_argument("--timeout", type=float, default=120)
     p.add_argument("--width", type=int, default=640)
@@ -134,6 +136,13 @@ def main():
                              session=session)
             return r.get("result", {}).get("value")
 
+        if a.timing:
+            painted = None
+            while painted is None and time.monotonic() < end:
+                painted = evaluate("(performance.getEntriesByName('first-contentful-paint')[0] || {}).startTime")
+                browser.pump(0.05)
+            with open(os.path.join(a.out, "timing.txt"), "w") as f:
+                f.write(f"{painted or 0:.0f}\n")
         if a.wait_report:
             while time.monotonic() < end:
                 report = evaluate("window.yuloraReport ? JSON.stringify(window.yuloraReport) : ''")
