@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/startup.h"
 #include "graphics/picture_file.h"
+#include "machine/program_exit.h"
+#include "show/scenes.h"
 #include "support/art_pass.h"
 
 namespace yulora {
@@ -84,6 +87,18 @@ std::pair<int, int> keptColumns(const ArtFrame& f, const ArtFrame& g, Rect r) {
     kept += same;
   }
   return {kept, lit};
+}
+
+// The greeting menu clears a panel over the title picture and writes its text there:
+// nothing of the picture is left along the panel's right and bottom edges.
+TEST(ArtInMotion, TheGreetingMenuShowsNothingOfTheTitle) {
+  testing::ArtPass pass("2");
+  StartUp(*pass.state);
+  EXPECT_THROW(TitleScene(*pass.state), ProgramExit);  // waiting at the greeting menu
+  ArtFrame menu;
+  menu.screen = pass.machine->screen().bytes();
+  EXPECT_TRUE(black(menu, {307, 11, 307, 188}));
+  EXPECT_TRUE(black(menu, {12, 187, 307, 188}));
 }
 
 // The snow scene: the windows light up while the snow falls on them; when the scene ends
