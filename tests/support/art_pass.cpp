@@ -63,12 +63,4 @@ void ArtPass::play(const std::function<void(const ArtFrame&)>& onFrame) {
   spy.step = 0;
 }
 
-std::vector<ArtFrame> ArtPass::frames(int from, int to) {
-  std::vector<ArtFrame> kept;
-  play([&](const ArtFrame& f) {
-    if (f.step >= from && f.step <= to) kept.push_back(f);
-  });
-  return kept;
-}
-
 }  // namespace yulora::testing

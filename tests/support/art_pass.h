@@ -54,8 +54,6 @@ class ArtPass {
   explicit ArtPass(const std::string& keys = "1MERRY\rCHRISTMAS\rTO ALL\r", int fps = 0);
   // Plays the title (step 1), then steps 2-14, handing every frame to the callback.
   void play(const std::function<void(const ArtFrame&)>& onFrame);
-  // The frames of the steps from..to, in order (the whole pass is played).
-  std::vector<ArtFrame> frames(int from, int to);
 
   TempDir disk;
   FrameSpy spy;
