@@ -12,6 +12,8 @@ file(GLOB_RECURSE YULORA_WEB_SOURCES CONFIGURE_DEPENDS
 list(FILTER YULORA_WEB_SOURCES EXCLUDE REGEX ".*/picture_file\\.cpp$")
 list(APPEND YULORA_WEB_SOURCES
   ${CMAKE_SOURCE_DIR}/src/host/tone_synth.cpp
+  ${CMAKE_SOURCE_DIR}/src/host/device_printer.cpp
+  ${CMAKE_SOURCE_DIR}/src/host/printer_failure.cpp
   ${CMAKE_SOURCE_DIR}/src/host/web_backend.cpp
   ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp)
 
