@@ -1,32 +1,31 @@
 #pragma once
 
+#include <signal.h>
 #include <sys/resource.h>
-
-#include <csignal>
 
 namespace yulora::testing {
 
-// While it lives, no file of this process may grow past `bytes`: a write beyond fails with
-// "File too large", as a full disk fails, even for root.
+// While it lives, files of this process may grow only to the given size: a write past it
+// fails (EFBIG) as on a full disk.
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t bytes) {
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit r = old_;
+    r.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &r);
   }
   ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, oldHandler_);
   }
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
  private:
   rlimit old_{};
-  void (*oldHandler_)(int) = nullptr;
+  sighandler_t oldHandler_;
 };
 
 }  // namespace yulora::testing
