@@ -39,7 +39,6 @@ struct FuzzMachine {
     MachineSetup setup;
     setup.disk = scratchDir();
     setup.driveA = scratchDir();
-    setup.printer = scratchDir() / "PRINTER.PRN";
     machine = std::make_unique<Machine>(setup, backend);
     machine->keyboard().setScript(parseKeyScript(keys));
     state = std::make_unique<ShowState>(*machine);
