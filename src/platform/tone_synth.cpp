@@ -17,6 +17,7 @@ constexpr double kRampSeconds = 0.002;
 // The series peaks highest, at 4 / pi of the square's level, for a note so high that only its
 // fundamental is left; this keeps every note's peak below full scale.
 constexpr double kLevel = 0.75;
+static_assert(kLevel * 4 / std::numbers::pi <= ToneSynth::kPeak);
 
 }  // namespace
 

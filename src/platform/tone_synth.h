@@ -17,6 +17,9 @@ namespace yulora {
 // nothing drifts however long the run. No sample exceeds `volume` (at most 1).
 class ToneSynth {
  public:
+  // No sample exceeds this share of the volume.
+  static constexpr double kPeak = 0.955;
+
   ToneSynth(int sampleRate, double volume, double speed = 1.0);
 
   // Appends the samples up to machine time `until` (exclusive) to out. The schedule is the
