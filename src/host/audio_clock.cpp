@@ -36,9 +36,10 @@ std::vector<Run> silentRuns(const std::vector<float>& x) {
 
 }  // namespace
 
-AudioClock::Marks AudioClock::marksFor(int sampleRate) {
-  return {sampleRate * 40 / 1000, sampleRate * 50 / 1000, sampleRate * 60 / 1000,
-          sampleRate * 25 / 1000};
+AudioClock::Marks AudioClock::marksFor(int sampleRate, int deviceBlock) {
+  const int ms = sampleRate / 1000;
+  const int low = std::max(40 * ms, 2 * deviceBlock);
+  return {low, low + 10 * ms, low + 20 * ms, 25 * ms};
 }
 
 AudioClock::AudioClock(int sampleRate, Marks marks) : rate_(sampleRate), marks_(marks) {}

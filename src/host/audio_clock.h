@@ -18,8 +18,9 @@ class AudioClock {
     int low, target, high;  // samples
     int lean;               // the most the marks move against a drifting device
   };
-  // The marks for a device at `sampleRate`: 40, 50 and 60 ms, leaning up to 25 ms.
-  static Marks marksFor(int sampleRate);
+  // The marks for a device at `sampleRate` that takes `deviceBlock` samples at a time: 40, 50
+  // and 60 ms, the low mark at least two blocks; leaning up to 25 ms.
+  static Marks marksFor(int sampleRate, int deviceBlock);
 
   AudioClock(int sampleRate, Marks marks);
 

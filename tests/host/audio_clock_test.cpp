@@ -56,7 +56,7 @@ Playback simulate(const std::vector<SoundEntry>& schedule, const Device& d) {
   std::uniform_real_distribution<double> workStep(0.001, 0.016), late(0.0, d.lateWakeups);
 
   ToneSynth synth(kRate, 0.5), reference(kRate, 0.5);
-  const AudioClock::Marks marks = AudioClock::marksFor(kRate);
+  const AudioClock::Marks marks = AudioClock::marksFor(kRate, kBlock);
   AudioClock clock(kRate, marks);
   DeviceQueue queue(kFade, marks.low);
   Playback run;
