@@ -3,6 +3,7 @@
 // stays whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,7 +15,7 @@
 
 #include "core/startup.h"
 #include "graphics/picture_file.h"
-#include "platform/program_exit.h"
+#include "machine/program_exit.h"
 #include "show/scenes.h"
 #include "support/art_pass.h"
 
@@ -138,6 +139,23 @@ TEST(ArtInMotion, TheGiftCyclesStayInTheirCorners) {
         off += !inCycle && pixelAt(frames[i].screen, x, y) != room.pixels[(y - 12) * 296 + x - 12];
       }
     ASSERT_EQ(off, 0) << "frame " << i;
+  }
+}
+
+// The snow reprise: the sleigh's team flies in the dark sky, clear of the white roof: in
+// the rectangle where its two strides alternate, no row holds a run of white as long as
+// the snow on a roof.
+TEST(ArtInMotion, TheTeamFliesClearOfTheRoof) {
+  const auto& frames = framesByStep().at(13);
+  const std::size_t first = nthWait(frames, 5000, 0);
+  for (std::size_t i = first; i < first + 40; ++i) {
+    int longest = 0;
+    for (int y = 24; y < 46; ++y)
+      for (int x = 60, run = 0; x < 140; ++x) {
+        run = pixelAt(frames[i].screen, x, y) == 3 ? run + 1 : 0;
+        longest = std::max(longest, run);
+      }
+    EXPECT_LT(longest, 30) << "frame " << i;
   }
 }
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "host/device_queue.h"
-#include "platform/tone_synth.h"
+#include "host/square_waves.h"
 #include "show/music_player.h"
 #include "show/songs.h"
 #include "support/test_machine.h"
@@ -55,7 +55,7 @@ Playback simulate(const std::vector<SoundEntry>& schedule, const Device& d) {
   std::mt19937 random(7);
   std::uniform_real_distribution<double> workStep(0.001, 0.016), late(0.0, d.lateWakeups);
 
-  ToneSynth synth(kRate, 0.5), reference(kRate, 0.5);
+  SquareWaves synth(kRate, 0.5), reference(kRate, 0.5);
   const AudioClock::Marks marks = AudioClock::marksFor(kRate, kBlock);
   AudioClock clock(kRate, marks);
   DeviceQueue queue(kFade, marks.low);

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "host/voice.h"
+#include "host/tone_synth.h"
 
 namespace yulora {
 namespace {
@@ -69,7 +69,7 @@ TEST(Speaker, NoMusicGoesPastFullScaleAtFullVolume) {
   for (SpeakerKind kind : {SpeakerKind::Pc, SpeakerKind::Flat}) {
     float peak = 0;
     for (const auto& s : schedules) {
-      Voice voice(kRate, {1.0, 1.0, kind});
+      ToneSynth voice(kRate, {1.0, 1.0, kind});
       std::vector<float> x;
       voice.renderUntil(s, soundTicksToMachine(s.back().start + s.back().ticks + 200), x);
       for (float v : x) peak = std::max(peak, std::fabs(v));

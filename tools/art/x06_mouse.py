@@ -33,6 +33,14 @@ FLOOR = 181  # first row of the boards
 
 
 def stage(img):
+    # the painted backcloth under the valance: snowy hills and a few stars, kept above
+    # row 70, where the soldier marches and the scene clears its boxes over plain black
+    for x in range(12, 308):
+        crest = int(62 + 3 * math.sin(x / 19.0) + 2 * math.sin(x / 7.0))
+        img.rect(x, crest, x, 69, C)
+        img.set(x, crest, W)
+        if (x * 7) % 23 == 0:
+            img.set(x, 54 + (x * 5) % 5, W)
     # valance
     img.rect(12, 12, 307, 40, R)
     for x in range(12, 308, 24):
@@ -238,9 +246,11 @@ def soldier(img, x, top, pose):
 
 def soldier_sprite(pose):
     """80 x 106: the figure in x 28-67 and rows 24-104, 28 black pixels on the left, the
-    margin his 4-byte steps leave behind him."""
+    margin his 4-byte steps leave behind him. Sprite 9 is drawn 8 bytes on from the
+    first 7 of a walk and 7 again at the same place after it: its figure stands 8 pixels
+    further back, so that he moves 16, 8, 8 pixels and not 16, 16, 0."""
     img = Img(80, 106, K)
-    soldier(img, 28, 0, pose)
+    soldier(img, 20 if pose == "c" else 28, 0, pose)
     return img
 
 
@@ -353,9 +363,9 @@ def main():
     # the walker's margins: 28 pixels on the left (his 4-byte steps), nothing above row 24,
     # and where sprite 7 last stands (4, 75) the figure lies in x 44-83, rows 99-179: the
     # next scene's first sprite, at (11, 91), covers exactly that
-    for spr in (s7, s9):
+    for spr, margin in ((s7, 28), (s9, 20)):
         assert all(spr.get(x, y) == K for x in range(80) for y in range(24)), "top rows"
-        assert all(spr.get(x, y) == K for x in range(28) for y in range(106)), "left margin"
+        assert all(spr.get(x, y) == K for x in range(margin) for y in range(106)), "left margin"
         assert all(spr.get(x, y) == K for x in range(68, 80) for y in range(106)), "right margin"
     assert sprites[9].w == 128
     save_set("X06C", sprites)
