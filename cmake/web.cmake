@@ -14,6 +14,8 @@ list(APPEND YULORA_WEB_SOURCES
   ${CMAKE_SOURCE_DIR}/src/host/square_waves.cpp
   ${CMAKE_SOURCE_DIR}/src/host/speaker.cpp
   ${CMAKE_SOURCE_DIR}/src/host/tone_synth.cpp
+  ${CMAKE_SOURCE_DIR}/src/host/device_printer.cpp
+  ${CMAKE_SOURCE_DIR}/src/host/printer_failure.cpp
   ${CMAKE_SOURCE_DIR}/src/host/web_backend.cpp
   ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp)
 

@@ -5,11 +5,13 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/show_loop.h"
 #include "core/startup.h"
+#include "host/device_printer.h"
 #include "host/web_backend.h"
 #include "machine/machine.h"
 #include "machine/program_exit.h"
@@ -28,7 +30,7 @@ WebOptions readArguments(int argc, char** argv) {
   WebOptions o;
   o.machine.disk = "/disk";
   o.machine.driveA = "/disk";
-  o.machine.printer = "/printer/PRINTER.PRN";
+  o.machine.printer = std::make_shared<yulora::DevicePrinter>("/printer/PRINTER.PRN");
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : "";
@@ -38,7 +40,7 @@ WebOptions readArguments(int argc, char** argv) {
     }
     if (a == "--disk") o.machine.disk = value;
     if (a == "--drive-a") o.machine.driveA = value;
-    if (a == "--printer") o.machine.printer = value;
+    if (a == "--printer") o.machine.printer = std::make_shared<yulora::DevicePrinter>(value);
     if (a == "--keys") o.keys = value;
     if (a == "--palette") o.alternatePalette = std::string_view(value) == "alternate";
     if (a == "--volume") o.web.volume = std::atof(value);

@@ -127,7 +127,6 @@ std::vector<std::uint8_t> playThrough(const fs::path& disk, WebPageKind kind) {
   MachineSetup setup;
   setup.disk = disk;
   setup.driveA = disk;
-  setup.printer = disk / "PRINTER.PRN";
   try {
     Machine machine(setup, backend);
     ShowState s(machine);
