@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "core/show_loop.h"
 #include "core/startup.h"
+#include "greeting/message_text.h"
 
 namespace yulora {
 
@@ -24,15 +25,9 @@ int secondOfDayNow() {
 
 }  // namespace
 
-int runShow(ShowOptions o) {
+SessionSetup showSession(ShowOptions& o) {
   if (o.disk.empty()) o.disk = defaultDisk();
   if (o.driveA.empty()) o.driveA = o.disk;
-  if (o.paceReport) {
-    o.headless = true;
-    // From the program disk the pass starts at the title menu: take it with an empty message.
-    if (o.keys.empty()) o.keys = "1\\r\\r\\r";
-  }
-
   SessionSetup setup;
   setup.headless = o.headless;
   setup.window = WindowSetup{o.scale, o.fullscreen, o.mute, o.volume, o.speed};
@@ -43,19 +38,30 @@ int runShow(ShowOptions o) {
   setup.machine.soundLog = o.soundLog;
   setup.machine.startSecondOfDay = secondOfDayNow();
   setup.wav = o.wav;
+  return setup;
+}
 
-  return runSession(setup, [&](Machine& machine, SdlBackend* window) {
-    machine.keyboard().setScript(parseKeyScript(o.keys));
-    ShowState s(machine);
-    s.alternatePalette = o.palette == "alternate";
-    StartUp(s);
-    // The measurement at start-up is the machine's own business: the user does not wait for it.
-    if (window) window->rebase(machine);
-    PaceLog pace;
-    if (o.paceReport) s.scene.pace = &pace;
-    RunShow(s, showSteps(), o.paceReport ? 1 : 0);
-    if (o.paceReport) pace.print(stdout);
-  });
+void playShow(Machine& machine, const ShowOptions& o) {
+  machine.keyboard().setScript(parseKeyScript(o.keys));
+  ShowState s(machine);
+  s.alternatePalette = o.palette == "alternate";
+  StartUp(s);
+  if (o.message) PlayAsGreetingDisk(s, *o.message);
+  machine.backend().startShow(machine);
+  PaceLog pace;
+  if (o.paceReport) s.scene.pace = &pace;
+  RunShow(s, showSteps(), o.passes);
+  if (o.paceReport) pace.print(stdout);
+}
+
+int runShow(ShowOptions o) {
+  if (o.paceReport) {
+    o.headless = true;
+    o.passes = 1;
+    // From the program disk the pass starts at the title menu: take it with an empty message.
+    if (o.keys.empty()) o.keys = "1\\r\\r\\r";
+  }
+  return runSession(showSession(o), [&](Machine& machine, SdlBackend*) { playShow(machine, o); });
 }
 
 }  // namespace yulora

@@ -20,7 +20,9 @@ int runSession(const SessionSetup& setup, const SessionBody& body) {
   std::unique_ptr<Backend> backend;
   SdlBackend* window = nullptr;
   try {
-    if (setup.headless) {
+    if (setup.backend) {
+      // The caller owns it.
+    } else if (setup.headless) {
       backend = std::make_unique<HeadlessBackend>();
     } else {
       auto sdl = std::make_unique<SdlBackend>(setup.window);
@@ -31,10 +33,11 @@ int runSession(const SessionSetup& setup, const SessionBody& body) {
     return reportExit(e);
   }
 
+  Backend& runOn = setup.backend ? *setup.backend : *backend;
   int code = 0;
   std::optional<Machine> machine;
   try {
-    machine.emplace(setup.machine, *backend);
+    machine.emplace(setup.machine, runOn);
     body(*machine, window);
   } catch (const ProgramExit& e) {
     code = reportExit(e);
@@ -42,7 +45,12 @@ int runSession(const SessionSetup& setup, const SessionBody& body) {
     code = reportExit(ProgramExit{1, e.what()});
   }
   if (!machine) return code;
-  backend->finish(*machine);
+  try {
+    runOn.finish(*machine);
+  } catch (const std::exception& e) {
+    const int failed = reportExit(ProgramExit{1, e.what()});
+    if (code == 0) code = failed;
+  }
   if (!setup.wav.empty()) {
     try {
       writeWavFile(machine->sound().schedule(),

@@ -13,6 +13,7 @@ namespace yulora {
 // end of the work, with the sound written to a WAV file afterwards when asked for.
 struct SessionSetup {
   bool headless = false;
+  Backend* backend = nullptr;  // when given, the run goes to it instead
   WindowSetup window;
   MachineSetup machine;
   std::filesystem::path wav;

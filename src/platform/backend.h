@@ -18,6 +18,9 @@ class Backend {
   // The program looked for a key and found none, with the key script used up. A real-time
   // backend lets the user type; the headless one cannot and ends the program.
   virtual void noKey(Machine& machine, std::string_view where) = 0;
+  // Start-up has measured the machine: the show's own time begins here. The user does not
+  // wait for the measurement, nor does a recording show it.
+  virtual void startShow(Machine& machine) { (void)machine; }
   // The program ends: flush what is still to be seen and heard.
   virtual void finish(Machine& machine) { (void)machine; }
 };

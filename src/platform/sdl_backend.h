@@ -37,6 +37,7 @@ class SdlBackend : public Backend {
 
   void sync(Machine& machine) override;
   void noKey(Machine&, std::string_view) override {}
+  void startShow(Machine& machine) override { rebase(machine); }
   void finish(Machine& machine) override;
   // Starts real time afresh from the machine's present moment.
   void rebase(Machine& machine);
