@@ -8,6 +8,7 @@
 #include "core/progress_bar.h"
 #include "greeting/greeting_disk.h"
 #include "greeting/message_text.h"
+#include "host/mp4_file.h"
 #include "host/png_frames.h"
 #include "host/recording_backend.h"
 #include "platform/headless_backend.h"
@@ -79,6 +80,62 @@ void checkInput(const RecordOptions& r, const ShowOptions& o) {
   }
 }
 
+// Runs the show again, into the sink, with the progress on the terminal.
+int recordInto(RecordingSink& sink, SessionSetup setup, const ShowOptions& o, int fps,
+               const MeasuringBackend& measure, long& frames) {
+  ProgressBar progress(toSeconds(measure.end - measure.start), stdout);
+  RecordingBackend recorder(sink, fps, setup.window.volume, [&](MachineTicks done, long n) {
+    progress.update(toSeconds(done), n);
+  });
+  setup.backend = &recorder;
+  const int code = runSession(setup, [&](Machine& m, SdlBackend*) { playShow(m, o); });
+  progress.finish();
+  frames = recorder.frames();
+  return code;
+}
+
+int recordFrames(const SessionSetup& setup, const ShowOptions& o, const RecordOptions& r,
+                 const MeasuringBackend& measure) {
+  std::error_code ec;
+  fs::create_directories(r.frames, ec);
+  if (ec) refuse("cannot create " + r.frames.string() + ": " + ec.message());
+  PngFrames sink(r.frames);
+  long frames = 0;
+  if (int code = recordInto(sink, setup, o, r.fps, measure, frames); code != 0) return code;
+  std::printf("%ld frames at %d a second in %s\n", frames, r.fps, r.frames.c_str());
+  return 0;
+}
+
+// The video is written beside OUT under another name and takes OUT's name only when whole.
+int recordVideo(const SessionSetup& setup, const ShowOptions& o, const RecordOptions& r,
+                const MeasuringBackend& measure) {
+  const fs::path partial = r.out.parent_path() / ("." + r.out.filename().string() + ".part");
+  struct RemoveUnlessDone {
+    const fs::path& path;
+    bool done = false;
+    ~RemoveUnlessDone() {
+      std::error_code ec;
+      if (!done) fs::remove(path, ec);
+    }
+  } cleanup{partial};
+
+  long frames = 0;
+  try {
+    Mp4File video(partial, r.fps, r.out);
+    if (int code = recordInto(video, setup, o, r.fps, measure, frames); code != 0) return code;
+    video.close();
+  } catch (const std::runtime_error& e) {
+    refuse(e.what());
+  }
+  std::error_code ec;
+  fs::rename(partial, r.out, ec);
+  if (ec) refuse("cannot write " + r.out.string() + ": " + ec.message());
+  cleanup.done = true;
+  std::printf("%s: %ld frames at %d a second, %.1f s\n", r.out.c_str(), frames, r.fps,
+              static_cast<double>(frames) / r.fps);
+  return 0;
+}
+
 int record(const CLI::App& app, const RecordOptions& r) {
   fs::path disk = r.disk;
   if (const CLI::Option* given = app.get_option_no_throw("--disk");
@@ -95,23 +152,8 @@ int record(const CLI::App& app, const RecordOptions& r) {
   if (int code = runSession(setup, [&](Machine& m, SdlBackend*) { playShow(m, o); }); code != 0)
     return code;
 
-  if (r.frames.empty()) refuse("this build records frames only (--frames DIR)");
-  std::unique_ptr<RecordingSink> sink;
-  std::error_code ec;
-  fs::create_directories(r.frames, ec);
-  if (ec) refuse("cannot create " + r.frames.string() + ": " + ec.message());
-  sink = std::make_unique<PngFrames>(r.frames);
-
-  ProgressBar progress(toSeconds(measure.end - measure.start), stdout);
-  RecordingBackend recorder(*sink, r.fps, setup.window.volume, [&](MachineTicks done, long n) {
-    progress.update(toSeconds(done), n);
-  });
-  setup.backend = &recorder;
-  const int code = runSession(setup, [&](Machine& m, SdlBackend*) { playShow(m, o); });
-  progress.finish();
-  if (code != 0) return code;
-  std::printf("%ld frames at %d a second in %s\n", recorder.frames(), r.fps, r.frames.c_str());
-  return 0;
+  if (r.frames.empty()) return recordVideo(setup, o, r, measure);
+  return recordFrames(setup, o, r, measure);
 }
 
 }  // namespace
