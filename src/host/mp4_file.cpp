@@ -23,9 +23,9 @@ namespace {
 constexpr const char* kPreset = "veryfast";
 constexpr const char* kTune = "animation";
 constexpr const char* kQuality = "16";  // constant rate factor
-// Pictures of this size held for planning ahead cost memory: a few are enough for a picture
-// that mostly stands still.
-constexpr const char* kFrameMemory = "threads=2:rc-lookahead=5:bframes=2";
+// Every picture held for planning ahead costs megabytes at this size, and repeats are not
+// stored anyway: no look-ahead, no B-pictures, the threads sharing each picture.
+constexpr const char* kFrameMemory = "threads=2:sliced-threads=1:rc-lookahead=0:bframes=0";
 constexpr int kKeyFrameSeconds = 4;  // how far a player seeks back at most
 constexpr int kSoundBitRate = 128'000;
 

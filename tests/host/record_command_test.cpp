@@ -56,6 +56,7 @@ TEST(RecordCommand, BadInputIsRefusedWithAMessageAndLeavesNothing) {
   fs::remove(lacking / "X07C.HSL");
   testing::TempDir full;
   full.write("old.png", "x");
+  dir.write("file.txt", "x");
   const std::string disk = " --disk " + dir.path().string();
   struct Case {
     std::string args;
@@ -66,6 +67,8 @@ TEST(RecordCommand, BadInputIsRefusedWithAMessageAndLeavesNothing) {
       {"record " + (dir / "out.mp4").string() + " --disk " + lacking.path().string() +
            " --message A",
        "lacks X07C.HSL"},
+      {"record " + (dir / "file.txt" / "out.mp4").string() + disk + " --message A",
+       "cannot write " + (dir / "file.txt" / "out.mp4").string()},
       {"record --frames " + full.path().string() + disk + " --message A", "not an empty"},
       {"record" + disk + " --message A", "either the video file"},
       {"--headless" + disk + " --message 'TOO MANY LETTERS'", "at most 10"},
@@ -77,6 +80,7 @@ TEST(RecordCommand, BadInputIsRefusedWithAMessageAndLeavesNothing) {
     EXPECT_NE(r.errors.find(c.says), std::string::npos) << r.errors;
     EXPECT_FALSE(fs::exists(dir / "out.mp4"));
     EXPECT_FALSE(fs::exists(dir / "out.avi"));
+    EXPECT_FALSE(fs::exists(dir / ".out.mp4.part"));
     EXPECT_EQ(filesIn(full.path()), 1);
   }
 }
