@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "benches.h"
 #include "core/paced_delay.h"
 #include "core/show_state.h"
 #include "platform/headless_backend.h"
@@ -47,7 +48,7 @@ void measure(const char* name, Backend& backend, SdlBackend* window) {
 
 }  // namespace
 
-int main() {
+void benchPacing() {
   HeadlessBackend headless;
   measure("headless", headless, nullptr);
   try {
@@ -56,5 +57,4 @@ int main() {
   } catch (const ProgramExit& e) {
     std::printf("window    skipped: %s (run under xvfb-run)\n", e.message.c_str());
   }
-  return 0;
 }
