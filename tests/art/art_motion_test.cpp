@@ -3,6 +3,7 @@
 // stays whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "core/startup.h"
 #include "graphics/picture_file.h"
+#include "platform/program_exit.h"
+#include "show/scenes.h"
 #include "support/art_pass.h"
 
 namespace yulora {
@@ -86,6 +90,18 @@ std::pair<int, int> keptColumns(const ArtFrame& f, const ArtFrame& g, Rect r) {
   return {kept, lit};
 }
 
+// The greeting menu clears a panel over the title picture and writes its text there:
+// nothing of the picture is left along the panel's right and bottom edges.
+TEST(ArtInMotion, TheGreetingMenuShowsNothingOfTheTitle) {
+  testing::ArtPass pass("2");
+  StartUp(*pass.state);
+  EXPECT_THROW(TitleScene(*pass.state), ProgramExit);  // waiting at the greeting menu
+  ArtFrame menu;
+  menu.screen = pass.machine->screen().bytes();
+  EXPECT_TRUE(black(menu, {307, 11, 307, 188}));
+  EXPECT_TRUE(black(menu, {12, 187, 307, 188}));
+}
+
 // The snow scene: the windows light up while the snow falls on them; when the scene ends
 // each lit window is as its sprite draws it but for the flakes sitting on it, with no
 // hole where a flake kept the dark glass's colour.
@@ -123,6 +139,23 @@ TEST(ArtInMotion, TheGiftCyclesStayInTheirCorners) {
         off += !inCycle && pixelAt(frames[i].screen, x, y) != room.pixels[(y - 12) * 296 + x - 12];
       }
     ASSERT_EQ(off, 0) << "frame " << i;
+  }
+}
+
+// The snow reprise: the sleigh's team flies in the dark sky, clear of the white roof: in
+// the rectangle where its two strides alternate, no row holds a run of white as long as
+// the snow on a roof.
+TEST(ArtInMotion, TheTeamFliesClearOfTheRoof) {
+  const auto& frames = framesByStep().at(13);
+  const std::size_t first = nthWait(frames, 5000, 0);
+  for (std::size_t i = first; i < first + 40; ++i) {
+    int longest = 0;
+    for (int y = 24; y < 46; ++y)
+      for (int x = 60, run = 0; x < 140; ++x) {
+        run = pixelAt(frames[i].screen, x, y) == 3 ? run + 1 : 0;
+        longest = std::max(longest, run);
+      }
+    EXPECT_LT(longest, 30) << "frame " << i;
   }
 }
 
