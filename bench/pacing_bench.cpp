@@ -10,9 +10,9 @@
 #include "benches.h"
 #include "core/paced_delay.h"
 #include "core/show_state.h"
-#include "platform/headless_backend.h"
-#include "platform/program_exit.h"
-#include "platform/sdl_backend.h"
+#include "host/headless_backend.h"
+#include "host/sdl_backend.h"
+#include "machine/program_exit.h"
 
 using namespace yulora;
 
@@ -33,10 +33,10 @@ void waitingStep(ShowState& s) {
   }
 }
 
-void measure(const char* name, Backend& backend, SdlBackend* window) {
+void measure(const char* name, Backend& backend) {
   Machine m(MachineSetup{}, backend);
   ShowState s(m);
-  if (window) window->rebase(m);
+  backend.startRealTime(m);
   const MachineTicks startMachine = m.now();
   const double cpu0 = cpuSeconds();
   const auto t0 = std::chrono::steady_clock::now();
@@ -51,10 +51,10 @@ void measure(const char* name, Backend& backend, SdlBackend* window) {
 
 void benchPacing() {
   HeadlessBackend headless;
-  measure("headless", headless, nullptr);
+  measure("headless", headless);
   try {
     SdlBackend window(WindowSetup{2, false, true, 0.0, 1.0});
-    measure("window", window, &window);
+    measure("window", window);
   } catch (const ProgramExit& e) {
     std::printf("window    skipped: %s (run under xvfb-run)\n", e.message.c_str());
   }

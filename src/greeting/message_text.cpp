@@ -1,7 +1,7 @@
 #include "greeting/message_text.h"
 
 #include "core/field_input.h"
-#include "platform/program_exit.h"
+#include "machine/program_exit.h"
 
 namespace yulora {
 

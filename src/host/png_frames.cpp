@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/png_writer.h"
+#include "image/png_writer.h"
 
 namespace yulora {
 

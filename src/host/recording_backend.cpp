@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/machine.h"
-#include "platform/program_exit.h"
+#include "machine/machine.h"
+#include "machine/program_exit.h"
 
 namespace yulora {
 
@@ -18,7 +18,7 @@ MachineTicks RecordingBackend::frameTime(long k) const {
   return start_ + (static_cast<MachineTicks>(k) * kTicksPerSecond + fps_ - 1) / fps_;
 }
 
-void RecordingBackend::startShow(Machine& machine) {
+void RecordingBackend::startRealTime(Machine& machine) {
   start_ = machine.now();
   started_ = true;
   if (synth_) {

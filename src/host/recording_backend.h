@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "host/backend.h"
 #include "host/recording_sink.h"
-#include "platform/backend.h"
-#include "platform/machine_clock.h"
-#include "platform/tone_synth.h"
+#include "host/tone_synth.h"
+#include "machine/machine_clock.h"
 
 namespace yulora {
 
@@ -23,7 +23,7 @@ class RecordingBackend : public Backend {
 
   RecordingBackend(RecordingSink& sink, int fps, double volume, Progress progress = {});
 
-  void startShow(Machine& machine) override;
+  void startRealTime(Machine& machine) override;
   void sync(Machine& machine) override;
   void noKey(Machine& machine, std::string_view where) override;
   void finish(Machine& machine) override;

@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "platform/palette.h"
-#include "platform/screen_memory.h"
+#include "machine/palette.h"
+#include "machine/screen_memory.h"
 
 namespace yulora {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine_clock.h"
+#include "machine/machine_clock.h"
 
 namespace yulora {
 

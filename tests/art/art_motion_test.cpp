@@ -15,7 +15,7 @@
 
 #include "core/startup.h"
 #include "graphics/picture_file.h"
-#include "platform/program_exit.h"
+#include "machine/program_exit.h"
 #include "show/scenes.h"
 #include "support/art_pass.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "greeting/holiday_message.h"
-#include "platform/program_exit.h"
+#include "machine/program_exit.h"
 #include "support/test_machine.h"
 
 namespace yulora {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
+#include "machine/palette.h"
 
 namespace yulora::testing {
 

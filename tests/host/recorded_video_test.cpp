@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <set>
 
-#include "core/options.h"
+#include "app/options.h"
 #include "host/decoded_video.h"
-#include "platform/headless_backend.h"
-#include "platform/machine.h"
+#include "host/headless_backend.h"
+#include "machine/machine.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -36,7 +36,7 @@ std::vector<std::uint8_t> indices(const ScreenMemory& screen) {
 class HeadlessReference : public HeadlessBackend {
  public:
   explicit HeadlessReference(std::set<long> wanted) : wanted_(std::move(wanted)) {}
-  void startShow(Machine& m) override {
+  void startRealTime(Machine& m) override {
     start = m.now();
     started_ = true;
   }
@@ -65,6 +65,19 @@ class HeadlessReference : public HeadlessBackend {
   bool started_ = false;
 };
 
+// Lends a backend that outlives the run.
+class Borrowed : public Backend {
+ public:
+  explicit Borrowed(Backend& b) : b_(b) {}
+  void sync(Machine& m) override { b_.sync(m); }
+  void noKey(Machine& m, std::string_view where) override { b_.noKey(m, where); }
+  void startRealTime(Machine& m) override { b_.startRealTime(m); }
+  void finish(Machine& m) override { b_.finish(m); }
+
+ private:
+  Backend& b_;
+};
+
 // One pass of the real show with a message, recorded once for all the tests below.
 class RecordedVideo : public ::testing::Test {
  protected:
@@ -81,20 +94,20 @@ class RecordedVideo : public ::testing::Test {
     // Two looks a second at the whole show, the last frame among them.
     std::set<long> wanted;
     for (long k = 0; k < 400 * kFps; k += kFps / 2) wanted.insert(k);
-    reference_ = new HeadlessReference(wanted);
     ShowOptions o;
     o.disk = disk_->path();
     o.message = std::array<std::string, 3>{"MERRY", "CHRISTMAS", "TO ALL"};
     SessionSetup setup = showSession(o);
-    setup.backend = reference_;
-    ASSERT_EQ(runSession(setup, [&](Machine& m, SdlBackend*) { playShow(m, o); }), 0);
+    const auto play = [&](Machine& m, Backend& b) { playShow(m, b, o); };
+    setup.backend = [&] { return std::make_unique<Borrowed>(*reference_); };
+    reference_ = new HeadlessReference(wanted);
+    ASSERT_EQ(runSession(setup, play), 0);
     const long frames =
         static_cast<long>(std::ceil(toSeconds(reference_->end - reference_->start) * kFps - 1e-9));
     wanted.insert(frames - 1);
     delete reference_;
     reference_ = new HeadlessReference(wanted);
-    setup.backend = reference_;
-    ASSERT_EQ(runSession(setup, [&](Machine& m, SdlBackend*) { playShow(m, o); }), 0);
+    ASSERT_EQ(runSession(setup, play), 0);
 
     video_ = new testing::DecodedVideo(testing::decodeVideo(out, kFps, wanted, kNormalPalette));
   }

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/machine.h"
-#include "platform/program_exit.h"
-#include "platform/tone_synth.h"
+#include "host/tone_synth.h"
+#include "machine/machine.h"
+#include "machine/program_exit.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -35,7 +35,7 @@ TEST(RecordingBackend, FramesShowTheScreenAsTheClockReachesEachFrameTime) {
   Machine m(MachineSetup{}, recorder);
   m.screen().setPixel(0, 0, 2);
   m.advance(kTenth * 7 / 2);  // before the show: not recorded
-  recorder.startShow(m);
+  recorder.startRealTime(m);
   m.screen().setPixel(0, 0, 1);  // stands from frame 0 ...
   m.advance(kTenth * 2);         // ... through frame 2, whose time the clock reaches here
   m.screen().setPixel(0, 0, 2);  // gone before frame 3
@@ -52,7 +52,7 @@ TEST(RecordingBackend, RunsOnUntilTheLastSoundHasPlayedWithTheVoicesOwnSamples) 
   RecordingBackend recorder(sink, 10, 0.5);
   Machine m(MachineSetup{}, recorder);
   m.advance(kTenth * 7 / 2);
-  recorder.startShow(m);
+  recorder.startRealTime(m);
   const MachineTicks start = m.now();
   m.queueSound(0, 100);
   m.queueSound(523, 483);  // the sound ends a little after 1 s into the show

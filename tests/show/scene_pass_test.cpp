@@ -7,7 +7,7 @@
 
 #include "core/show_loop.h"
 #include "core/startup.h"
-#include "platform/program_exit.h"
+#include "machine/program_exit.h"
 #include "show/music_player.h"
 #include "show/scene_order.h"
 #include "show/scenes.h"

@@ -33,6 +33,14 @@ FLOOR = 181  # first row of the boards
 
 
 def stage(img):
+    # the painted backcloth under the valance: snowy hills and a few stars, kept above
+    # row 70, where the soldier marches and the scene clears its boxes over plain black
+    for x in range(12, 308):
+        crest = int(62 + 3 * math.sin(x / 19.0) + 2 * math.sin(x / 7.0))
+        img.rect(x, crest, x, 69, C)
+        img.set(x, crest, W)
+        if (x * 7) % 23 == 0:
+            img.set(x, 54 + (x * 5) % 5, W)
     # valance
     img.rect(12, 12, 307, 40, R)
     for x in range(12, 308, 24):
