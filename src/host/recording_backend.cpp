@@ -37,7 +37,7 @@ void RecordingBackend::framesUntil(Machine& machine, MachineTicks until, bool in
       throw;
     }
     ++frames_;
-    if (progress_) progress_(frameTime(frames_ - 1) - start_, frames_);
+    if (progress_) progress_(frameTime(frames_) - start_, frames_);
   }
 }
 
