@@ -78,57 +78,43 @@ class Borrowed : public Backend {
   Backend& b_;
 };
 
-// One pass of the real show with a message, recorded once for all the tests below.
-class RecordedVideo : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    disk_ = new testing::TempDir;
-    for (const auto& f : fs::directory_iterator(fs::path(YULORA_BINARY).parent_path() / "disk"))
-      fs::copy_file(f.path(), *disk_ / f.path().filename().string());
-    const fs::path out = *disk_ / "greeting.mp4";
-    const std::string cmd = std::string(YULORA_BINARY) + " record " + out.string() + " --disk " +
-                            disk_->path().string() + " --message '" + kMessage + "' >/dev/null";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-
-    // Two looks a second at the whole show, the last frame among them.
-    std::set<long> wanted;
-    for (long k = 0; k < 400 * kFps; k += kFps / 2) wanted.insert(k);
-    ShowOptions o;
-    o.disk = disk_->path();
-    o.message = std::array<std::string, 3>{"MERRY", "CHRISTMAS", "TO ALL"};
-    SessionSetup setup = showSession(o);
-    const auto play = [&](Machine& m, Backend& b) { playShow(m, b, o); };
-    setup.backend = [&] { return std::make_unique<Borrowed>(*reference_); };
-    reference_ = new HeadlessReference(wanted);
-    ASSERT_EQ(runSession(setup, play), 0);
-    const long frames =
-        static_cast<long>(std::ceil(toSeconds(reference_->end - reference_->start) * kFps - 1e-9));
-    wanted.insert(frames - 1);
-    delete reference_;
-    reference_ = new HeadlessReference(wanted);
-    ASSERT_EQ(runSession(setup, play), 0);
-
-    video_ = new testing::DecodedVideo(testing::decodeVideo(out, kFps, wanted, kNormalPalette));
-  }
-  static void TearDownTestSuite() {
-    delete video_;
-    delete reference_;
-    delete disk_;
-  }
-  double showSeconds() const { return toSeconds(reference_->end - reference_->start); }
-
-  static testing::TempDir* disk_;
-  static HeadlessReference* reference_;
-  static testing::DecodedVideo* video_;
+// One pass of the real show with a message: the video the program records, and the headless
+// run it must show.
+struct Recording {
+  testing::TempDir disk;
+  std::unique_ptr<HeadlessReference> reference;
+  testing::DecodedVideo video;
+  double showSeconds() const { return toSeconds(reference->end - reference->start); }
 };
 
-testing::TempDir* RecordedVideo::disk_ = nullptr;
-HeadlessReference* RecordedVideo::reference_ = nullptr;
-testing::DecodedVideo* RecordedVideo::video_ = nullptr;
+void record(Recording& rec) {
+  for (const auto& f : fs::directory_iterator(fs::path(YULORA_BINARY).parent_path() / "disk"))
+    fs::copy_file(f.path(), rec.disk / f.path().filename().string());
+  const fs::path out = rec.disk / "greeting.mp4";
+  const std::string cmd = std::string(YULORA_BINARY) + " record " + out.string() + " --disk " +
+                          rec.disk.path().string() + " --message '" + kMessage + "' >/dev/null";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-TEST_F(RecordedVideo, IsH264AndAacAt1600By1200WithTheIndexFirst) {
-  const testing::DecodedVideo& v = *video_;
+  // Two looks a second at the whole show; a first run finds the last frame, to look at too.
+  std::set<long> wanted;
+  for (long k = 0; k < 400 * kFps; k += kFps / 2) wanted.insert(k);
+  ShowOptions o;
+  o.disk = rec.disk.path();
+  o.message = std::array<std::string, 3>{"MERRY", "CHRISTMAS", "TO ALL"};
+  SessionSetup setup = showSession(o);
+  const auto play = [&](Machine& m, Backend& b) { playShow(m, b, o); };
+  for (int run = 0; run < 2; ++run) {
+    rec.reference = std::make_unique<HeadlessReference>(wanted);
+    setup.backend = [&] { return std::make_unique<Borrowed>(*rec.reference); };
+    ASSERT_EQ(runSession(setup, play), 0);
+    wanted.insert(static_cast<long>(std::ceil(rec.showSeconds() * kFps - 1e-9)) - 1);
+  }
+  rec.video = testing::decodeVideo(out, kFps, wanted, kNormalPalette);
+}
+
+void isH264AndAacAt1600By1200WithTheIndexFirst(const Recording& rec) {
+  const testing::DecodedVideo& v = rec.video;
   EXPECT_EQ(v.videoCodec, "h264");
   EXPECT_EQ(v.audioCodec, "aac");
   EXPECT_EQ(v.pixelFormat, "yuv420p");
@@ -138,22 +124,23 @@ TEST_F(RecordedVideo, IsH264AndAacAt1600By1200WithTheIndexFirst) {
     return std::find(v.topBoxes.begin(), v.topBoxes.end(), box) - v.topBoxes.begin();
   };
   EXPECT_LT(at("moov"), at("mdat"));
-  EXPECT_FALSE(fs::exists(*disk_ / ".greeting.mp4.part"));
+  EXPECT_FALSE(fs::exists(rec.disk / ".greeting.mp4.part"));
 }
 
-TEST_F(RecordedVideo, LastsTheShowsMachineTimeWithinOneFrame) {
-  EXPECT_GT(showSeconds(), 120.0);
-  EXPECT_NEAR(static_cast<double>(video_->frames) / kFps, showSeconds(), 1.0 / kFps);
-  EXPECT_NEAR(video_->duration, showSeconds(), 1.0 / kFps);
+void lastsTheShowsMachineTimeWithinOneFrame(const Recording& rec) {
+  const double showSeconds = rec.showSeconds();
+  EXPECT_GT(showSeconds, 120.0);
+  EXPECT_NEAR(static_cast<double>(rec.video.frames) / kFps, showSeconds, 1.0 / kFps);
+  EXPECT_NEAR(rec.video.duration, showSeconds, 1.0 / kFps);
 }
 
-TEST_F(RecordedVideo, FramesShowTheHeadlessScreenPixelForPixel) {
-  ASSERT_FALSE(reference_->screens.empty());
+void framesShowTheHeadlessScreenPixelForPixel(const Recording& rec) {
+  ASSERT_FALSE(rec.reference->screens.empty());
   int compared = 0;
-  for (const auto& [k, screen] : reference_->screens) {
-    if (k >= video_->frames) continue;
-    ASSERT_TRUE(video_->screens.count(k)) << "frame " << k;
-    const auto& shown = video_->screens.at(k);
+  for (const auto& [k, screen] : rec.reference->screens) {
+    if (k >= rec.video.frames) continue;
+    ASSERT_TRUE(rec.video.screens.count(k)) << "frame " << k;
+    const auto& shown = rec.video.screens.at(k);
     long wrong = 0;
     int firstWrong = -1;
     for (int i = 0; i < 320 * 200; ++i)
@@ -167,26 +154,27 @@ TEST_F(RecordedVideo, FramesShowTheHeadlessScreenPixelForPixel) {
     ++compared;
   }
   EXPECT_GT(compared, 200);
-  EXPECT_TRUE(video_->screens.count(video_->frames - 1));  // the finale's last frame
+  EXPECT_TRUE(rec.video.screens.count(rec.video.frames - 1));  // the finale's last frame
 }
 
-TEST_F(RecordedVideo, SoundLastsTheShowAndItsNotesStartOnTime) {
-  const testing::DecodedVideo& v = *video_;
+void soundLastsTheShowAndItsNotesStartOnTime(const Recording& rec) {
+  const testing::DecodedVideo& v = rec.video;
+  const double showSeconds = rec.showSeconds();
   ASSERT_EQ(v.soundRate, 48000);
   const double frame = v.soundRate / static_cast<double>(kFps);
-  EXPECT_NEAR(static_cast<double>(v.sound.size()), showSeconds() * v.soundRate, frame);
+  EXPECT_NEAR(static_cast<double>(v.sound.size()), showSeconds * v.soundRate, frame);
 
   // Notes after a tenth of a second or more of silence: their first loud sample is found
   // where the schedule puts them.
   int checked = 0;
-  MachineTicks silentSince = reference_->start;
-  for (const SoundEntry& e : reference_->schedule) {
+  MachineTicks silentSince = rec.reference->start;
+  for (const SoundEntry& e : rec.reference->schedule) {
     const MachineTicks at = soundTicksToMachine(e.start);
     if (e.frequency == 0) continue;
     const bool afterSilence = at - silentSince >= kTicksPerSecond / 10;
     silentSince = soundTicksToMachine(e.start + e.ticks);
-    if (!afterSilence || at < reference_->start) continue;
-    const double expected = toSeconds(at - reference_->start) * v.soundRate;
+    if (!afterSilence || at < rec.reference->start) continue;
+    const double expected = toSeconds(at - rec.reference->start) * v.soundRate;
     const long from = std::max(0L, static_cast<long>(expected - 2 * frame));
     const long to =
         std::min(static_cast<long>(v.sound.size()), static_cast<long>(expected + 2 * frame));
@@ -198,6 +186,17 @@ TEST_F(RecordedVideo, SoundLastsTheShowAndItsNotesStartOnTime) {
     ++checked;
   }
   EXPECT_GE(checked, 5);
+}
+
+// One recording for all the checks: it takes a while.
+TEST(RecordedVideo, OnePassWithAMessageMatchesTheHeadlessRun) {
+  Recording rec;
+  record(rec);
+  if (HasFatalFailure()) return;
+  isH264AndAacAt1600By1200WithTheIndexFirst(rec);
+  lastsTheShowsMachineTimeWithinOneFrame(rec);
+  framesShowTheHeadlessScreenPixelForPixel(rec);
+  soundLastsTheShowAndItsNotesStartOnTime(rec);
 }
 
 }  // namespace
