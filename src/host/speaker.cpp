@@ -1,5 +1,6 @@
 #include "host/speaker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -58,8 +59,10 @@ Speaker::Speaker(SpeakerKind kind, int sampleRate, double inputPeak) {
     s.a2 = (1 - k + k * k) * norm;
     return s;
   };
+  // A low sample rate has no room for the treble corner: it moves below the top of the band.
+  const double treble = std::min(kTrebleCorner, 0.4 * sampleRate);
   sections_ = {firstOrder(kBassCorner, true), secondOrder(kBassCorner, true),
-               firstOrder(kTrebleCorner, false), secondOrder(kTrebleCorner, false)};
+               firstOrder(treble, false), secondOrder(treble, false)};
   used_ = 4;
   const double pcGain = kHeadroom / (inputPeak * impulseResponseSum(sampleRate));
   if (kind == SpeakerKind::Flat) {
