@@ -2,6 +2,8 @@
 # Installs the Debian packages the build and the tests need; quiet when all is there.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libcli11-dev xvfb xauth sox ccache
+  libcairo2-dev libcups2-dev cups cups-daemon poppler-utils
+  emscripten node-acorn python3 chromium
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev)
 missing=()
 for p in "${packages[@]}"; do

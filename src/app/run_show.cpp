@@ -5,7 +5,9 @@
 #include "core/show_loop.h"
 #include "core/startup.h"
 #include "greeting/message_text.h"
+#include "host/printer_sinks.h"
 #include "host/session.h"
+#include "machine/program_exit.h"
 
 namespace yulora {
 
@@ -34,7 +36,7 @@ SessionSetup showSession(ShowOptions& o) {
       chooseBackend(o.headless, WindowSetup{o.scale, o.fullscreen, o.mute, o.volume, o.speed});
   setup.machine.disk = o.disk;
   setup.machine.driveA = o.driveA;
-  setup.machine.printer = o.printer;
+  setup.machine.printer = makePrinterSink(o.printer, o.printerRaw);
   setup.machine.startSecondOfDay = secondOfDayNow();
   setup.dumpScreens = o.dumpScreens;
   setup.soundLog = o.soundLog;
@@ -58,6 +60,8 @@ void playShow(Machine& machine, Backend& backend, const ShowOptions& o) {
 }
 
 int runShow(ShowOptions o) {
+  if (o.printerRaw && !namesPrintQueue(o.printer))
+    return reportExit(ProgramExit{2, "--printer-raw goes with a print queue: --printer lp:QUEUE"});
   if (o.paceReport) {
     o.headless = true;
     o.passes = 1;
