@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD := build
 ASAN := build-asan
 
-.PHONY: deps configure build run test test-fast asan bench format clean
+.PHONY: deps configure build run test test-fast asan bench format clean install package
 
 deps:
 	@tools/install-deps.sh
@@ -28,6 +28,17 @@ asan: deps $(ASAN)/CMakeCache.txt
 	@cd $(ASAN) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 test: test-fast asan
+
+# make install PREFIX=DIR (default /usr/local): the program, its disk, menu entry, icons and
+# manual page.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# build/yulora_VERSION_ARCH.deb
+package: build
+	@cd $(BUILD) && cpack --config CPackConfig.cmake >/dev/null
+	@ls $(BUILD)/yulora_*.deb
 
 # The window half of the pacing benchmark needs a display; without one it runs under Xvfb.
 bench: build

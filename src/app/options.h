@@ -3,13 +3,15 @@
 #include <filesystem>
 #include <string>
 
+#include "app/program_files.h"
+
 namespace yulora {
 
 // How the show is run, from the command line.
 struct ShowOptions {
-  std::filesystem::path disk;    // empty: the program disk beside the executable
-  std::filesystem::path driveA;  // empty: the same as disk
-  std::filesystem::path printer = "PRINTER.PRN";
+  std::filesystem::path disk;     // empty: the program's own disk (programDrive)
+  std::filesystem::path driveA;   // empty: the same as disk
+  std::filesystem::path printer;  // empty: PRINTER.PRN, with the user's files when installed
   std::filesystem::path dumpScreens;
   std::filesystem::path soundLog;
   std::filesystem::path wav;
@@ -23,9 +25,6 @@ struct ShowOptions {
   double volume = 0.25;
   int scale = 3;
 };
-
-// The program disk built beside the executable.
-std::filesystem::path defaultDisk();
 
 // Runs the show; returns the exit code.
 int runShow(ShowOptions options);

@@ -7,12 +7,11 @@
 
 namespace yulora {
 
-int runProgram(int argc, char** argv) {
-  CLI::App app{"Yulora: a holiday greeting show for the four-colour screen.", "yulora"};
-  ShowOptions o;
+void defineCommandLine(CLI::App& app, ShowOptions& o, CommandAction& action) {
   app.add_option("--disk", o.disk,
-                 "directory that serves as the current drive (default: the program disk "
-                 "beside the executable)");
+                 "directory that serves as the current drive, for the picture files and "
+                 "NAME.DAT alike (default: the program's own disk; when it is installed, "
+                 "NAME.DAT and PRINTER.PRN go to $XDG_DATA_HOME/yulora)");
   app.add_option("--drive-a", o.driveA, "directory that drive A: names (default: --disk)");
   app.add_flag("--headless", o.headless,
                "run without a window or sound device, as fast as "
@@ -24,7 +23,9 @@ int runProgram(int argc, char** argv) {
                  "write the screen (PNG and raw) after every show step and at every key wait");
   app.add_option("--sound-log", o.soundLog, "write each queued sound: start tick, Hz, ticks");
   app.add_option("--wav", o.wav, "write the sound of the whole run to a WAV file");
-  app.add_option("--printer", o.printer, "printer device or file (default: PRINTER.PRN)");
+  app.add_option("--printer", o.printer,
+                 "printer device or file (default: PRINTER.PRN, in $XDG_DATA_HOME/yulora when "
+                 "installed)");
   app.add_option("--palette", o.palette, "colour set: normal or alternate")
       ->check(CLI::IsMember({"normal", "alternate"}));
   app.add_option("--speed", o.speed, "pace of the show (1 = the reference machine)")
@@ -38,11 +39,17 @@ int runProgram(int argc, char** argv) {
                "gap inside a song");
   app.add_option("--volume", o.volume, "loudness from 0 to 1")->check(CLI::Range(0.0, 1.0));
 
-  CommandAction action;
   addPictureCommands(app, action);
   addSongCommands(app, action);
   addGreetingCommands(app, action);
   addPrintingCommands(app, action);
+}
+
+int runProgram(int argc, char** argv) {
+  CLI::App app{"Yulora: a holiday greeting show for the four-colour screen.", "yulora"};
+  ShowOptions o;
+  CommandAction action;
+  defineCommandLine(app, o, action);
 
   try {
     app.parse(argc, argv);

@@ -42,13 +42,18 @@ const std::vector<std::string>& ShowPictureFiles() {
   return names;
 }
 
-std::vector<std::string> MakeGreetingDisk(const fs::path& programDisk, const fs::path& dir,
+std::vector<std::string> MakeGreetingDisk(const DriveDirs& programDrive, const fs::path& dir,
                                           bool force) {
+  const fs::path& programDisk = programDrive.disk;
+  auto source = [&](const std::string& n) {
+    return DosFiles(programDrive, programDisk).resolve(n);
+  };
   std::error_code ec;
   if (!fs::is_directory(programDisk, ec))
     refuse("the program disk " + programDisk.string() + " is not a directory");
-  if (!HasCompleteNameFile(programDisk))
-    refuse(programDisk.string() + " has no complete " + kNameFile +
+  if (!HasCompleteNameFile(programDrive))
+    refuse((programDrive.userFiles.empty() ? programDisk : programDrive.userFiles).string() +
+           " has no complete " + kNameFile +
            " (three message lines); save a message with the greeting menu's "
            "\"1. Create a Greeting Disk\" first");
 
@@ -56,7 +61,7 @@ std::vector<std::string> MakeGreetingDisk(const fs::path& programDisk, const fs:
   std::vector<std::string> missing;
   for (const std::string& n : ShowPictureFiles()) {
     if (n == kProgramDiskMark) continue;
-    if (!fs::is_regular_file(fileIn(programDisk, n), ec)) missing.push_back(n);
+    if (!fs::is_regular_file(source(n), ec)) missing.push_back(n);
     names.push_back(n);
   }
   if (!missing.empty())
@@ -83,7 +88,7 @@ std::vector<std::string> MakeGreetingDisk(const fs::path& programDisk, const fs:
   if (present(mark) && !fs::remove(mark, ec))
     refuse("cannot remove " + mark.string() + ": " + ec.message());
   for (const std::string& n : names) {
-    const fs::path from = fileIn(programDisk, n);
+    const fs::path from = source(n);
     const fs::path to = fileIn(dir, n);
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
     if (ec) refuse("cannot copy " + from.string() + " to " + to.string() + ": " + ec.message());

@@ -20,6 +20,7 @@ namespace yulora {
 
 struct MachineSetup {
   std::filesystem::path disk = ".";
+  std::filesystem::path userFiles;  // empty: the disk keeps the user's files (DriveDirs)
   std::filesystem::path driveA = ".";
   std::filesystem::path printer = "PRINTER.PRN";
   int startSecondOfDay = 12 * 3600;  // time of day when the program starts
