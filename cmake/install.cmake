@@ -16,13 +16,14 @@ set(YULORA_GENERATED ${CMAKE_BINARY_DIR}/install-files)
 add_executable(yulora_icon ${CMAKE_SOURCE_DIR}/tools/icon/make_icon.cpp)
 target_link_libraries(yulora_icon PRIVATE yulora_lib PNG::PNG)
 set(YULORA_ICON_SPRITE ${CMAKE_SOURCE_DIR}/assets/X09C/01.png)
+set(YULORA_ICON_FIRST_ROW 3)  # the band above the star belongs to the scene, not the tree
 set(YULORA_ICON_SIZES 16 24 32 48 64 128 256)
 set(YULORA_ICONS)
 foreach(size IN LISTS YULORA_ICON_SIZES)
   set(out ${YULORA_GENERATED}/icons/${size}/${YULORA_APP_ID}.png)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${YULORA_GENERATED}/icons/${size}
-    COMMAND yulora_icon ${YULORA_ICON_SPRITE} ${size} ${out}
+    COMMAND yulora_icon ${YULORA_ICON_SPRITE} ${size} ${out} ${YULORA_ICON_FIRST_ROW}
     DEPENDS yulora_icon ${YULORA_ICON_SPRITE}
     VERBATIM)
   list(APPEND YULORA_ICONS ${out})
@@ -91,7 +92,7 @@ set(CPACK_PACKAGE_CONTACT ${YULORA_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${YULORA_MAINTAINER})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

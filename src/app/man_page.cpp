@@ -29,7 +29,7 @@ std::string optionHeading(const CLI::Option& o) {
   std::string line = ".TP\n.B " + roff(names);
   const std::string type = o.get_type_name();
   if (o.get_type_size() != 0 && !type.empty())
-    line = ".TP\n.BI \"" + roff(names) + " \" " + roff(type);
+    line = ".TP\n.BI \"" + roff(names) + " \" \"" + roff(type) + "\"";
   return line + "\n";
 }
 
@@ -69,8 +69,8 @@ std::string manPage(const CLI::App& app, const std::string& page) {
   options(opts, app);
   commands(cmds, app);
   std::string text = page;
-  replace(text, "@OPTIONS@\n", opts.str());
-  replace(text, "@COMMANDS@\n", cmds.str());
+  replace(text, "[[OPTIONS]]\n", opts.str());
+  replace(text, "[[COMMANDS]]\n", cmds.str());
   return text;
 }
 

@@ -18,13 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempDir;
 
-struct Run {
+struct Ran {
   int status = -1;
   std::string output;
 };
 
-Run run(const std::string& command) {
-  Run r;
+Ran run(const std::string& command) {
+  Ran r;
   std::FILE* p = popen((command + " 2>&1").c_str(), "r");
   if (!p) return r;
   char buf[4096];
@@ -57,8 +57,10 @@ struct User {
     return namesDataHome ? dataHome() / "yulora" : home / ".local/share/yulora";
   }
   std::string env() const {
-    std::string e = "cd " + home.path().string() + " && env HOME=" + home.path().string();
-    return e + (namesDataHome ? " XDG_DATA_HOME=" + dataHome().string() : " -u XDG_DATA_HOME");
+    const std::string home = "HOME=" + this->home.path().string();
+    return "cd " + this->home.path().string() + " && env " +
+           (namesDataHome ? home + " XDG_DATA_HOME=" + dataHome().string()
+                          : "-u XDG_DATA_HOME " + home);
   }
 };
 
@@ -76,7 +78,7 @@ void playsAndSavesInTheUsersFiles(const fs::path& root, const fs::path& bin) {
   for (bool namesDataHome : {true, false}) {
     SCOPED_TRACE(namesDataHome ? "XDG_DATA_HOME set" : "XDG_DATA_HOME unset");
     User u{{}, namesDataHome};
-    const Run saved = run(u.env() + " " + yulora + " " + kSaveMessage);
+    const Ran saved = run(u.env() + " " + yulora + " " + kSaveMessage);
     ASSERT_EQ(saved.status, 0) << saved.output;
     const std::string name = readFile(u.files() / "NAME.DAT");
     ASSERT_EQ(name.size(), 128u);
@@ -86,17 +88,17 @@ void playsAndSavesInTheUsersFiles(const fs::path& root, const fs::path& bin) {
     // With no program disk in drive A the saved message plays once and the program ends.
     const fs::path emptyDrive = u.home / "empty";
     fs::create_directories(emptyDrive);
-    const Run again = run(u.env() + " " + yulora + " --headless --drive-a " + emptyDrive.string());
+    const Ran again = run(u.env() + " " + yulora + " --headless --drive-a " + emptyDrive.string());
     EXPECT_EQ(again.status, 0) << again.output;
     // From the program disk the title menu waits for keys: the saved message is no greeting.
     EXPECT_EQ(run(u.env() + " " + yulora + " --headless").status, 3);
 
     const fs::path greeting = u.home / "greeting";
-    const Run made = run(u.env() + " " + yulora + " create-disk " + greeting.string());
+    const Ran made = run(u.env() + " " + yulora + " create-disk " + greeting.string());
     ASSERT_EQ(made.status, 0) << made.output;
     EXPECT_EQ(readFile(greeting / "NAME.DAT"), name);
     EXPECT_FALSE(fs::exists(greeting / "X10C.HSL"));
-    const Run played = run(u.env() + " " + yulora + " --headless --disk " + greeting.string());
+    const Ran played = run(u.env() + " " + yulora + " --headless --disk " + greeting.string());
     EXPECT_EQ(played.status, 0) << played.output;
     EXPECT_EQ(contents(disk), installed);
   }
@@ -112,7 +114,7 @@ fs::path theDeb() {
 TEST(Installed, PrefixInstallKeepsTheUsersFilesInTheirHome) {
   TempDir t;
   const fs::path prefix = t / "prefix";
-  const Run installed =
+  const Ran installed =
       run("cmake --install " + std::string(YULORA_BUILD_DIR) + " --prefix " + prefix.string());
   ASSERT_EQ(installed.status, 0) << installed.output;
   // Moved elsewhere it still finds its disk.
@@ -127,7 +129,7 @@ TEST(Installed, TheDebUnpackedRunsAndDependsOnRuntimePackagesOnly) {
   ASSERT_EQ(run("dpkg-deb -x " + deb.string() + " " + t.path().string()).status, 0);
   playsAndSavesInTheUsersFiles(t / "usr", t / "usr/bin/yulora");
 
-  const Run depends = run("dpkg-deb -f " + deb.string() + " Depends");
+  const Ran depends = run("dpkg-deb -f " + deb.string() + " Depends");
   ASSERT_EQ(depends.status, 0);
   std::set<std::string> packages;
   const std::regex name(R"(([a-z0-9][a-z0-9+.-]+)(\s*\([^)]*\))?)");
@@ -144,7 +146,7 @@ TEST(Installed, TheDebUnpackedRunsAndDependsOnRuntimePackagesOnly) {
 TEST(Installed, TheDebHasNoLintianErrors) {
   const fs::path deb = theDeb();
   ASSERT_FALSE(deb.empty());
-  const Run lint = run("lintian --no-tag-display-limit " + deb.string());
+  const Ran lint = run("lintian --no-tag-display-limit " + deb.string());
   std::istringstream lines(lint.output);
   for (std::string line; std::getline(lines, line);) EXPECT_FALSE(line.starts_with("E:")) << line;
 }
@@ -157,11 +159,11 @@ TEST(Installed, DesktopEntryMetadataAndIconsAreValid) {
           .status,
       0);
   const fs::path share = t / "share";
-  const Run desktop =
+  const Ran desktop =
       run("desktop-file-validate " + (share / "applications/org.yulora.Yulora.desktop").string());
   EXPECT_EQ(desktop.status, 0) << desktop.output;
   EXPECT_EQ(desktop.output, "");
-  const Run meta = run("appstreamcli validate --no-net " +
+  const Ran meta = run("appstreamcli validate --no-net " +
                        (share / "metainfo/org.yulora.Yulora.metainfo.xml").string());
   EXPECT_EQ(meta.status, 0) << meta.output;
 
@@ -239,7 +241,7 @@ TEST(Installed, ManPageListsEveryOptionAndCommandOfHelp) {
       run("cmake --install " + std::string(YULORA_BUILD_DIR) + " --prefix " + t.path().string())
           .status,
       0);
-  const Run page = run("gzip -dc " + (t / "share/man/man1/yulora.1.gz").string());
+  const Ran page = run("gzip -dc " + (t / "share/man/man1/yulora.1.gz").string());
   ASSERT_EQ(page.status, 0);
   auto man = fromManPage(page.output);
   const std::string yulora = (t / "bin/yulora").string();
@@ -253,7 +255,7 @@ TEST(Installed, ManPageListsEveryOptionAndCommandOfHelp) {
     SCOPED_TRACE(cmd);
     EXPECT_EQ(man[cmd].options, fromHelp(run(yulora + " " + cmd + " --help").output).options);
   }
-  const Run lint =
+  const Ran lint =
       run("LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z " +
           (t / "share/man/man1/yulora.1.gz").string() + " >/dev/null");
   EXPECT_EQ(lint.output, "");

@@ -2,7 +2,9 @@
 // in the show's colours on a dark rounded square. Small sizes average the sprite's pixels so
 // the tree stays a tree.
 //
-//   yulora_icon SPRITE.png SIZE OUT.png
+//   yulora_icon SPRITE.png SIZE OUT.png [FIRST_ROW]
+//
+// FIRST_ROW leaves out the sprite's rows above it.
 
 #include <png.h>
 
@@ -30,10 +32,10 @@ struct Box {
   int x0, y0, x1, y1;  // x1, y1 past the end
 };
 
-// The part of the sprite that is not background.
-Box drawnPart(const SpriteImage& s) {
+// The part of the sprite from firstRow down that is not background.
+Box drawnPart(const SpriteImage& s, int firstRow) {
   Box b{s.width, s.height, 0, 0};
-  for (int y = 0; y < s.height; ++y)
+  for (int y = firstRow; y < s.height; ++y)
     for (int x = 0; x < s.width; ++x)
       if (s.pixels[static_cast<std::size_t>(y) * s.width + x] != 0) {
         b.x0 = std::min(b.x0, x);
@@ -53,8 +55,8 @@ bool insideBackdrop(double x, double y, int size) {
   return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
 }
 
-std::vector<std::uint8_t> drawIcon(const SpriteImage& s, int size) {
-  const Box b = drawnPart(s);
+std::vector<std::uint8_t> drawIcon(const SpriteImage& s, int size, int firstRow) {
+  const Box b = drawnPart(s, firstRow);
   const double w = b.x1 - b.x0;
   const double h = (b.y1 - b.y0) * kPixelAspect;
   const double inner = size * 0.86;
@@ -113,14 +115,15 @@ void writeRgbaPng(const std::vector<std::uint8_t>& rgba, int size, const std::st
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: yulora_icon SPRITE.png SIZE OUT.png\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: yulora_icon SPRITE.png SIZE OUT.png [FIRST_ROW]\n");
     return 2;
   }
   try {
     const int size = std::atoi(argv[2]);
     if (size < 8 || size > 1024) throw std::runtime_error("the size runs from 8 to 1024");
-    writeRgbaPng(drawIcon(yulora::readSpritePng(argv[1]), size), size, argv[3]);
+    const int firstRow = argc == 5 ? std::atoi(argv[4]) : 0;
+    writeRgbaPng(drawIcon(yulora::readSpritePng(argv[1]), size, firstRow), size, argv[3]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "yulora_icon: %s\n", e.what());
     return 1;
