@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; quiet when all is there.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libcli11-dev xvfb xauth sox ccache desktop-file-utils appstream lintian dpkg-dev file man-db)
+packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libcli11-dev xvfb xauth sox ccache
+  libcairo2-dev libcups2-dev cups cups-daemon poppler-utils
+  emscripten node-acorn python3 chromium
+  desktop-file-utils appstream lintian dpkg-dev file man-db)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -9,9 +9,12 @@ namespace yulora {
 
 // How the show is run, from the command line.
 struct ShowOptions {
-  std::filesystem::path disk;     // empty: the program's own disk (programDrive)
-  std::filesystem::path driveA;   // empty: the same as disk
-  std::filesystem::path printer;  // empty: PRINTER.PRN, with the user's files when installed
+  std::filesystem::path disk;    // empty: the program's own disk (programDrive)
+  std::filesystem::path driveA;  // empty: the same as disk
+  // Device, file, FILE.pdf, lp: or lp:QUEUE; empty: PRINTER.PRN, among the user's files when
+  // the program is installed.
+  std::string printer;
+  bool printerRaw = false;  // a print queue gets the printer's own bytes
   std::filesystem::path dumpScreens;
   std::filesystem::path soundLog;
   std::filesystem::path wav;

@@ -4,7 +4,9 @@
 #include "app/options.h"
 #include "core/show_loop.h"
 #include "core/startup.h"
+#include "host/printer_sinks.h"
 #include "host/session.h"
+#include "machine/program_exit.h"
 
 namespace yulora {
 
@@ -31,7 +33,9 @@ std::filesystem::path defaultPrinter(const DriveDirs& drive) {
 int runShow(ShowOptions o) {
   const DriveDirs drive = programDrive(o.disk);
   if (o.driveA.empty()) o.driveA = drive.disk;
-  if (o.printer.empty()) o.printer = defaultPrinter(drive);
+  if (o.printer.empty()) o.printer = defaultPrinter(drive).string();
+  if (o.printerRaw && !namesPrintQueue(o.printer))
+    return reportExit(ProgramExit{2, "--printer-raw goes with a print queue: --printer lp:QUEUE"});
   if (o.paceReport) {
     o.headless = true;
     // From the program disk the pass starts at the title menu: take it with an empty message.
@@ -44,7 +48,7 @@ int runShow(ShowOptions o) {
   setup.machine.disk = drive.disk;
   setup.machine.userFiles = drive.userFiles;
   setup.machine.driveA = o.driveA;
-  setup.machine.printer = o.printer;
+  setup.machine.printer = makePrinterSink(o.printer, o.printerRaw);
   setup.machine.startSecondOfDay = secondOfDayNow();
   setup.dumpScreens = o.dumpScreens;
   setup.soundLog = o.soundLog;
