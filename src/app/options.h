@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/program_files.h"
+#include "host/session.h"
 
 namespace yulora {
 
@@ -27,8 +30,15 @@ struct ShowOptions {
   double speed = 1.0;
   double volume = 0.25;
   int scale = 3;
+  int passes = 0;  // above 0: stop after that many passes
+  std::optional<std::array<std::string, 3>> message;
+  std::string messageText;  // --message as typed  // play as a greeting disk holding it
 };
 
+// The run the options ask for; fills in the disks left empty.
+SessionSetup showSession(ShowOptions& options);
+// The show on a machine: start-up, then the passes the options ask for.
+void playShow(Machine& machine, Backend& backend, const ShowOptions& options);
 // Runs the show; returns the exit code.
 int runShow(ShowOptions options);
 

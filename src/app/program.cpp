@@ -4,6 +4,8 @@
 
 #include "app/commands.h"
 #include "app/options.h"
+#include "greeting/message_text.h"
+#include "host/session.h"
 
 namespace yulora {
 
@@ -42,11 +44,15 @@ void defineCommandLine(CLI::App& app, ShowOptions& o, CommandAction& action) {
                "play one pass headless and report each step's machine time and every silent "
                "gap inside a song");
   app.add_option("--volume", o.volume, "loudness from 0 to 1")->check(CLI::Range(0.0, 1.0));
+  app.add_option("--message", o.messageText,
+                 "play as a greeting disk holding this message: \"LINE 1/LINE 2/LINE 3\" "
+                 "(nothing is written to the disk)");
 
   addPictureCommands(app, action);
   addSongCommands(app, action);
   addGreetingCommands(app, action);
   addPrintingCommands(app, action);
+  addRecordCommand(app, action);
 }
 
 int runProgram(int argc, char** argv) {
@@ -61,6 +67,13 @@ int runProgram(int argc, char** argv) {
     return app.exit(e);
   }
   if (action) return action();
+  if (!o.messageText.empty()) {
+    try {
+      o.message = MessageLinesFromText(o.messageText);
+    } catch (const ProgramExit& e) {
+      return reportExit(e);
+    }
+  }
   return runShow(o);
 }
 

@@ -4,6 +4,7 @@
 #include "app/options.h"
 #include "core/show_loop.h"
 #include "core/startup.h"
+#include "greeting/message_text.h"
 #include "host/printer_sinks.h"
 #include "host/session.h"
 #include "machine/program_exit.h"
@@ -30,18 +31,11 @@ std::filesystem::path defaultPrinter(const DriveDirs& drive) {
 
 }  // namespace
 
-int runShow(ShowOptions o) {
+SessionSetup showSession(ShowOptions& o) {
   const DriveDirs drive = programDrive(o.disk);
+  o.disk = drive.disk;
   if (o.driveA.empty()) o.driveA = drive.disk;
   if (o.printer.empty()) o.printer = defaultPrinter(drive).string();
-  if (o.printerRaw && !namesPrintQueue(o.printer))
-    return reportExit(ProgramExit{2, "--printer-raw goes with a print queue: --printer lp:QUEUE"});
-  if (o.paceReport) {
-    o.headless = true;
-    // From the program disk the pass starts at the title menu: take it with an empty message.
-    if (o.keys.empty()) o.keys = "1\\r\\r\\r";
-  }
-
   SessionSetup setup;
   setup.backend =
       chooseBackend(o.headless, WindowSetup{o.scale, o.fullscreen, o.mute, o.volume, o.speed});
@@ -54,19 +48,34 @@ int runShow(ShowOptions o) {
   setup.soundLog = o.soundLog;
   setup.wav = o.wav;
   setup.wavVolume = o.volume;
+  return setup;
+}
 
-  return runSession(setup, [&](Machine& machine, Backend& backend) {
-    machine.keyboard().setScript(parseKeyScript(o.keys));
-    ShowState s(machine);
-    s.alternatePalette = o.palette == "alternate";
-    StartUp(s);
-    // The measurement at start-up is the machine's own business: the user does not wait for it.
-    backend.startRealTime(machine);
-    PaceLog pace;
-    if (o.paceReport) s.scene.pace = &pace;
-    RunShow(s, showSteps(), o.paceReport ? 1 : 0);
-    if (o.paceReport) pace.print(stdout);
-  });
+void playShow(Machine& machine, Backend& backend, const ShowOptions& o) {
+  machine.keyboard().setScript(parseKeyScript(o.keys));
+  ShowState s(machine);
+  s.alternatePalette = o.palette == "alternate";
+  StartUp(s);
+  if (o.message) PlayAsGreetingDisk(s, *o.message);
+  // The measurement at start-up is the machine's own business: the user does not wait for it.
+  backend.startRealTime(machine);
+  PaceLog pace;
+  if (o.paceReport) s.scene.pace = &pace;
+  RunShow(s, showSteps(), o.passes);
+  if (o.paceReport) pace.print(stdout);
+}
+
+int runShow(ShowOptions o) {
+  if (o.printerRaw && !namesPrintQueue(o.printer))
+    return reportExit(ProgramExit{2, "--printer-raw goes with a print queue: --printer lp:QUEUE"});
+  if (o.paceReport) {
+    o.headless = true;
+    o.passes = 1;
+    // From the program disk the pass starts at the title menu: take it with an empty message.
+    if (o.keys.empty()) o.keys = "1\\r\\r\\r";
+  }
+  return runSession(showSession(o),
+                    [&](Machine& machine, Backend& backend) { playShow(machine, backend, o); });
 }
 
 }  // namespace yulora

@@ -42,6 +42,15 @@ const std::vector<std::string>& ShowPictureFiles() {
   return names;
 }
 
+std::vector<std::string> MissingShowPictures(const DriveDirs& drive) {
+  std::vector<std::string> missing;
+  std::error_code ec;
+  for (const std::string& n : ShowPictureFiles())
+    if (n != kProgramDiskMark && !fs::is_regular_file(DosFiles(drive, drive.disk).resolve(n), ec))
+      missing.push_back(n);
+  return missing;
+}
+
 std::vector<std::string> MakeGreetingDisk(const DriveDirs& programDrive, const fs::path& dir,
                                           bool force) {
   const fs::path& programDisk = programDrive.disk;
@@ -58,12 +67,9 @@ std::vector<std::string> MakeGreetingDisk(const DriveDirs& programDrive, const f
            "\"1. Create a Greeting Disk\" first");
 
   std::vector<std::string> names;
-  std::vector<std::string> missing;
-  for (const std::string& n : ShowPictureFiles()) {
-    if (n == kProgramDiskMark) continue;
-    if (!fs::is_regular_file(source(n), ec)) missing.push_back(n);
-    names.push_back(n);
-  }
+  for (const std::string& n : ShowPictureFiles())
+    if (n != kProgramDiskMark) names.push_back(n);
+  const std::vector<std::string> missing = MissingShowPictures(programDrive);
   if (!missing.empty())
     refuse("the program disk " + programDisk.string() + " lacks " + joined(missing));
   names.push_back(kNameFile);  // last: the disk plays on its own only once all is there

@@ -14,6 +14,9 @@ const std::vector<std::string>& ShowPictureFiles();
 // The picture that marks the program disk: a greeting disk never carries it.
 inline constexpr const char* kProgramDiskMark = "X10C.HSL";
 
+// The show's pictures, but the program disk's mark, that dir lacks.
+std::vector<std::string> MissingShowPictures(const DriveDirs& drive);
+
 // Makes dir a greeting disk: the show's pictures but the program disk's mark, and the saved
 // NAME.DAT, all from the program disk (the NAME.DAT of the user's files when it has them). Creates
 // dir when needed. Refuses, with ProgramExit and a message saying why, when the program disk has no
