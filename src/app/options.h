@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/session.h"
+#include "host/tone_synth.h"
 
 namespace yulora {
 
@@ -20,12 +21,13 @@ struct ShowOptions {
   std::filesystem::path wav;
   std::string keys;
   std::string palette = "normal";
+  std::string speaker = "pc";
   bool headless = false;
   bool fullscreen = false;
   bool mute = false;
   bool paceReport = false;  // one pass headless, then the pace of every step
   double speed = 1.0;
-  double volume = 0.25;
+  double volume = kDefaultVolume;
   int scale = 3;
   int passes = 0;                                     // above 0: stop after that many passes
   std::optional<std::array<std::string, 3>> message;  // play as a greeting disk holding it

@@ -4,6 +4,7 @@
 
 #include "app/commands.h"
 #include "app/options.h"
+#include "app/sound_options.h"
 #include "greeting/message_text.h"
 #include "host/session.h"
 
@@ -25,7 +26,8 @@ int runProgram(int argc, char** argv) {
   app.add_option("--dump-screens", o.dumpScreens,
                  "write the screen (PNG and raw) after every show step and at every key wait");
   app.add_option("--sound-log", o.soundLog, "write each queued sound: start tick, Hz, ticks");
-  app.add_option("--wav", o.wav, "write the sound of the whole run to a WAV file");
+  app.add_option("--wav", o.wav,
+                 "write the sound of the whole run to a WAV file, at the pace of --speed");
   app.add_option("--printer", o.printer,
                  "where cards are printed: a printer device or a file taking the printer's "
                  "bytes (default: PRINTER.PRN), FILE.pdf (a page a card), lp: or lp:QUEUE (the "
@@ -43,7 +45,7 @@ int runProgram(int argc, char** argv) {
   app.add_flag("--pace-report", o.paceReport,
                "play one pass headless and report each step's machine time and every silent "
                "gap inside a song");
-  app.add_option("--volume", o.volume, "loudness from 0 to 1")->check(CLI::Range(0.0, 1.0));
+  addSoundOptions(app, o.volume, o.speaker);
   std::string message;
   app.add_option("--message", message,
                  "play as a greeting disk holding this message: \"LINE 1/LINE 2/LINE 3\" "

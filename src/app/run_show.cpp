@@ -32,8 +32,9 @@ SessionSetup showSession(ShowOptions& o) {
   if (o.disk.empty()) o.disk = defaultDisk();
   if (o.driveA.empty()) o.driveA = o.disk;
   SessionSetup setup;
-  setup.backend =
-      chooseBackend(o.headless, WindowSetup{o.scale, o.fullscreen, o.mute, o.volume, o.speed});
+  const VoiceSetup voice{o.volume, o.speed, *speakerNamed(o.speaker)};
+  setup.backend = chooseBackend(
+      o.headless, WindowSetup{o.scale, o.fullscreen, o.mute, o.volume, o.speed, voice.speaker});
   setup.machine.disk = o.disk;
   setup.machine.driveA = o.driveA;
   setup.machine.printer = makePrinterSink(o.printer, o.printerRaw);
@@ -41,7 +42,7 @@ SessionSetup showSession(ShowOptions& o) {
   setup.dumpScreens = o.dumpScreens;
   setup.soundLog = o.soundLog;
   setup.wav = o.wav;
-  setup.wavVolume = o.volume;
+  setup.wavVoice = voice;
   return setup;
 }
 

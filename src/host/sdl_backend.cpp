@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -16,8 +17,9 @@ namespace {
 
 constexpr auto kFrame = std::chrono::microseconds(16'667);
 constexpr int kAudioRate = 48'000;
-// The sound runs this far behind the machine clock so that the card never runs dry.
-constexpr double kAudioLead = 0.012;
+constexpr int kFadeSamples = kAudioRate / 500;  // 2 ms
+// The most the program waits for its last sound to play out, beyond the time it takes.
+constexpr auto kPlayOutLimit = std::chrono::seconds(1);
 
 Key keyFor(const SDL_Keysym& sym) {
   switch (sym.sym) {
@@ -89,13 +91,19 @@ SdlBackend::SdlBackend(const WindowSetup& setup) : setup_(setup) {
       want.freq = kAudioRate;
       want.format = AUDIO_F32SYS;
       want.channels = 1;
-      want.samples = 512;
+      want.samples = 1024;
+      want.callback = &SdlBackend::pullAudio;
+      want.userdata = this;
       audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+      deviceBlock_ = have.samples;
     }
     if (audio_ == 0) {
       std::fprintf(stderr, "yulora: no sound device (%s); the show runs silent\n", SDL_GetError());
     } else {
-      synth_ = std::make_unique<ToneSynth>(kAudioRate, setup.volume, setup.speed);
+      const AudioClock::Marks marks = AudioClock::marksFor(kAudioRate, deviceBlock_);
+      audioClock_ = std::make_unique<AudioClock>(kAudioRate, marks);
+      deviceQueue_ = std::make_unique<DeviceQueue>(kFadeSamples, marks.low);
+      voice_ = std::make_unique<ToneSynth>(kAudioRate, voiceSetup());
       SDL_PauseAudioDevice(audio_, 0);
     }
   }
@@ -121,13 +129,11 @@ void SdlBackend::startRealTime(Machine& machine) {
   anchorWall_ = Clock::now();
   anchorMachine_ = machine.now();
   anchored_ = true;
-  if (synth_) {
-    // Everything before now is past; start the sound here, a little behind.
+  if (voice_) {
+    // Everything before now is past; the sound starts here.
     std::vector<float> skip;
-    synth_ = std::make_unique<ToneSynth>(kAudioRate, setup_.volume, setup_.speed);
-    synth_->renderUntil({}, machine.now(), skip);
-    const std::vector<float> lead(static_cast<std::size_t>(kAudioLead * kAudioRate), 0.0f);
-    SDL_QueueAudio(audio_, lead.data(), static_cast<Uint32>(lead.size() * sizeof(float)));
+    voice_ = std::make_unique<ToneSynth>(kAudioRate, voiceSetup());
+    voice_->renderUntil({}, machine.now(), skip);
   }
 }
 
@@ -154,12 +160,53 @@ void SdlBackend::sync(Machine& machine) {
   }
 }
 
+VoiceSetup SdlBackend::voiceSetup() const {
+  return {setup_.volume, setup_.speed, setup_.speaker};
+}
+
+void SdlBackend::pullAudio(void* self, unsigned char* stream, int bytes) {
+  // On the device's thread, with the device locked.
+  auto* backend = static_cast<SdlBackend*>(self);
+  backend->deviceQueue_->pull(
+      std::span<float>(reinterpret_cast<float*>(stream), bytes / sizeof(float)));
+}
+
 void SdlBackend::feedAudio(Machine& machine) {
-  if (!synth_) return;
+  if (!voice_) return;
+  SDL_LockAudioDevice(audio_);
+  const int queued = deviceQueue_->size();
+  SDL_UnlockAudioDevice(audio_);
   samples_.clear();
-  synth_->renderUntil(machine.sound().schedule(), machine.now(), samples_);
-  if (!samples_.empty())
-    SDL_QueueAudio(audio_, samples_.data(), static_cast<Uint32>(samples_.size() * sizeof(float)));
+  voice_->renderUntil(machine.sound().schedule(), machine.now(), samples_,
+                      [&](std::vector<float>& bare) { audioClock_->fit(bare, queued); });
+  SDL_LockAudioDevice(audio_);
+  deviceQueue_->push(samples_);
+  SDL_UnlockAudioDevice(audio_);
+}
+
+void SdlBackend::playOut(Machine& machine) {
+  // What the machine has sounded so far, with a note still sounding faded out as the
+  // program ends; then silence enough to carry the last of it through the device's buffers.
+  samples_.clear();
+  voice_->renderUntil(machine.sound().schedule(), machine.now(), samples_);
+  const std::size_t fade = std::min<std::size_t>(kFadeSamples, samples_.size());
+  for (std::size_t i = 0; i < fade; ++i)
+    samples_[samples_.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+  const int padding = std::max(2 * deviceBlock_ + kFadeSamples, kAudioRate / 10);
+  samples_.insert(samples_.end(), static_cast<std::size_t>(padding), 0.0f);
+  SDL_LockAudioDevice(audio_);
+  deviceQueue_->push(samples_);
+  const int queued = deviceQueue_->size();
+  SDL_UnlockAudioDevice(audio_);
+  const auto deadline = Clock::now() + kPlayOutLimit +
+                        std::chrono::milliseconds(1000LL * (queued - padding) / kAudioRate);
+  for (;;) {
+    SDL_LockAudioDevice(audio_);
+    const int left = deviceQueue_->size();
+    SDL_UnlockAudioDevice(audio_);
+    if (left == 0 || Clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 void SdlBackend::present(Machine& machine) {
@@ -245,8 +292,10 @@ void SdlBackend::pumpEvents(Machine& machine) {
   }
 }
 
-void SdlBackend::finish(Machine&) {
-  if (audio_) SDL_PauseAudioDevice(audio_, 1);
+void SdlBackend::finish(Machine& machine) {
+  if (!audio_) return;
+  if (voice_ && anchored_) playOut(machine);
+  SDL_PauseAudioDevice(audio_, 1);
 }
 
 }  // namespace yulora

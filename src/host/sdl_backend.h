@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "host/audio_clock.h"
 #include "host/backend.h"
+#include "host/device_queue.h"
 #include "host/tone_synth.h"
 #include "machine/machine_clock.h"
 #include "machine/palette.h"
@@ -22,8 +24,9 @@ struct WindowSetup {
   int scale = 3;
   bool fullscreen = false;
   bool mute = false;
-  double volume = 0.25;
+  double volume = kDefaultVolume;
   double speed = 1.0;
+  SpeakerKind speaker = SpeakerKind::Pc;
 };
 
 // The show in a window: the screen scaled up with crisp pixels at the monitor's 4:3, the tone
@@ -46,7 +49,10 @@ class SdlBackend : public Backend {
 
   void present(Machine& machine);
   void pumpEvents(Machine& machine);
+  VoiceSetup voiceSetup() const;
   void feedAudio(Machine& machine);
+  void playOut(Machine& machine);
+  static void pullAudio(void* self, unsigned char* stream, int bytes);
   void toggleFullscreen();
   Clock::time_point wallFor(MachineTicks t) const;
 
@@ -56,7 +62,10 @@ class SdlBackend : public Backend {
   SDL_Texture* screenTexture_ = nullptr;
   SDL_Texture* scaledTexture_ = nullptr;
   unsigned audio_ = 0;
-  std::unique_ptr<ToneSynth> synth_;
+  int deviceBlock_ = 0;
+  std::unique_ptr<ToneSynth> voice_;
+  std::unique_ptr<AudioClock> audioClock_;
+  std::unique_ptr<DeviceQueue> deviceQueue_;  // shared with the device's thread, under its lock
   std::vector<float> samples_;
   Clock::time_point anchorWall_;
   MachineTicks anchorMachine_ = 0;

@@ -54,7 +54,7 @@ int runSession(const SessionSetup& setup, const SessionBody& body) {
   if (!setup.wav.empty()) {
     try {
       writeWavFile(machine->sound().schedule(),
-                   std::max(machine->now(), machine->sound().endTime()), setup.wavVolume,
+                   std::max(machine->now(), machine->sound().endTime()), setup.wavVoice,
                    setup.wav.string());
     } catch (const std::exception& e) {
       code = reportExit(ProgramExit{1, e.what()});

@@ -1,51 +1,48 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
-#include "machine/machine_clock.h"
-#include "machine/sound_queue.h"
+#include "host/speaker.h"
+#include "host/square_waves.h"
 
 namespace yulora {
 
-// Turns the tone generator's schedule into samples: a square wave at each entry's frequency,
-// as the speaker gives it, built from its odd harmonics below the top of hearing so that high
-// notes do not alias. Each tone fades in and out over a couple of milliseconds inside its own
-// samples, so it starts and stops without a click and keeps its exact length. Sample i sounds
-// at machine time i / sampleRate * speed; every entry covers the samples from the first at or
-// after its start to the first at or after its end, computed from the tick count alone, so
-// nothing drifts however long the run. No sample exceeds `volume` (at most 1).
+// The volume the show plays at unless told otherwise: about -16 LUFS over a whole show,
+// through either speaker.
+inline constexpr double kDefaultVolume = 0.65;
+
+struct VoiceSetup {
+  double volume = kDefaultVolume;  // 0 to 1; nothing clips at 1
+  double speed = 1.0;              // machine seconds per second of sound
+  SpeakerKind speaker = SpeakerKind::Pc;
+};
+
+// The machine's voice, as every backend plays it: the tone generator's schedule rendered as
+// band-limited square waves (SquareWaves), then through the speaker. Sample i sounds at
+// machine time i / sampleRate * speed.
 class ToneSynth {
  public:
-  ToneSynth(int sampleRate, double volume, double speed = 1.0);
+  ToneSynth(int sampleRate, const VoiceSetup& setup);
+  ToneSynth(int sampleRate, double volume, double speed = 1.0,
+            SpeakerKind speaker = SpeakerKind::Pc)
+      : ToneSynth(sampleRate, VoiceSetup{volume, speed, speaker}) {}
 
-  // Appends the samples up to machine time `until` (exclusive) to out. The schedule is the
-  // queue's, which only grows; entries that start before `until` must already be in it.
+  // Appends the samples up to machine time `until` (exclusive). `beforeSpeaker`, when given,
+  // sees the bare tones first (silence exactly 0) and may add or drop samples of silence.
   void renderUntil(const std::vector<SoundEntry>& schedule, MachineTicks until,
-                   std::vector<float>& out);
-  std::int64_t samplesRendered() const { return next_; }
-  int sampleRate() const { return rate_; }
-
+                   std::vector<float>& out,
+                   const std::function<void(std::vector<float>&)>& beforeSpeaker = {});
+  std::int64_t samplesRendered() const { return waves_.samplesRendered(); }
+  int sampleRate() const { return waves_.sampleRate(); }
   // The first sample at or after machine time t.
-  std::int64_t sampleAt(MachineTicks t) const;
+  std::int64_t sampleAt(MachineTicks t) const { return waves_.sampleAt(t); }
 
  private:
-  struct Voice {
-    int frequency = 0;
-    std::int64_t first = 0, end = 0;  // samples [first, end)
-    std::vector<double> weights;      // of the odd harmonics 1, 3, 5, ...
-    double ramp = 1;                  // fade length in samples
-  };
-  void startVoice(const SoundEntry& e);
-  float sample(std::int64_t i) const;
-
-  int rate_;
-  double volume_;
-  double speed_;
-  std::int64_t next_ = 0;  // next sample to render
-  std::size_t entry_ = 0;  // first schedule entry that may still sound
-  Voice voice_;            // the entry at entry_, once it has begun
-  bool voiceReady_ = false;
+  SquareWaves waves_;
+  Speaker speaker_;
+  std::vector<float> bare_;
 };
 
 }  // namespace yulora

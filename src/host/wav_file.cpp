@@ -27,9 +27,9 @@ constexpr MachineTicks kChunk = kTicksPerSecond;
 
 }  // namespace
 
-void writeWavFile(const std::vector<SoundEntry>& schedule, MachineTicks until, double volume,
-                  const std::string& path) {
-  ToneSynth synth(kWavSampleRate, volume);
+void writeWavFile(const std::vector<SoundEntry>& schedule, MachineTicks until,
+                  const VoiceSetup& voice, const std::string& path) {
+  ToneSynth synth(kWavSampleRate, voice);
   const std::int64_t total = synth.sampleAt(until);
   if (total * 2 > 0xFFFF'FFFFLL - 36) throw std::runtime_error("too long for a WAV file: " + path);
   std::ofstream out(path, std::ios::binary);

@@ -67,7 +67,7 @@ void WebBackend::startRealTime(Machine& machine) {
   const int rate = yulora_web_audio_rate();
   if (rate > 0) {
     // Everything before now is past; the sound starts here.
-    synth_ = std::make_unique<ToneSynth>(rate, setup_.volume);
+    synth_ = std::make_unique<ToneSynth>(rate, setup_.volume, 1.0, setup_.speaker);
     std::vector<float> skip;
     synth_->renderUntil({}, machine.now(), skip);
   }

@@ -31,7 +31,7 @@ constexpr MachineTicks kTenth = kTicksPerSecond / 10;
 
 TEST(RecordingBackend, FramesShowTheScreenAsTheClockReachesEachFrameTime) {
   KeepingSink sink;
-  RecordingBackend recorder(sink, 10, 0.5);
+  RecordingBackend recorder(sink, 10, VoiceSetup{0.5});
   Machine m(MachineSetup{}, recorder);
   m.screen().setPixel(0, 0, 2);
   m.advance(kTenth * 7 / 2);  // before the show: not recorded
@@ -49,7 +49,7 @@ TEST(RecordingBackend, FramesShowTheScreenAsTheClockReachesEachFrameTime) {
 
 TEST(RecordingBackend, RunsOnUntilTheLastSoundHasPlayedWithTheVoicesOwnSamples) {
   KeepingSink sink;
-  RecordingBackend recorder(sink, 10, 0.5);
+  RecordingBackend recorder(sink, 10, VoiceSetup{0.5});
   Machine m(MachineSetup{}, recorder);
   m.advance(kTenth * 7 / 2);
   recorder.startRealTime(m);
