@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "host/tone_synth.h"
@@ -67,6 +69,7 @@ TEST(RecordingBackend, RunsOnUntilTheLastSoundHasPlayedWithTheVoicesOwnSamples) 
   voice.renderUntil(m.sound().schedule(), end, whole);
   const std::vector<float> shown(whole.begin() + voice.sampleAt(start), whole.end());
   EXPECT_EQ(sink.samples, shown);
+  EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](float v) { return std::isnan(v); }), 0);
 }
 
 }  // namespace
