@@ -5,6 +5,7 @@
 #include "app/options.h"
 #include "app/web_page.h"
 #include "greeting/greeting_disk.h"
+#include "greeting/message_text.h"
 #include "machine/program_exit.h"
 
 namespace yulora {
@@ -19,25 +20,6 @@ struct CreateDiskOptions {
   std::string message;
   bool force = false;
 };
-
-// Stand-in until the shared reader of "LINE 1/LINE 2/LINE 3" lands.
-std::array<std::string, 3> messageFromText(std::string_view text) {
-  std::array<std::string, 3> lines;
-  std::size_t k = 0;
-  for (char c : text) {
-    if (c == '/') {
-      if (++k == 3) throw ProgramExit{1, "a message has three lines at most"};
-      continue;
-    }
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (!((c >= 'A' && c <= 'Z') || c == ' ' || c == '\'' || c == '-'))
-      throw ProgramExit{
-          1, std::string("a message line takes letters, blank, apostrophe and dash, not ") + c};
-    if (lines[k].size() == 10) throw ProgramExit{1, "a message line takes ten characters at most"};
-    lines[k] += c;
-  }
-  return lines;
-}
 
 int makeWebPage(WebPageRequest request, const char* command) {
   try {
@@ -99,7 +81,7 @@ void addGreetingCommands(CLI::App& app, CommandAction& action) {
         request.programDisk = from;
         request.webBuild = o->webBuild.empty() ? defaultWebBuild() : o->webBuild;
         try {
-          if (!o->message.empty()) request.message = messageFromText(o->message);
+          if (!o->message.empty()) request.message = MessageLinesFromText(o->message);
         } catch (const ProgramExit& e) {
           std::fprintf(stderr, "yulora create-disk: %s\n", e.message.c_str());
           return e.code;
