@@ -7,7 +7,7 @@ WEBCORE := build-web
 WEB := $(BUILD)/web
 EMCC_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: deps configure native build web run test test-fast asan bench format clean
+.PHONY: deps configure native build web run test test-fast asan bench format clean install package
 
 deps:
 	@tools/install-deps.sh
@@ -45,6 +45,17 @@ asan: deps build $(ASAN)/CMakeCache.txt
 	@cd $(ASAN) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 test: test-fast asan
+
+# make install PREFIX=DIR (default /usr/local): the program, its disk, menu entry, icons and
+# manual page.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# build/yulora_VERSION_ARCH.deb
+package: build
+	@cd $(BUILD) && cpack --config CPackConfig.cmake >/dev/null
+	@ls $(BUILD)/yulora_*.deb
 
 # The window half of the pacing benchmark needs a display; without one it runs under Xvfb.
 bench: build

@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libcli11-dev xvfb xauth sox ccache
   libcairo2-dev libcups2-dev cups cups-daemon poppler-utils
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
-  emscripten node-acorn python3 chromium ffmpeg)
+  emscripten node-acorn python3 chromium ffmpeg
+  desktop-file-utils appstream lintian dpkg-dev file man-db)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -34,12 +34,12 @@ int makeWebPage(WebPageRequest request, const char* command) {
 }
 
 // The program disk: this command's --disk, else the one given before the command, else the
-// one beside the executable.
-std::filesystem::path programDisk(const CLI::App& app, const CreateDiskOptions& o) {
-  if (!o.disk.empty()) return o.disk;
+// program's own (with the user's files).
+DriveDirs programDisk(const CLI::App& app, const CreateDiskOptions& o) {
+  if (!o.disk.empty()) return programDrive(o.disk);
   const CLI::Option* shown = app.get_option_no_throw("--disk");
-  if (shown && shown->count() > 0) return shown->as<std::string>();
-  return defaultDisk();
+  if (shown && shown->count() > 0) return programDrive(shown->as<std::string>());
+  return programDrive({});
 }
 
 }  // namespace
@@ -67,14 +67,14 @@ void addGreetingCommands(CLI::App& app, CommandAction& action) {
                   "executable)")
       ->needs(web);
   cmd->add_option("--disk", o->disk,
-                  "the program disk to copy from (default: the program disk beside the "
-                  "executable)");
+                  "the program disk to copy from (default: the program's own disk, with the "
+                  "message saved in $XDG_DATA_HOME/yulora when it is installed)");
   cmd->add_flag("--force", o->force, "replace files DIR already holds");
   cmd->callback([&app, &action, o] {
     if (o->dir.empty() && o->web.empty())
       throw CLI::ValidationError("create-disk", "name DIR or --web OUT.html");
     action = [&app, o] {
-      const std::filesystem::path from = programDisk(app, *o);
+      const DriveDirs from = programDisk(app, *o);
       if (!o->web.empty()) {
         WebPageRequest request;
         request.out = o->web;
@@ -91,7 +91,7 @@ void addGreetingCommands(CLI::App& app, CommandAction& action) {
       try {
         const auto names = MakeGreetingDisk(from, o->dir, o->force);
         std::printf("%s is a greeting disk: %zu files copied from %s\n", o->dir.c_str(),
-                    names.size(), from.c_str());
+                    names.size(), from.disk.c_str());
         return 0;
       } catch (const ProgramExit& e) {
         std::fprintf(stderr, "yulora create-disk: %s\n", e.message.c_str());

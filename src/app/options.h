@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/program_files.h"
 #include "host/session.h"
 #include "host/tone_synth.h"
 
@@ -12,10 +13,12 @@ namespace yulora {
 
 // How the show is run, from the command line.
 struct ShowOptions {
-  std::filesystem::path disk;           // empty: the program disk beside the executable
-  std::filesystem::path driveA;         // empty: the same as disk
-  std::string printer = "PRINTER.PRN";  // device, file, FILE.pdf, lp: or lp:QUEUE
-  bool printerRaw = false;              // a print queue gets the printer's own bytes
+  std::filesystem::path disk;    // empty: the program's own disk (programDrive)
+  std::filesystem::path driveA;  // empty: the same as disk
+  // Device, file, FILE.pdf, lp: or lp:QUEUE; empty: PRINTER.PRN, among the user's files when
+  // the program is installed.
+  std::string printer;
+  bool printerRaw = false;  // a print queue gets the printer's own bytes
   std::filesystem::path dumpScreens;
   std::filesystem::path soundLog;
   std::filesystem::path wav;
@@ -29,12 +32,10 @@ struct ShowOptions {
   double speed = 1.0;
   double volume = kDefaultVolume;
   int scale = 3;
-  int passes = 0;                                     // above 0: stop after that many passes
-  std::optional<std::array<std::string, 3>> message;  // play as a greeting disk holding it
+  int passes = 0;  // above 0: stop after that many passes
+  std::optional<std::array<std::string, 3>> message;
+  std::string messageText;  // --message as typed  // play as a greeting disk holding it
 };
-
-// The program disk built beside the executable.
-std::filesystem::path defaultDisk();
 
 // The run the options ask for; fills in the disks left empty.
 SessionSetup showSession(ShowOptions& options);

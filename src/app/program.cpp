@@ -10,12 +10,11 @@
 
 namespace yulora {
 
-int runProgram(int argc, char** argv) {
-  CLI::App app{"Yulora: a holiday greeting show for the four-colour screen.", "yulora"};
-  ShowOptions o;
+void defineCommandLine(CLI::App& app, ShowOptions& o, CommandAction& action) {
   app.add_option("--disk", o.disk,
-                 "directory that serves as the current drive (default: the program disk "
-                 "beside the executable)");
+                 "directory that serves as the current drive, for the picture files and "
+                 "NAME.DAT alike (default: the program's own disk; when it is installed, "
+                 "NAME.DAT and PRINTER.PRN go to $XDG_DATA_HOME/yulora)");
   app.add_option("--drive-a", o.driveA, "directory that drive A: names (default: --disk)");
   app.add_flag("--headless", o.headless,
                "run without a window or sound device, as fast as "
@@ -30,8 +29,9 @@ int runProgram(int argc, char** argv) {
                  "write the sound of the whole run to a WAV file, at the pace of --speed");
   app.add_option("--printer", o.printer,
                  "where cards are printed: a printer device or a file taking the printer's "
-                 "bytes (default: PRINTER.PRN), FILE.pdf (a page a card), lp: or lp:QUEUE (the "
-                 "print service's default printer or that queue)");
+                 "bytes (default: PRINTER.PRN, in $XDG_DATA_HOME/yulora when installed), "
+                 "FILE.pdf (a page a card), lp: or lp:QUEUE (the print service's default printer "
+                 "or that queue)");
   app.add_flag("--printer-raw", o.printerRaw,
                "send the dot-matrix printer's own bytes to the print queue, not a PDF page");
   app.add_option("--palette", o.palette, "colour set: normal or alternate")
@@ -46,17 +46,22 @@ int runProgram(int argc, char** argv) {
                "play one pass headless and report each step's machine time and every silent "
                "gap inside a song");
   addSoundOptions(app, o.volume, o.speaker);
-  std::string message;
-  app.add_option("--message", message,
+  app.add_option("--message", o.messageText,
                  "play as a greeting disk holding this message: \"LINE 1/LINE 2/LINE 3\" "
                  "(nothing is written to the disk)");
 
-  CommandAction action;
   addPictureCommands(app, action);
   addSongCommands(app, action);
   addGreetingCommands(app, action);
   addPrintingCommands(app, action);
   addRecordCommand(app, action);
+}
+
+int runProgram(int argc, char** argv) {
+  CLI::App app{"Yulora: a holiday greeting show for the four-colour screen.", "yulora"};
+  ShowOptions o;
+  CommandAction action;
+  defineCommandLine(app, o, action);
 
   try {
     app.parse(argc, argv);
@@ -64,9 +69,9 @@ int runProgram(int argc, char** argv) {
     return app.exit(e);
   }
   if (action) return action();
-  if (!message.empty()) {
+  if (!o.messageText.empty()) {
     try {
-      o.message = MessageLinesFromText(message);
+      o.message = MessageLinesFromText(o.messageText);
     } catch (const ProgramExit& e) {
       return reportExit(e);
     }

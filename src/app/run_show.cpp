@@ -11,12 +11,6 @@
 
 namespace yulora {
 
-std::filesystem::path defaultDisk() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path("disk") : exe.parent_path() / "disk";
-}
-
 namespace {
 
 int secondOfDayNow() {
@@ -26,16 +20,28 @@ int secondOfDayNow() {
   return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
 }
 
+// Cards go to PRINTER.PRN in the current directory, or among the user's files when the
+// program disk keeps them apart.
+std::filesystem::path defaultPrinter(const DriveDirs& drive) {
+  if (drive.userFiles.empty()) return "PRINTER.PRN";
+  std::error_code ec;
+  std::filesystem::create_directories(drive.userFiles, ec);
+  return drive.userFiles / "PRINTER.PRN";
+}
+
 }  // namespace
 
 SessionSetup showSession(ShowOptions& o) {
-  if (o.disk.empty()) o.disk = defaultDisk();
-  if (o.driveA.empty()) o.driveA = o.disk;
+  const DriveDirs drive = programDrive(o.disk);
+  o.disk = drive.disk;
+  if (o.driveA.empty()) o.driveA = drive.disk;
+  if (o.printer.empty()) o.printer = defaultPrinter(drive).string();
   SessionSetup setup;
   const VoiceSetup voice{o.volume, o.speed, *speakerNamed(o.speaker)};
   setup.backend = chooseBackend(
       o.headless, WindowSetup{o.scale, o.fullscreen, o.mute, o.volume, o.speed, voice.speaker});
-  setup.machine.disk = o.disk;
+  setup.machine.disk = drive.disk;
+  setup.machine.userFiles = drive.userFiles;
   setup.machine.driveA = o.driveA;
   setup.machine.printer = makePrinterSink(o.printer, o.printerRaw);
   setup.machine.startSecondOfDay = secondOfDayNow();

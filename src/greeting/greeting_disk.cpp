@@ -42,28 +42,34 @@ const std::vector<std::string>& ShowPictureFiles() {
   return names;
 }
 
-std::vector<std::string> MissingShowPictures(const fs::path& dir) {
+std::vector<std::string> MissingShowPictures(const DriveDirs& drive) {
   std::vector<std::string> missing;
   std::error_code ec;
   for (const std::string& n : ShowPictureFiles())
-    if (n != kProgramDiskMark && !fs::is_regular_file(fileIn(dir, n), ec)) missing.push_back(n);
+    if (n != kProgramDiskMark && !fs::is_regular_file(DosFiles(drive, drive.disk).resolve(n), ec))
+      missing.push_back(n);
   return missing;
 }
 
-std::vector<std::string> MakeGreetingDisk(const fs::path& programDisk, const fs::path& dir,
+std::vector<std::string> MakeGreetingDisk(const DriveDirs& programDrive, const fs::path& dir,
                                           bool force) {
+  const fs::path& programDisk = programDrive.disk;
+  auto source = [&](const std::string& n) {
+    return DosFiles(programDrive, programDisk).resolve(n);
+  };
   std::error_code ec;
   if (!fs::is_directory(programDisk, ec))
     refuse("the program disk " + programDisk.string() + " is not a directory");
-  if (!HasCompleteNameFile(programDisk))
-    refuse(programDisk.string() + " has no complete " + kNameFile +
+  if (!HasCompleteNameFile(programDrive))
+    refuse((programDrive.userFiles.empty() ? programDisk : programDrive.userFiles).string() +
+           " has no complete " + kNameFile +
            " (three message lines); save a message with the greeting menu's "
            "\"1. Create a Greeting Disk\" first");
 
   std::vector<std::string> names;
   for (const std::string& n : ShowPictureFiles())
     if (n != kProgramDiskMark) names.push_back(n);
-  const std::vector<std::string> missing = MissingShowPictures(programDisk);
+  const std::vector<std::string> missing = MissingShowPictures(programDrive);
   if (!missing.empty())
     refuse("the program disk " + programDisk.string() + " lacks " + joined(missing));
   names.push_back(kNameFile);  // last: the disk plays on its own only once all is there
@@ -88,7 +94,7 @@ std::vector<std::string> MakeGreetingDisk(const fs::path& programDisk, const fs:
   if (present(mark) && !fs::remove(mark, ec))
     refuse("cannot remove " + mark.string() + ": " + ec.message());
   for (const std::string& n : names) {
-    const fs::path from = fileIn(programDisk, n);
+    const fs::path from = source(n);
     const fs::path to = fileIn(dir, n);
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
     if (ec) refuse("cannot copy " + from.string() + " to " + to.string() + ": " + ec.message());

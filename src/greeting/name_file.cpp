@@ -19,8 +19,8 @@ void WriteNameFile(ShowState& s) {
   }
 }
 
-bool HasCompleteNameFile(const std::filesystem::path& dir) {
-  DosFiles files(dir, dir);
+bool HasCompleteNameFile(const DriveDirs& drive) {
+  DosFiles files(drive, drive.disk);
   try {
     files.openForReading(kNameFile);
     for (int k = 1; k <= 3; ++k) files.readItem();

@@ -6,7 +6,7 @@ namespace yulora {
 
 Machine::Machine(const MachineSetup& setup, MachineObserver& host)
     : observers_{&host},
-      files_(setup.disk, setup.driveA),
+      files_(DriveDirs{setup.disk, setup.userFiles}, setup.driveA),
       printer_(setup.printer),
       startSecondOfDay_(setup.startSecondOfDay) {}
 

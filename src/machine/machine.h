@@ -20,6 +20,7 @@ namespace yulora {
 
 struct MachineSetup {
   std::filesystem::path disk = ".";
+  std::filesystem::path userFiles;  // empty: the disk keeps the user's files (DriveDirs)
   std::filesystem::path driveA = ".";
   std::shared_ptr<PrinterSink> printer;  // none: every print job fails
   int startSecondOfDay = 12 * 3600;      // time of day when the program starts
