@@ -69,7 +69,7 @@ void WebBackend::startRealTime(Machine& machine) {
     // Everything before now is past; the sound starts here.
     synth_ = std::make_unique<ToneSynth>(rate, setup_.volume, 1.0, setup_.speaker);
     std::vector<float> skip;
-    synth_->renderUntil({}, machine.now(), skip);
+    synth_->renderUntil(machine.sound().schedule(), machine.now(), skip);
   }
 }
 
@@ -84,7 +84,8 @@ void WebBackend::sync(Machine& machine) {
   const double target = wallFor(machine.now());
   const double wall = yulora_web_clock();
   if (wall - target > kGiveUp) {
-    startRealTime(machine);
+    // Pick up from here: the show and its sound go on where they were, a little later.
+    anchorWall_ += wall - target;
     return;
   }
   if (target - wall > lead) {
