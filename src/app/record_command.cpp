@@ -93,10 +93,12 @@ int recordInto(RecordingSink& sink, SessionSetup setup, const ShowOptions& o, in
                const ShowSpan& span, long& frames) {
   ProgressBar progress(toSeconds(span.end - span.start), stdout);
   setup.backend = [&]() -> std::unique_ptr<Backend> {
-    return std::make_unique<RecordingBackend>(sink, fps, o.volume, [&](MachineTicks done, long n) {
-      progress.update(toSeconds(done), n);
-      frames = n;
-    });
+    return std::make_unique<RecordingBackend>(
+        sink, fps, VoiceSetup{setup.wavVoice.volume, 1.0, setup.wavVoice.speaker},
+        [&](MachineTicks done, long n) {
+          progress.update(toSeconds(done), n);
+          frames = n;
+        });
   };
   const int code = runSession(setup, [&](Machine& m, Backend& b) { playShow(m, b, o); });
   progress.finish();

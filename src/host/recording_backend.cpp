@@ -8,9 +8,10 @@
 
 namespace yulora {
 
-RecordingBackend::RecordingBackend(RecordingSink& sink, int fps, double volume, Progress progress)
+RecordingBackend::RecordingBackend(RecordingSink& sink, int fps, const VoiceSetup& voice,
+                                   Progress progress)
     : sink_(sink), fps_(fps), progress_(std::move(progress)) {
-  if (sink.soundRate() > 0) synth_ = std::make_unique<ToneSynth>(sink.soundRate(), volume);
+  if (sink.soundRate() > 0) synth_ = std::make_unique<ToneSynth>(sink.soundRate(), voice);
 }
 
 MachineTicks RecordingBackend::frameTime(long k) const {

@@ -21,7 +21,7 @@ class RecordingBackend : public Backend {
   // Called after each frame with the machine time recorded and the frames written.
   using Progress = std::function<void(MachineTicks recorded, long frames)>;
 
-  RecordingBackend(RecordingSink& sink, int fps, double volume, Progress progress = {});
+  RecordingBackend(RecordingSink& sink, int fps, const VoiceSetup& voice, Progress progress = {});
 
   void startRealTime(Machine& machine) override;
   void sync(Machine& machine) override;

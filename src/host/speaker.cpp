@@ -32,8 +32,12 @@ std::optional<SpeakerKind> speakerNamed(std::string_view name) {
 Speaker::Speaker(SpeakerKind kind, int sampleRate, double inputPeak) {
   const double pi = std::numbers::pi;
   // Bilinear transform with the corners prewarped.
+  // A corner at or past half the sample rate would make the filter blow up (low device rates).
+  auto prewarp = [&](double corner) {
+    return std::tan(pi * std::min(corner, 0.45 * sampleRate) / sampleRate);
+  };
   auto firstOrder = [&](double corner, bool highPass) {
-    const double k = std::tan(pi * corner / sampleRate);
+    const double k = prewarp(corner);
     Section s;
     const double norm = 1 / (1 + k);
     s.b0 = (highPass ? 1 : k) * norm;
@@ -43,7 +47,7 @@ Speaker::Speaker(SpeakerKind kind, int sampleRate, double inputPeak) {
   };
   // Q = 1: with the first-order section, a Butterworth response of the third order.
   auto secondOrder = [&](double corner, bool highPass) {
-    const double k = std::tan(pi * corner / sampleRate);
+    const double k = prewarp(corner);
     const double norm = 1 / (1 + k + k * k);
     Section s;
     if (highPass) {

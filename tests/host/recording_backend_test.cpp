@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "host/tone_synth.h"
@@ -31,7 +33,7 @@ constexpr MachineTicks kTenth = kTicksPerSecond / 10;
 
 TEST(RecordingBackend, FramesShowTheScreenAsTheClockReachesEachFrameTime) {
   KeepingSink sink;
-  RecordingBackend recorder(sink, 10, 0.5);
+  RecordingBackend recorder(sink, 10, VoiceSetup{0.5});
   Machine m(MachineSetup{}, recorder);
   m.screen().setPixel(0, 0, 2);
   m.advance(kTenth * 7 / 2);  // before the show: not recorded
@@ -49,7 +51,7 @@ TEST(RecordingBackend, FramesShowTheScreenAsTheClockReachesEachFrameTime) {
 
 TEST(RecordingBackend, RunsOnUntilTheLastSoundHasPlayedWithTheVoicesOwnSamples) {
   KeepingSink sink;
-  RecordingBackend recorder(sink, 10, 0.5);
+  RecordingBackend recorder(sink, 10, VoiceSetup{0.5});
   Machine m(MachineSetup{}, recorder);
   m.advance(kTenth * 7 / 2);
   recorder.startRealTime(m);
@@ -67,6 +69,7 @@ TEST(RecordingBackend, RunsOnUntilTheLastSoundHasPlayedWithTheVoicesOwnSamples) 
   voice.renderUntil(m.sound().schedule(), end, whole);
   const std::vector<float> shown(whole.begin() + voice.sampleAt(start), whole.end());
   EXPECT_EQ(sink.samples, shown);
+  EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](float v) { return std::isnan(v); }), 0);
 }
 
 }  // namespace
