@@ -1,4 +1,4 @@
-// Shows that the machine clock paces the show: a step of waits adding up to 300,000 delay units
+// Shows that the machine clock paces the show: a step of waits adding up to 340,000 delay units
 // takes ten seconds of wall-clock time in the window while the process sleeps, and a fraction of
 // a second headless.
 #include <sys/resource.h>
@@ -9,9 +9,9 @@
 
 #include "core/paced_delay.h"
 #include "core/show_state.h"
-#include "platform/headless_backend.h"
-#include "platform/program_exit.h"
-#include "platform/sdl_backend.h"
+#include "host/headless_backend.h"
+#include "host/sdl_backend.h"
+#include "machine/program_exit.h"
 
 using namespace yulora;
 
@@ -23,18 +23,19 @@ double cpuSeconds() {
   return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// Ten waits of 30000 units with a little drawing between them, like a scene's script.
+// Twenty waits of 17000 units (half a second each; a wait is at most 32767 units) with a
+// little drawing between them, like a scene's script.
 void waitingStep(ShowState& s) {
-  for (int i = 0; i < 10; ++i) {
-    s.machine.fillBox(12 + 20 * i, 11, 30 + 20 * i, 40, i % 4);
-    wait(s, 30000);
+  for (int i = 0; i < 20; ++i) {
+    s.machine.fillBox(12 + 10 * i, 11, 20 + 10 * i, 40, i % 4);
+    wait(s, static_cast<std::int16_t>(kDelayUnitsPerSecond / 2));
   }
 }
 
-void measure(const char* name, Backend& backend, SdlBackend* window) {
+void measure(const char* name, Backend& backend) {
   Machine m(MachineSetup{}, backend);
   ShowState s(m);
-  if (window) window->rebase(m);
+  backend.startRealTime(m);
   const MachineTicks startMachine = m.now();
   const double cpu0 = cpuSeconds();
   const auto t0 = std::chrono::steady_clock::now();
@@ -49,10 +50,10 @@ void measure(const char* name, Backend& backend, SdlBackend* window) {
 
 int main() {
   HeadlessBackend headless;
-  measure("headless", headless, nullptr);
+  measure("headless", headless);
   try {
     SdlBackend window(WindowSetup{2, false, true, 0.0, 1.0});
-    measure("window", window, &window);
+    measure("window", window);
   } catch (const ProgramExit& e) {
     std::printf("window    skipped: %s (run under xvfb-run)\n", e.message.c_str());
   }

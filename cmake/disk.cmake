@@ -20,4 +20,6 @@ endforeach()
 
 add_custom_target(disk ALL DEPENDS ${YULORA_DISK_FILES})
 # The tests look at the disk the build made.
-add_dependencies(yulora_tests disk)
+if(TARGET yulora_tests)
+  add_dependencies(yulora_tests disk)
+endif()

@@ -60,7 +60,7 @@ void FieldInput(ShowState& s) {
     printInPlace(m, std::string(1, static_cast<char>(column < end ? blink : ' ')));
     blink = 127 - blink;
     if (!shown) {
-      m.dumpScreen("key");
+      m.markScreen("key");
       shown = true;
     }
 

@@ -13,7 +13,7 @@ void RunShow(ShowState& s, const std::array<ShowStep, kShowSteps>& steps, int ma
       if (s.scene.pace) s.scene.pace->stepDone(i + 1, start, s.machine.now());
       char label[16];
       std::snprintf(label, sizeof label, "step%02d", i + 1);
-      s.machine.dumpScreen(label);
+      s.machine.markScreen(label);
     }
   } while (s.ShowLoopFlag == kTrue && (maxPasses <= 0 || ++passes < maxPasses));
 }

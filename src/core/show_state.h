@@ -8,7 +8,7 @@
 #include "graphics/picture_state.h"
 #include "graphics/snow_state.h"
 #include "graphics/sprite_state.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "printing/print_state.h"
 #include "show/music_state.h"
 #include "show/scene_state.h"

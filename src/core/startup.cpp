@@ -2,7 +2,7 @@
 
 #include "core/calibration.h"
 #include "graphics/snowfall.h"
-#include "platform/dos_error.h"
+#include "machine/dos_error.h"
 
 namespace yulora {
 

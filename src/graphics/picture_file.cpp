@@ -9,8 +9,8 @@
 
 #include "graphics/picture_state.h"
 #include "graphics/sprite_block.h"
-#include "platform/palette.h"
-#include "platform/png_writer.h"
+#include "image/png_writer.h"
+#include "machine/palette.h"
 
 namespace yulora {
 

@@ -3,9 +3,9 @@
 #include <system_error>
 
 #include "greeting/name_file.h"
-#include "platform/dos_error.h"
-#include "platform/dos_files.h"
-#include "platform/program_exit.h"
+#include "machine/dos_error.h"
+#include "machine/dos_files.h"
+#include "machine/program_exit.h"
 
 namespace yulora {
 

@@ -93,7 +93,7 @@ void CreateGreetingDisk(ShowState& s) {
   for (const Placed& p : kMake) printPlaced(s, p);
 
   KeyboardFlush(s);
-  m.dumpScreen("key");
+  m.markScreen("key");
   m.waitKey("the greeting disk instructions");
 }
 

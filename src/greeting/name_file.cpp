@@ -1,8 +1,8 @@
 #include "greeting/name_file.h"
 
-#include "platform/dos_error.h"
-#include "platform/dos_files.h"
-#include "platform/program_exit.h"
+#include "machine/dos_error.h"
+#include "machine/dos_files.h"
+#include "machine/program_exit.h"
 
 namespace yulora {
 

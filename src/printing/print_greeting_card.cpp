@@ -87,7 +87,7 @@ void composeOwnWords(ShowState& s) {
     m.printAt(24, 15, "(P)rint, or (E)xit - ");
     m.locate(24, 36);
     KeyboardFlush(s);
-    m.dumpScreen("key");
+    m.markScreen("key");
     const Key k = m.waitKey("the (P)rint, or (E)xit question");
     const char c = k.empty() ? 0 : k[0];
     if (c == 'e' || c == 'E') {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/png_writer.h"
+#include "image/png_writer.h"
 
 namespace yulora {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/paced_delay.h"
-#include "platform/dos_error.h"
+#include "machine/dos_error.h"
 
 namespace yulora {
 
@@ -125,7 +125,7 @@ void DumpOkidata(ShowState& s) {
 void PrintScreenJob(ShowState& s) {
   Machine& m = s.machine;
   PrinterPort& printer = m.printer();
-  m.dumpScreen("print");
+  m.markScreen("print");
   try {
     printer.printLine("\x07");
     if (s.print.PrinterChoice == 1) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/show_state.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace yulora {
 

@@ -36,13 +36,24 @@ void snowStep(ShowState& s) {
   AdvanceSnow(s, 1);
 }
 
+namespace {
+
+std::string slotNames(std::initializer_list<int> slots) {
+  std::string names;
+  for (int slot : slots) names += (names.empty() ? "" : "+") + std::to_string(slot);
+  return names;
+}
+
+}  // namespace
+
 void play(ShowState& s, std::initializer_list<int> slots) {
-  if (s.scene.pace) s.scene.pace->songPlayed(s.machine.now(), s.machine.sound().endTime(), false);
+  if (s.scene.pace)
+    s.scene.pace->songPlayed(s.machine.now(), s.machine.sound().endTime(), slotNames(slots));
   PlaySlots(s, slots);
 }
 
 void finishSong(ShowState& s) {
-  if (s.scene.pace) s.scene.pace->songPlayed(s.machine.now(), s.machine.sound().endTime(), true);
+  if (s.scene.pace) s.scene.pace->songFinished();
   FinishSong(s);
 }
 

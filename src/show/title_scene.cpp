@@ -4,7 +4,7 @@
 #include "graphics/sprites.h"
 #include "greeting/greeting_menu.h"
 #include "greeting/holiday_message.h"
-#include "platform/program_exit.h"
+#include "machine/program_exit.h"
 #include "show/scene_script.h"
 #include "show/scenes.h"
 
@@ -41,7 +41,7 @@ void TitleScene(ShowState& s) {
     bool again = false;
     while (!again) {
       KeyboardFlush(s);
-      s.machine.dumpScreen("key");
+      s.machine.markScreen("key");
       const Key k = s.machine.waitKey("the title menu");
       if (k == "1") {
         EnterHolidayMessage(s);

@@ -3,13 +3,20 @@
 // stays whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/startup.h"
 #include "graphics/picture_file.h"
+#include "machine/program_exit.h"
+#include "show/scenes.h"
 #include "support/art_pass.h"
 
 namespace yulora {
@@ -28,10 +35,12 @@ const std::map<int, std::vector<ArtFrame>>& framesByStep() {
   return frames;
 }
 
+// Sprite n of a picture file on the disk that the pass plays.
 SpriteImage sprite(const std::string& file, int n) {
-  char name[16];
-  std::snprintf(name, sizeof name, "%02d.png", n);
-  return readSpritePng(std::filesystem::path(YULORA_SOURCE_DIR) / "assets" / file / name);
+  const auto path = std::filesystem::path(YULORA_BINARY).parent_path() / "disk" / (file + ".HSL");
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  return readSpriteSet(nameSaysCompressed(path) ? expandPictureFile(bytes) : bytes).at(n - 1);
 }
 
 struct Rect {
@@ -79,6 +88,75 @@ std::pair<int, int> keptColumns(const ArtFrame& f, const ArtFrame& g, Rect r) {
     kept += same;
   }
   return {kept, lit};
+}
+
+// The greeting menu clears a panel over the title picture and writes its text there:
+// nothing of the picture is left along the panel's right and bottom edges.
+TEST(ArtInMotion, TheGreetingMenuShowsNothingOfTheTitle) {
+  testing::ArtPass pass("2");
+  StartUp(*pass.state);
+  EXPECT_THROW(TitleScene(*pass.state), ProgramExit);  // waiting at the greeting menu
+  ArtFrame menu;
+  menu.screen = pass.machine->screen().bytes();
+  EXPECT_TRUE(black(menu, {307, 11, 307, 188}));
+  EXPECT_TRUE(black(menu, {12, 187, 307, 188}));
+}
+
+// The snow scene: the windows light up while the snow falls on them; when the scene ends
+// each lit window is as its sprite draws it but for the flakes sitting on it, with no
+// hole where a flake kept the dark glass's colour.
+TEST(ArtInMotion, SnowLeavesNoHolesInTheLitWindows) {
+  const ArtFrame& last = framesByStep().at(3).back();
+  const struct {
+    int n, col, row;
+  } windows[] = {{7, 23, 114}, {8, 51, 113}, {7, 23, 74}, {8, 51, 74}, {9, 37, 74}};
+  for (const auto& w : windows) {
+    const SpriteImage lit = sprite("X03C", w.n);
+    int holes = 0;
+    for (int y = 0; y < lit.height; ++y)
+      for (int x = 0; x < lit.width; ++x) {
+        const int shown = pixelAt(last.screen, 4 * w.col + x, w.row + y);
+        holes += shown != lit.pixels[y * lit.width + x] && shown != 3;
+      }
+    EXPECT_EQ(holes, 0) << "window " << w.n << " at " << w.col << ", " << w.row;
+  }
+}
+
+// Gifts under Tree: the three cycles change only their own corners of the room; every
+// frame shows the rest of the picture as the zoom left it.
+TEST(ArtInMotion, TheGiftCyclesStayInTheirCorners) {
+  const auto& frames = framesByStep().at(5);
+  const SpriteImage room = sprite("X04C", 1);
+  const Rect cycles[] = {{52, 12, 163, 115}, {52, 114, 215, 162}, {228, 89, 291, 162}};
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    if (frames[i].units == 0) continue;
+    int off = 0;
+    for (int y = 12; y < 188; ++y)
+      for (int x = 12; x < 308; ++x) {
+        bool inCycle = false;
+        for (const Rect& r : cycles)
+          inCycle = inCycle || (x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1);
+        off += !inCycle && pixelAt(frames[i].screen, x, y) != room.pixels[(y - 12) * 296 + x - 12];
+      }
+    ASSERT_EQ(off, 0) << "frame " << i;
+  }
+}
+
+// The snow reprise: the sleigh's team flies in the dark sky, clear of the white roof: in
+// the rectangle where its two strides alternate, no row holds a run of white as long as
+// the snow on a roof.
+TEST(ArtInMotion, TheTeamFliesClearOfTheRoof) {
+  const auto& frames = framesByStep().at(13);
+  const std::size_t first = nthWait(frames, 5000, 0);
+  for (std::size_t i = first; i < first + 40; ++i) {
+    int longest = 0;
+    for (int y = 24; y < 46; ++y)
+      for (int x = 60, run = 0; x < 140; ++x) {
+        run = pixelAt(frames[i].screen, x, y) == 3 ? run + 1 : 0;
+        longest = std::max(longest, run);
+      }
+    EXPECT_LT(longest, 30) << "frame " << i;
+  }
 }
 
 // Mouse and Soldier: the soldier steps 16 pixels at a time over the things the mouse

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/png_writer.h"
+#include "image/png_writer.h"
 #include "support/art_pass.h"
 
 namespace yulora {

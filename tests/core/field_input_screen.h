@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/font8x8.h"
-#include "platform/screen_memory.h"
+#include "machine/font8x8.h"
+#include "machine/screen_memory.h"
 
 namespace yulora::testing {
 

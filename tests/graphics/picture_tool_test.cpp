@@ -6,7 +6,7 @@
 #include "graphics/picture_file.h"
 #include "graphics/picture_loader.h"
 #include "graphics/sprites.h"
-#include "platform/png_writer.h"
+#include "image/png_writer.h"
 #include "support/test_machine.h"
 
 namespace yulora {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/show_state.h"
-#include "platform/screen_memory.h"
+#include "machine/screen_memory.h"
 
 namespace yulora::testing {
 

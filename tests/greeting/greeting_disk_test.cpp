@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/program_exit.h"
+#include "machine/program_exit.h"
 #include "support/test_machine.h"
 
 namespace yulora {

@@ -5,7 +5,7 @@
 
 #include "core/field_input_screen.h"
 #include "core/startup.h"
-#include "platform/program_exit.h"
+#include "machine/program_exit.h"
 #include "support/test_machine.h"
 
 namespace yulora {

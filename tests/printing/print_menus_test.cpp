@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "graphics/picture_file.h"
-#include "platform/headless_backend.h"
-#include "platform/keyboard.h"
-#include "platform/program_exit.h"
+#include "host/headless_backend.h"
+#include "host/screen_dump.h"
+#include "machine/keyboard.h"
+#include "machine/program_exit.h"
 #include "print_model.h"
 #include "printing/print_greeting_card.h"
 #include "printing/quarter_page.h"
@@ -41,8 +42,8 @@ struct PrintRig {
     setup.disk = disk.path();
     setup.driveA = disk.path();
     setup.printer = disk / "PRINTER.PRN";
-    setup.dumpScreens = disk / "dumps";
     machine = std::make_unique<Machine>(setup, backend);
+    machine->watch(dump);
     machine->keyboard().setScript(parseKeyScript(keys));
     state = std::make_unique<ShowState>(*machine);
   }
@@ -87,6 +88,7 @@ struct PrintRig {
 
   testing::TempDir disk;
   HeadlessBackend backend;
+  ScreenDump dump{disk / "dumps"};
   std::unique_ptr<Machine> machine;
   std::unique_ptr<ShowState> state;
 };

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/screen_memory.h"
-#include "platform/text_grid.h"
+#include "machine/screen_memory.h"
+#include "machine/text_grid.h"
 
 namespace yulora::testing {
 

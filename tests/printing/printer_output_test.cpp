@@ -7,6 +7,7 @@
 #include <functional>
 #include <random>
 
+#include "host/screen_dump.h"
 #include "print_model.h"
 #include "support/test_machine.h"
 
@@ -268,8 +269,9 @@ TEST(PrintScreenJob, ScreenDumpsRecordThePageThatWasPrinted) {
   MachineSetup setup;
   setup.disk = disk.path();
   setup.printer = disk / "PRINTER.PRN";
-  setup.dumpScreens = disk / "dumps";
+  ScreenDump dump(disk / "dumps");
   Machine m(setup, backend);
+  m.watch(dump);
   ShowState s(m);
   m.fillBox(0, 0, 10, 10, 2);
   s.print.PrinterChoice = 2;

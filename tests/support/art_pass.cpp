@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "core/startup.h"
-#include "platform/keyboard.h"
+#include "machine/keyboard.h"
 #include "show/scene_order.h"
 #include "show/scenes.h"
 
@@ -61,14 +61,6 @@ void ArtPass::play(const std::function<void(const ArtFrame&)>& onFrame) {
     showSteps()[step - 1](*state);
   }
   spy.step = 0;
-}
-
-std::vector<ArtFrame> ArtPass::frames(int from, int to) {
-  std::vector<ArtFrame> kept;
-  play([&](const ArtFrame& f) {
-    if (f.step >= from && f.step <= to) kept.push_back(f);
-  });
-  return kept;
 }
 
 }  // namespace yulora::testing

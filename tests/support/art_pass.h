@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/show_state.h"
-#include "platform/headless_backend.h"
-#include "platform/machine.h"
+#include "host/headless_backend.h"
+#include "machine/machine.h"
 #include "support/show_test_disk.h"
 #include "support/test_machine.h"
 
@@ -54,8 +54,6 @@ class ArtPass {
   explicit ArtPass(const std::string& keys = "1MERRY\rCHRISTMAS\rTO ALL\r", int fps = 0);
   // Plays the title (step 1), then steps 2-14, handing every frame to the callback.
   void play(const std::function<void(const ArtFrame&)>& onFrame);
-  // The frames of the steps from..to, in order (the whole pass is played).
-  std::vector<ArtFrame> frames(int from, int to);
 
   TempDir disk;
   FrameSpy spy;

@@ -8,7 +8,7 @@
 #include "core/startup.h"
 #include "graphics/picture_file.h"
 #include "graphics/snowfall.h"
-#include "platform/keyboard.h"
+#include "machine/keyboard.h"
 
 namespace yulora::testing {
 
@@ -138,8 +138,9 @@ ShowRig::ShowRig(const std::string& keys, bool programDisk, const std::string& n
   setup.disk = disk.path();
   setup.driveA = disk / "A";
   setup.printer = disk / "PRINTER.PRN";
-  setup.dumpScreens = disk / "dumps";
+  dump = std::make_unique<ScreenDump>(disk / "dumps");
   machine = std::make_unique<Machine>(setup, spy);
+  machine->watch(*dump);
   machine->keyboard().setScript(parseKeyScript(keys));
   state = std::make_unique<ShowState>(*machine);
   spy.state = state.get();

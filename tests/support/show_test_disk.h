@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "core/show_state.h"
-#include "platform/headless_backend.h"
-#include "platform/machine.h"
+#include "host/headless_backend.h"
+#include "host/screen_dump.h"
+#include "machine/machine.h"
 #include "support/test_machine.h"
 
 namespace yulora::testing {
@@ -65,6 +66,7 @@ struct ShowRig {
 
   TempDir disk;
   DelaySpy spy;
+  std::unique_ptr<ScreenDump> dump;
   std::unique_ptr<Machine> machine;
   std::unique_ptr<ShowState> state;
 };

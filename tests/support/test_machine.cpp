@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "platform/keyboard.h"
+#include "machine/keyboard.h"
 
 namespace yulora::testing {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/show_state.h"
-#include "platform/headless_backend.h"
-#include "platform/machine.h"
+#include "host/headless_backend.h"
+#include "machine/machine.h"
 
 namespace yulora::testing {
 

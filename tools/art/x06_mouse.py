@@ -2,21 +2,22 @@
 """X06C: Mouse and Soldier, a play on a toy stage.
 
  1  the stage: valance, drapes tied up, a dark stage and the boards    74 x 176 at (3, 12)
- 2  the mouse with its candy cane                                      25 x 106 at (18, 75)
+ 2  the mouse with its candy cane                                      27 x 106 at (18, 75)
  3  the mouse twitches its ears and whiskers (a patch inside 2)        at (30, 115)
  4  the mouse hears something: ears up, "!"                            at (28, 110)
  5  the mouse looks round                                              at (28, 110)
  6  the mouse has fled: only a puff of dust                           at (28, 110)
- 7  the soldier, feet together; 4 black bytes of margin on the left    17 x 106
- 8  his arm swung forward (patch, drawn one byte right of 7, row 110)
- 9  the soldier in mid-stride, same size as 7
+ 7  the nutcracker soldier, feet together; 7 black bytes on the left  20 x 106
+ 8  his stride, near leg forward (patch, drawn one byte right of 7, row 110)
+ 9  his other stride, near leg back, same size as 7
 10  the second setting: a toy fort, right part of the stage             32 x 89 at (45, 99)
 11  the mouse comes back with a present                                at (27, 75)
-12  "THE END" on a ribbon                                              at (42, 83)
+12  "BRAVO!" on a ribbon                                               at (42, 83)
 
 The band the soldier marches through (rows 75-180) is black everywhere, so his black
-margins leave the stage as it was. Everything is drawn on one screen-sized canvas and
-cut out at the sprites' own places."""
+margins leave the stage as it was. He walks 16 pixels a step: the cane and the puff each
+lie inside one such step, so they go whole. Everything is drawn on one screen-sized canvas
+and cut out at the sprites' own places."""
 
 import math
 import os
@@ -32,6 +33,14 @@ FLOOR = 181  # first row of the boards
 
 
 def stage(img):
+    # the painted backcloth under the valance: snowy hills and a few stars, kept above
+    # row 70, where the soldier marches and the scene clears its boxes over plain black
+    for x in range(12, 308):
+        crest = int(62 + 3 * math.sin(x / 19.0) + 2 * math.sin(x / 7.0))
+        img.rect(x, crest, x, 69, C)
+        img.set(x, crest, W)
+        if (x * 7) % 23 == 0:
+            img.set(x, 54 + (x * 5) % 5, W)
     # valance
     img.rect(12, 12, 307, 40, R)
     for x in range(12, 308, 24):
@@ -69,7 +78,9 @@ def stage(img):
     things.sparkle(img, 173, 24, R, 2)
     # boards and footlights
     img.rect(12, FLOOR, 307, 187, C)
-    img.hline(12, 307, FLOOR, W)
+    # the boards' top row stays dark: the next scene's first moves clear boxes down to it
+    img.hline(12, 307, FLOOR, K)
+    img.hline(12, 307, FLOOR + 1, W)
     for y in (FLOOR + 3,):
         img.hline(12, 307, y, K)
     for i, x in enumerate(range(12, 308, 20)):
@@ -235,9 +246,11 @@ def soldier(img, x, top, pose):
 
 def soldier_sprite(pose):
     """80 x 106: the figure in x 28-67 and rows 24-104, 28 black pixels on the left, the
-    margin his 4-byte steps leave behind him."""
+    margin his 4-byte steps leave behind him. Sprite 9 is drawn 8 bytes on from the
+    first 7 of a walk and 7 again at the same place after it: its figure stands 8 pixels
+    further back, so that he moves 16, 8, 8 pixels and not 16, 16, 0."""
     img = Img(80, 106, K)
-    soldier(img, 28, 0, pose)
+    soldier(img, 20 if pose == "c" else 28, 0, pose)
     return img
 
 
@@ -350,9 +363,9 @@ def main():
     # the walker's margins: 28 pixels on the left (his 4-byte steps), nothing above row 24,
     # and where sprite 7 last stands (4, 75) the figure lies in x 44-83, rows 99-179: the
     # next scene's first sprite, at (11, 91), covers exactly that
-    for spr in (s7, s9):
+    for spr, margin in ((s7, 28), (s9, 20)):
         assert all(spr.get(x, y) == K for x in range(80) for y in range(24)), "top rows"
-        assert all(spr.get(x, y) == K for x in range(28) for y in range(106)), "left margin"
+        assert all(spr.get(x, y) == K for x in range(margin) for y in range(106)), "left margin"
         assert all(spr.get(x, y) == K for x in range(68, 80) for y in range(106)), "right margin"
     assert sprites[9].w == 128
     save_set("X06C", sprites)

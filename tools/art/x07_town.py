@@ -1,22 +1,24 @@
 #!/usr/bin/env python3
 """X07C and X08C: the carolers and the reindeer ride, over a little town at night.
 
-X07C  1      two carolers with a lantern, as they come on            16 x 92 at (11, 91)
-      2..5   four carolers walking, four strides (5 black bytes right) 27 x 86
+X07C  1      two carolers with a lantern, as they come on            16 x 90 at (11, 91)
+      2..5   four carolers walking, four strides (5 black bytes right) 27 x 82/83
       6      the carol rising from them: notes                        at (35, 102)
-      7      a window of the town lights up                           at (27, 57)
+      7      a window lights up: the girl waits in it                 at (27, 57)
       8      the star on the church steeple shines                    at (21, 17)
-      9      a little mouse running along the bottom                  6 x 8
-      10     the town: rooftops and steeple in rows 12-76, black below 74 x 176 at (3, 12)
+      9      a little mouse running over the snow                     6 x 8 at row 180
+      10     the town above row 77, the night street, snow from row 179  74 x 176 at (3, 12)
 
 X08C  1      the reindeer's body with a saddle blanket, down to the knees 25 x 47 at (m, 129)
-      2, 3   its legs from the knees in two strides (2 black bytes left) 25 x 23 at (m, 165)
-      4      a street lamp in the town, a girl waiting near it         21 x 102 at (12, 26)
-      5      the girl riding                                           21 x 51 at (m+3, 77)
+      2, 3   its legs from the knees, two strides, on the snow        25 x 23 at (m, 165)
+      4      the town as the ride finds it, the girl out of her window 21 x 102 at (12, 26)
+             and on the saddle (its lower part travels at m + 3)
+      5      the girl riding, waving                                  21 x 51 at (m+3, 77)
       6      the reindeer's neck and head with antlers                10 x 30 at (m+25, 100)
 
-The town stands above row 77 only: below it the carolers, the runner and the ride all
-move over black, and the ride's black strips leave the street black behind it."""
+The carolers stand below row 140, out of the carol's band; the ride's black strips wipe
+rows 77-175 behind it, and the snow below (rows 179-187, the same along every row) is
+carried in the legs' trailing bytes, so the street keeps its snow."""
 
 import math
 import os
@@ -266,6 +268,10 @@ def reindeer(img, x, stride):
     img.ellipse(x + 62, 151, 30, 5, R)
     img.poly([(x + 99, 129), (x + 99, 152), (x + 92, 157), (x + 84, 154)], R)
     img.ellipse(x + 62, 153, 20, 2, W)          # pale belly
+    # a frosty rim along the back, so the red coat stands out on the night in both palettes
+    img.hline(x + 18, x + 43, 130, W)
+    img.hline(x + 77, x + 98, 130, W)
+    img.set(x + 17, 131, W)
     img.hline(x + 17, x + 40, 129, R)
     img.rect(x + 17, 130, x + 25, 131, R)
     # thighs to the knees at row 166
@@ -283,6 +289,8 @@ def reindeer(img, x, stride):
     # neck leaning forward from the back's front end, with the shaggy ruff
     img.poly([(x + 100, 129), (x + 100, 118), (x + 106, 110), (x + 114, 106), (x + 121, 109),
               (x + 122, 118), (x + 118, 129)], R)
+    img.line(x + 101, 117, x + 106, 110, W)     # the rim runs on up the neck
+    img.line(x + 106, 110, x + 113, 106, W)
     img.poly([(x + 108, 120), (x + 120, 117), (x + 121, 125), (x + 118, 129), (x + 116, 126),
               (x + 114, 129), (x + 112, 126), (x + 110, 129), (x + 108, 126)], W)
     # collar with a bell

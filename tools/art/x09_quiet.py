@@ -10,6 +10,7 @@ All four are cut from drawings of the whole screen in each state, over the town 
 ride leaves it (star and window lit, black street, the snow along the bottom), so their
 edges match what lies beside them."""
 
+import math
 import os
 import sys
 
@@ -147,8 +148,33 @@ def street():
     return x07_town.town(window_lit=True, star_lit=True)
 
 
+def snowbank(img):
+    """A drift along the back of the street, from x 30 where the scene's sprites begin:
+    a white crest thinning into the dark through a 2 x 2 weave, its shaded body cyan so
+    that the singers' white stockings stand out on it."""
+    def crest(x):
+        return 164 + 3 * math.sin(x / 23.0) + 2 * math.sin(x / 9.0)
+    for x in range(30, 308):
+        top = int(crest(x)) + max(0, (38 - x) * 2)
+        for y in range(top, 179):
+            if y < top + 2:
+                if (x + y) % 2 == 0:
+                    img.set(x, y, W)
+            elif y < top + 4:
+                img.set(x, y, W)
+            elif y < top + 6:
+                img.set(x, y, C if (x + y) % 2 else W)
+            else:
+                img.set(x, y, C)
+    # a few flakes hang in the still air between the roofs and the singers
+    things.starfield(img, 30, 80, 300, 150, 38, seed=9)
+
+
 def main():
     bg = street()
+    quiet = bg.copy()
+    snowbank(quiet)
+    bg = quiet
     tree = bg.copy()
     fir(tree, False)
     tree_lit = bg.copy()

@@ -1,0 +1,58 @@
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+
+#include "app/commands.h"
+#include "printing/print_render.h"
+
+namespace yulora {
+
+namespace {
+
+struct RenderPrintOptions {
+  std::string input;
+  std::string output;
+  std::string family;  // empty: recognised from the stream
+};
+
+int renderPrint(const RenderPrintOptions& o) {
+  std::ifstream in(o.input, std::ios::binary);
+  if (!in) {
+    std::cerr << "render-print: cannot read " << o.input << "\n";
+    return 2;
+  }
+  const std::string stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const PrinterFamily family = o.family.empty()        ? recognisePrinterFamily(stream)
+                               : o.family == "okidata" ? PrinterFamily::Okidata
+                                                       : PrinterFamily::Other;
+  const PrintedPaper paper = renderPrintStream(stream, family);
+  try {
+    writeIndexedPng(paperImage(paper), kPaperPalette, o.output, kPictureDotsPerInch);
+  } catch (const std::exception& e) {
+    std::cerr << "render-print: " << e.what() << "\n";
+    return 2;
+  }
+  std::cout << (family == PrinterFamily::Okidata ? "Okidata 92" : "bit-image printer") << ", "
+            << paper.pages.size() << (paper.pages.size() == 1 ? " page" : " pages") << " at "
+            << kPictureDotsPerInch << " dots per inch\n";
+  if (paper.morePages)
+    std::cerr << "render-print: only the first " << kMaxRenderedPages << " pages are drawn\n";
+  return 0;
+}
+
+}  // namespace
+
+void addPrintingCommands(CLI::App& app, CommandAction& action) {
+  auto o = std::make_shared<RenderPrintOptions>();
+  CLI::App* cmd = app.add_subcommand(
+      "render-print", "draw a printer stream as the printed page, ink on paper, as a PNG");
+  cmd->add_option("IN", o->input, "printer stream (such as PRINTER.PRN)")->required();
+  cmd->add_option("OUT", o->output, "PNG to write")->required();
+  cmd->add_option("--family", o->family,
+                  "printer family of the stream (default: recognised from its bytes)")
+      ->check(CLI::IsMember({"okidata", "other"}));
+  cmd->callback([o, &action] { action = [o] { return renderPrint(*o); }; });
+}
+
+}  // namespace yulora

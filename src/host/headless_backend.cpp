@@ -1,0 +1,16 @@
+#include "host/headless_backend.h"
+
+#include <string>
+
+#include "machine/machine.h"
+#include "machine/program_exit.h"
+
+namespace yulora {
+
+void HeadlessBackend::noKey(Machine& machine, std::string_view where) {
+  machine.markScreen("nokeys");
+  throw ProgramExit{
+      3, "headless: the key script ran out while waiting for a key at " + std::string(where)};
+}
+
+}  // namespace yulora

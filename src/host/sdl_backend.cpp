@@ -1,0 +1,252 @@
+#include "host/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "machine/machine.h"
+#include "machine/program_exit.h"
+
+namespace yulora {
+
+namespace {
+
+constexpr auto kFrame = std::chrono::microseconds(16'667);
+constexpr int kAudioRate = 48'000;
+// The sound runs this far behind the machine clock so that the card never runs dry.
+constexpr double kAudioLead = 0.012;
+
+Key keyFor(const SDL_Keysym& sym) {
+  switch (sym.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key(1, kEnter);
+    case SDLK_BACKSPACE:
+      return Key(1, kBackspace);
+    case SDLK_ESCAPE:
+      return Key(1, kEscape);
+    case SDLK_UP:
+      return extendedKey(72);
+    case SDLK_DOWN:
+      return extendedKey(80);
+    case SDLK_LEFT:
+      return extendedKey(75);
+    case SDLK_RIGHT:
+      return extendedKey(77);
+    case SDLK_HOME:
+      return extendedKey(71);
+    case SDLK_END:
+      return extendedKey(79);
+    case SDLK_PAGEUP:
+      return extendedKey(73);
+    case SDLK_PAGEDOWN:
+      return extendedKey(81);
+    case SDLK_INSERT:
+      return extendedKey(82);
+    case SDLK_DELETE:
+      return extendedKey(83);
+    default:
+      break;
+  }
+  if (sym.sym >= SDLK_F1 && sym.sym <= SDLK_F10) return functionKey(sym.sym - SDLK_F1 + 1);
+  return {};
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(const WindowSetup& setup) : setup_(setup) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw ProgramExit{2, std::string("no display (") + SDL_GetError() +
+                             "); run with --headless to play without a window"};
+  // SDL falls back to drivers that show nothing; unless asked for by name they mean no display.
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    SDL_Quit();
+    throw ProgramExit{2, "no display; run with --headless to play without a window"};
+  }
+  const int w = 320 * setup.scale, h = 240 * setup.scale;
+  window_ = SDL_CreateWindow(
+      "Yulora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+      SDL_WINDOW_RESIZABLE | (setup.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!window_ || !renderer_) {
+    std::string why = SDL_GetError();
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+    throw ProgramExit{2, "no display (" + why + "); run with --headless to play without a window"};
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  screenTexture_ =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
+  SDL_StartTextInput();
+
+  if (!setup.mute) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      SDL_AudioSpec want{}, have{};
+      want.freq = kAudioRate;
+      want.format = AUDIO_F32SYS;
+      want.channels = 1;
+      want.samples = 512;
+      audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    }
+    if (audio_ == 0) {
+      std::fprintf(stderr, "yulora: no sound device (%s); the show runs silent\n", SDL_GetError());
+    } else {
+      synth_ = std::make_unique<ToneSynth>(kAudioRate, setup.volume, setup.speed);
+      SDL_PauseAudioDevice(audio_, 0);
+    }
+  }
+  lastPresent_ = Clock::now();
+}
+
+SdlBackend::~SdlBackend() {
+  if (audio_) SDL_CloseAudioDevice(audio_);
+  if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
+  if (screenTexture_) SDL_DestroyTexture(screenTexture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+SdlBackend::Clock::time_point SdlBackend::wallFor(MachineTicks t) const {
+  const double seconds = toSeconds(t - anchorMachine_) / setup_.speed;
+  return anchorWall_ +
+         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+void SdlBackend::startRealTime(Machine& machine) {
+  anchorWall_ = Clock::now();
+  anchorMachine_ = machine.now();
+  anchored_ = true;
+  if (synth_) {
+    // Everything before now is past; start the sound here, a little behind.
+    std::vector<float> skip;
+    synth_ = std::make_unique<ToneSynth>(kAudioRate, setup_.volume, setup_.speed);
+    synth_->renderUntil({}, machine.now(), skip);
+    const std::vector<float> lead(static_cast<std::size_t>(kAudioLead * kAudioRate), 0.0f);
+    SDL_QueueAudio(audio_, lead.data(), static_cast<Uint32>(lead.size() * sizeof(float)));
+  }
+}
+
+void SdlBackend::sync(Machine& machine) {
+  if (!anchored_) startRealTime(machine);
+  feedAudio(machine);
+  const auto target = wallFor(machine.now());
+  auto wall = Clock::now();
+  if (wall - target > std::chrono::milliseconds(250)) {
+    // The host fell behind (a stall, a suspended process): pick up from here.
+    anchorWall_ += wall - target;
+  }
+  while (wall < target) {
+    if (wall - lastPresent_ >= kFrame) present(machine);
+    pumpEvents(machine);
+    const auto untilFrame = lastPresent_ + kFrame - wall;
+    const auto nap = std::min<Clock::duration>(target - wall, untilFrame);
+    if (nap > Clock::duration::zero()) std::this_thread::sleep_for(nap);
+    wall = Clock::now();
+  }
+  if (wall - lastPresent_ >= kFrame) {
+    present(machine);
+    pumpEvents(machine);
+  }
+}
+
+void SdlBackend::feedAudio(Machine& machine) {
+  if (!synth_) return;
+  samples_.clear();
+  synth_->renderUntil(machine.sound().schedule(), machine.now(), samples_);
+  if (!samples_.empty())
+    SDL_QueueAudio(audio_, samples_.data(), static_cast<Uint32>(samples_.size() * sizeof(float)));
+}
+
+void SdlBackend::present(Machine& machine) {
+  lastPresent_ = Clock::now();
+  // Nothing new to show: the window keeps its picture and the process keeps its sleep.
+  if (!mustRedraw_ && machine.screen().bytes() == shown_ && machine.palette() == shownPalette_)
+    return;
+  shown_ = machine.screen().bytes();
+  shownPalette_ = machine.palette();
+  mustRedraw_ = false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(screenTexture_, nullptr, &pixels, &pitch) == 0) {
+    const Palette& pal = machine.palette();
+    Uint32 argb[4];
+    for (int i = 0; i < 4; ++i)
+      argb[i] = 0xFF000000u | (Uint32(pal[i][0]) << 16) | (Uint32(pal[i][1]) << 8) | pal[i][2];
+    const auto& mem = machine.screen().bytes();
+    for (int y = 0; y < kScreenHeight; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+      const int off = rowOffset(y);
+      for (int b = 0; b < kScreenBytesPerRow; ++b) {
+        const Uint8 v = mem[off + b];
+        row[4 * b + 0] = argb[(v >> 6) & 3];
+        row[4 * b + 1] = argb[(v >> 4) & 3];
+        row[4 * b + 2] = argb[(v >> 2) & 3];
+        row[4 * b + 3] = argb[v & 3];
+      }
+    }
+    SDL_UnlockTexture(screenTexture_);
+  }
+  int ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ww, &wh);
+  int dw = ww, dh = ww * 3 / 4;
+  if (dh > wh) {
+    dh = wh;
+    dw = wh * 4 / 3;
+  }
+  const SDL_Rect dest{(ww - dw) / 2, (wh - dh) / 2, dw, dh};
+  // Blocky upscale to the next whole multiple first, then a smooth fit: crisp pixels at the
+  // 4:3 of the old monitor, without uneven rows.
+  const int k = std::clamp(std::max((dw + 319) / 320, (dh + 199) / 200), 1, 8);
+  if (k != prescale_) {
+    if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_TARGET, 320 * k, 200 * k);
+    prescale_ = k;
+  }
+  SDL_SetRenderTarget(renderer_, scaledTexture_);
+  SDL_RenderCopy(renderer_, screenTexture_, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, scaledTexture_, nullptr, &dest);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::toggleFullscreen() {
+  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlBackend::pumpEvents(Machine& machine) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) throw ProgramExit{0, {}};
+    if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET) mustRedraw_ = true;
+    if (e.type == SDL_TEXTINPUT) {
+      for (const char* p = e.text.text; *p; ++p)
+        if (*p >= 32 && *p <= 126) machine.keyboard().type(Key(1, *p));
+      continue;
+    }
+    if (e.type != SDL_KEYDOWN) continue;
+    const SDL_Keysym& sym = e.key.keysym;
+    if (sym.sym == SDLK_F11 || (sym.sym == SDLK_RETURN && (sym.mod & KMOD_ALT))) {
+      toggleFullscreen();
+      continue;
+    }
+    if (sym.sym == SDLK_c && (sym.mod & KMOD_CTRL)) throw ProgramExit{130, {}};
+    Key k = keyFor(sym);
+    if (!k.empty()) machine.keyboard().type(std::move(k));
+  }
+}
+
+void SdlBackend::finish(Machine&) {
+  if (audio_) SDL_PauseAudioDevice(audio_, 1);
+}
+
+}  // namespace yulora

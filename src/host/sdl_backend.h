@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "host/backend.h"
+#include "host/tone_synth.h"
+#include "machine/machine_clock.h"
+#include "machine/palette.h"
+#include "machine/screen_memory.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace yulora {
+
+struct WindowSetup {
+  int scale = 3;
+  bool fullscreen = false;
+  bool mute = false;
+  double volume = 0.25;
+  double speed = 1.0;
+};
+
+// The show in a window: the screen scaled up with crisp pixels at the monitor's 4:3, the tone
+// queue on the sound card, the keyboard. The machine clock runs ahead while the program works,
+// then this backend sleeps until the wall clock catches up, presenting frames meanwhile.
+class SdlBackend : public Backend {
+ public:
+  // Throws ProgramExit (code 2) when there is no display.
+  explicit SdlBackend(const WindowSetup& setup);
+  ~SdlBackend() override;
+
+  void sync(Machine& machine) override;
+  void noKey(Machine&, std::string_view) override {}
+  // Starts real time afresh from the machine's present moment.
+  void startRealTime(Machine& machine) override;
+  void finish(Machine& machine) override;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void present(Machine& machine);
+  void pumpEvents(Machine& machine);
+  void feedAudio(Machine& machine);
+  void toggleFullscreen();
+  Clock::time_point wallFor(MachineTicks t) const;
+
+  WindowSetup setup_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* screenTexture_ = nullptr;
+  SDL_Texture* scaledTexture_ = nullptr;
+  unsigned audio_ = 0;
+  std::unique_ptr<ToneSynth> synth_;
+  std::vector<float> samples_;
+  Clock::time_point anchorWall_;
+  MachineTicks anchorMachine_ = 0;
+  bool anchored_ = false;
+  Clock::time_point lastPresent_;
+  int prescale_ = 0;
+  bool mustRedraw_ = true;
+  std::array<std::uint8_t, kScreenBytes> shown_{};
+  Palette shownPalette_{};
+};
+
+}  // namespace yulora

@@ -1,0 +1,60 @@
+#include "host/session.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include "host/interrupt.h"
+#include "host/screen_dump.h"
+#include "host/sound_log.h"
+#include "host/wav_file.h"
+
+namespace yulora {
+
+int reportExit(const ProgramExit& e) {
+  if (!e.message.empty()) std::fprintf(stderr, "yulora: %s\n", e.message.c_str());
+  return e.code;
+}
+
+int runSession(const SessionSetup& setup, const SessionBody& body) {
+  installInterruptHandler();
+  std::unique_ptr<Backend> backend;
+  try {
+    backend = setup.backend();
+  } catch (const ProgramExit& e) {
+    return reportExit(e);
+  }
+
+  int code = 0;
+  InterruptWatch interrupt;
+  std::optional<ScreenDump> dump;
+  std::optional<SoundLog> soundLog;
+  std::optional<Machine> machine;
+  try {
+    if (!setup.dumpScreens.empty()) dump.emplace(setup.dumpScreens);
+    if (!setup.soundLog.empty()) soundLog.emplace(setup.soundLog);
+    machine.emplace(setup.machine, *backend);
+    machine->watch(interrupt);
+    if (dump) machine->watch(*dump);
+    if (soundLog) machine->watch(*soundLog);
+    body(*machine, *backend);
+  } catch (const ProgramExit& e) {
+    code = reportExit(e);
+  } catch (const std::exception& e) {
+    code = reportExit(ProgramExit{1, e.what()});
+  }
+  if (!machine) return code;
+  backend->finish(*machine);
+  if (!setup.wav.empty()) {
+    try {
+      writeWavFile(machine->sound().schedule(),
+                   std::max(machine->now(), machine->sound().endTime()), setup.wavVolume,
+                   setup.wav.string());
+    } catch (const std::exception& e) {
+      code = reportExit(ProgramExit{1, e.what()});
+    }
+  }
+  return code;
+}
+
+}  // namespace yulora

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "host/backend.h"
+#include "machine/machine.h"
+#include "machine/program_exit.h"
+
+namespace yulora {
+
+// One run of the machine on a backend, ended by a ProgramExit, an error or the end of the
+// work, with the files asked for written along the way (screen dumps, sound log) and the
+// sound written to a WAV file afterwards.
+struct SessionSetup {
+  // Made inside the run, so that a backend that cannot start (no display) ends it like any
+  // other ProgramExit.
+  std::function<std::unique_ptr<Backend>()> backend;
+  MachineSetup machine;
+  std::filesystem::path dumpScreens;  // empty: no dumps
+  std::filesystem::path soundLog;     // empty: no log
+  std::filesystem::path wav;          // empty: no WAV file
+  double wavVolume = 0.25;
+};
+
+// Returns the exit code.
+using SessionBody = std::function<void(Machine& machine, Backend& backend)>;
+int runSession(const SessionSetup& setup, const SessionBody& body);
+
+// Prints the exit's message, if any, and gives its code.
+int reportExit(const ProgramExit& e);
+
+}  // namespace yulora

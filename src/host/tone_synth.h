@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "machine/machine_clock.h"
+#include "machine/sound_queue.h"
+
+namespace yulora {
+
+// Turns the tone generator's schedule into samples: a square wave at each entry's frequency,
+// as the speaker gives it, built from its odd harmonics below the top of hearing so that high
+// notes do not alias. Each tone fades in and out over a couple of milliseconds inside its own
+// samples, so it starts and stops without a click and keeps its exact length. Sample i sounds
+// at machine time i / sampleRate * speed; every entry covers the samples from the first at or
+// after its start to the first at or after its end, computed from the tick count alone, so
+// nothing drifts however long the run. No sample exceeds `volume` (at most 1).
+class ToneSynth {
+ public:
+  ToneSynth(int sampleRate, double volume, double speed = 1.0);
+
+  // Appends the samples up to machine time `until` (exclusive) to out. The schedule is the
+  // queue's, which only grows; entries that start before `until` must already be in it.
+  void renderUntil(const std::vector<SoundEntry>& schedule, MachineTicks until,
+                   std::vector<float>& out);
+  std::int64_t samplesRendered() const { return next_; }
+  int sampleRate() const { return rate_; }
+
+  // The first sample at or after machine time t.
+  std::int64_t sampleAt(MachineTicks t) const;
+
+ private:
+  struct Voice {
+    int frequency = 0;
+    std::int64_t first = 0, end = 0;  // samples [first, end)
+    std::vector<double> weights;      // of the odd harmonics 1, 3, 5, ...
+    double ramp = 1;                  // fade length in samples
+  };
+  void startVoice(const SoundEntry& e);
+  float sample(std::int64_t i) const;
+
+  int rate_;
+  double volume_;
+  double speed_;
+  std::int64_t next_ = 0;  // next sample to render
+  std::size_t entry_ = 0;  // first schedule entry that may still sound
+  Voice voice_;            // the entry at entry_, once it has begun
+  bool voiceReady_ = false;
+};
+
+}  // namespace yulora

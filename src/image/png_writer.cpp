@@ -1,0 +1,53 @@
+#include "image/png_writer.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace yulora {
+
+IndexedImage screenImage(const ScreenMemory& screen) {
+  IndexedImage img{kScreenWidth, kScreenHeight, {}};
+  img.pixels.resize(kScreenWidth * kScreenHeight);
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x)
+      img.pixels[y * kScreenWidth + x] = static_cast<std::uint8_t>(screen.pixel(x, y));
+  return img;
+}
+
+void writeIndexedPng(const IndexedImage& image, const Palette& palette, const std::string& path,
+                     int dotsPerInch) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) throw std::runtime_error("cannot write " + path);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    throw std::runtime_error("cannot write " + path);
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color colours[4];
+  for (int i = 0; i < 4; ++i) colours[i] = {palette[i][0], palette[i][1], palette[i][2]};
+  png_set_PLTE(png, info, colours, 4);
+  if (dotsPerInch > 0) {
+    const auto perMetre = static_cast<png_uint_32>(dotsPerInch / 0.0254 + 0.5);
+    png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+  }
+  png_write_info(png, info);
+  for (int y = 0; y < image.height; ++y)
+    png_write_row(png,
+                  const_cast<png_bytep>(&image.pixels[static_cast<std::size_t>(y) * image.width]));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(f);
+}
+
+void writeScreenPng(const ScreenMemory& screen, const Palette& palette, const std::string& path) {
+  writeIndexedPng(screenImage(screen), palette, path);
+}
+
+}  // namespace yulora

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "machine/palette.h"
+#include "machine/screen_memory.h"
+
+namespace yulora {
+
+// An image of colour indices 0-3, row after row.
+struct IndexedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
+IndexedImage screenImage(const ScreenMemory& screen);
+// Writes a paletted PNG, with its resolution when dotsPerInch is given; throws
+// std::runtime_error on failure.
+void writeIndexedPng(const IndexedImage& image, const Palette& palette, const std::string& path,
+                     int dotsPerInch = 0);
+void writeScreenPng(const ScreenMemory& screen, const Palette& palette, const std::string& path);
+
+}  // namespace yulora

@@ -1,0 +1,178 @@
+#include "machine/dos_files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "machine/dos_error.h"
+
+namespace yulora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool plainName(const std::string& n) {
+  return !n.empty() && n != "." && n != ".." && n.find_first_of("/\\:") == std::string::npos;
+}
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+int codeFromErrno(int e) {
+  switch (e) {
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return kAccessDenied;
+    case ENOSPC:
+      return kDiskFull;
+    default:
+      return kDiskNotReady;
+  }
+}
+
+}  // namespace
+
+std::vector<char> closeRecord(std::vector<char> text) {
+  text.push_back(0x1A);
+  const std::size_t whole = (text.size() + 127) / 128 * 128;
+  text.resize(whole, 0);
+  return text;
+}
+
+fs::path DosFiles::resolve(const std::string& fullName) const {
+  std::string name = fullName;
+  fs::path dir = current_;
+  if (name.size() >= 2 && name[1] == ':') {
+    const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    if (drive == 'A') dir = driveA_;
+    name = name.substr(2);
+  }
+  if (!plainName(name)) throw DosError(kPathNotFound, "Path not found: " + fullName);
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) throw DosError(kDiskNotReady, "Disk not ready: " + fullName);
+  fs::path exact = dir / name;
+  if (fs::exists(exact, ec)) return exact;
+  for (const auto& entry : fs::directory_iterator(dir, ec))
+    if (sameIgnoringCase(entry.path().filename().string(), name)) return entry.path();
+  return exact;
+}
+
+void DosFiles::openForReading(const std::string& name) {
+  close();
+  const fs::path p = resolve(name);
+  std::ifstream in(p, std::ios::binary);
+  if (!in) throw DosError(codeFromErrno(errno), "File not found: " + name);
+  data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  pos_ = 0;
+  mode_ = Mode::Reading;
+}
+
+void DosFiles::openForWriting(const std::string& name) {
+  close();
+  writeTarget_ = resolve(name);
+  writeName_ = name;
+  data_.clear();
+  mode_ = Mode::Writing;
+}
+
+std::string DosFiles::readItem() {
+  if (mode_ != Mode::Reading) throw DosError(kBadFileMode, "Bad file mode");
+  auto atEnd = [&] { return pos_ >= data_.size() || data_[pos_] == 0x1A; };
+  while (!atEnd() &&
+         (data_[pos_] == ' ' || data_[pos_] == '\t' || data_[pos_] == '\r' || data_[pos_] == '\n'))
+    ++pos_;
+  if (atEnd()) throw DosError(kInputPastEnd, "Input past end");
+  std::string item;
+  if (data_[pos_] == '"') {
+    ++pos_;
+    while (!atEnd() && data_[pos_] != '"') item += data_[pos_++];
+    if (!atEnd()) ++pos_;  // closing quote
+    while (!atEnd() && data_[pos_] == ' ') ++pos_;
+    if (!atEnd() && data_[pos_] == ',') {
+      ++pos_;
+    } else if (!atEnd() && data_[pos_] == '\r') {
+      ++pos_;
+      if (!atEnd() && data_[pos_] == '\n') ++pos_;
+    } else if (!atEnd() && data_[pos_] == '\n') {
+      ++pos_;
+    }
+    return item;
+  }
+  while (!atEnd() && data_[pos_] != ',' && data_[pos_] != '\r' && data_[pos_] != '\n')
+    item += data_[pos_++];
+  if (!atEnd()) ++pos_;  // the comma or line end
+  if (!atEnd() && data_[pos_ - 1] == '\r' && data_[pos_] == '\n') ++pos_;
+  while (!item.empty() && item.back() == ' ') item.pop_back();
+  return item;
+}
+
+void DosFiles::writeItems(const std::vector<std::string>& items) {
+  if (mode_ != Mode::Writing) throw DosError(kBadFileMode, "Bad file mode");
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) data_.push_back(',');
+    data_.push_back('"');
+    data_.insert(data_.end(), items[i].begin(), items[i].end());
+    data_.push_back('"');
+  }
+  data_.push_back('\r');
+  data_.push_back('\n');
+}
+
+void DosFiles::close() {
+  const Mode was = mode_;
+  mode_ = Mode::Closed;
+  if (was != Mode::Writing) {
+    data_.clear();
+    return;
+  }
+  const std::vector<char> bytes = closeRecord(std::move(data_));
+  data_.clear();
+  const fs::path temp = writeTarget_.string() + ".new";
+  auto fail = [&](int e) {
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    throw DosError(codeFromErrno(e),
+                   "cannot write " + writeTarget_.string() + ": " + std::strerror(e));
+  };
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) fail(errno);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const int writeErr = errno;
+  if (std::fflush(f) != 0 || !written) {
+    std::fclose(f);
+    fail(written ? errno : writeErr);
+  }
+  if (std::fclose(f) != 0) fail(errno);
+  if (std::rename(temp.c_str(), writeTarget_.c_str()) != 0) fail(errno);
+}
+
+DosFiles::ReadResult DosFiles::readBytes(const std::string& name,
+                                         std::span<std::uint8_t> dest) const {
+  fs::path p;
+  try {
+    p = resolve(name);
+  } catch (const DosError& e) {
+    return {e.code(), 0};
+  }
+  std::FILE* f = std::fopen(p.c_str(), "rb");
+  if (!f) return {codeFromErrno(errno), 0};
+  const std::size_t n = std::fread(dest.data(), 1, dest.size(), f);
+  std::fclose(f);
+  return {0, n};
+}
+
+}  // namespace yulora

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/cost_table.h"
+#include "machine/dos_files.h"
+#include "machine/keyboard.h"
+#include "machine/machine_clock.h"
+#include "machine/machine_observer.h"
+#include "machine/palette.h"
+#include "machine/printer_port.h"
+#include "machine/screen_memory.h"
+#include "machine/sound_queue.h"
+#include "machine/text_grid.h"
+
+namespace yulora {
+
+struct MachineSetup {
+  std::filesystem::path disk = ".";
+  std::filesystem::path driveA = ".";
+  std::filesystem::path printer = "PRINTER.PRN";
+  int startSecondOfDay = 12 * 3600;  // time of day when the program starts
+};
+
+// The computer the show runs on: screen memory with its text grid, keyboard, tone queue,
+// clock, disks and printer. Everything here is the same whichever backend presents it; the
+// host (the backend first) follows it as observers.
+class Machine {
+ public:
+  Machine(const MachineSetup& setup, MachineObserver& host);
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  // One more observer, told of everything after those before it.
+  void watch(MachineObserver& observer) { observers_.push_back(&observer); }
+
+  // Time.
+  MachineTicks now() const { return clock_.now(); }
+  const CostTable& costs() const { return costs_; }
+  void advance(MachineTicks t);
+  void advanceTo(MachineTicks t);
+  // Time of day as "HH:MM:SS", and as minutes, seconds, hundredths.
+  std::string timeOfDayText() const;
+  struct Hundredths {
+    int minutes, seconds, hundredths;
+  };
+  Hundredths timeOfDayHundredths() const;
+
+  // Screen.
+  ScreenMemory& screen() { return screen_; }
+  const ScreenMemory& screen() const { return screen_; }
+  TextGrid& text() { return text_; }
+  const Palette& palette() const { return palette_; }
+  void setPalette(const Palette& p) { palette_ = p; }
+  void clearScreen();
+  void fillBox(int x1, int y1, int x2, int y2, int colour);
+  void locate(int row, int column) { text_.locate(row, column); }
+  void print(std::string_view text);
+  void printLine(std::string_view text);
+  void printAt(int row, int column, std::string_view text) {
+    locate(row, column);
+    print(text);
+  }
+  void printLineAt(int row, int column, std::string_view text) {
+    locate(row, column);
+    printLine(text);
+  }
+
+  // Keyboard. `where` names the place that waits, for a headless run that runs out of keys.
+  Keyboard& keyboard() { return keyboard_; }
+  Key pollKey(std::string_view where);
+  Key waitKey(std::string_view where);
+
+  // Sound.
+  SoundQueue& sound() { return sound_; }
+  // Queues a tone (frequency 0: a pause), first waiting for room in the queue.
+  void queueSound(int frequency, int ticks);
+  // Waits until everything queued has sounded.
+  void waitSoundDone();
+  // Music plays in the background (notes queue and the program goes on) or in the foreground
+  // (each note first waits until everything queued before it has sounded).
+  void setMusicForeground(bool on) { musicForeground_ = on; }
+  bool musicForeground() const { return musicForeground_; }
+  // A tone or pause in the music mode in force.
+  void queueNote(int frequency, int ticks);
+  void beep() { queueNote(800, 128); }
+
+  // Disks and printer.
+  DosFiles& files() { return files_; }
+  PrinterPort& printer() { return printer_; }
+
+  // A moment worth keeping: the observers see the screen as it stands.
+  void markScreen(std::string_view label);
+
+ private:
+  MachineClock clock_;
+  CostTable costs_ = kReferenceCosts;
+  std::vector<MachineObserver*> observers_;
+  ScreenMemory screen_;
+  TextGrid text_{screen_};
+  Palette palette_ = kNormalPalette;
+  Keyboard keyboard_;
+  SoundQueue sound_;
+  bool musicForeground_ = true;  // until a string says "MB"
+  DosFiles files_;
+  PrinterPort printer_;
+  int startSecondOfDay_;
+};
+
+}  // namespace yulora

@@ -1,5 +1,0 @@
-#include "core/program.h"
-
-int main(int argc, char** argv) {
-  return yulora::runProgram(argc, argv);
-}
