@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <CLI/CLI.hpp>
-
-#include "app/commands.h"
+#include "support/command_line.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -10,15 +8,7 @@ namespace {
 
 // Runs "yulora play ..." headless; returns the exit code.
 int runPlay(const std::string& args) {
-  CLI::App app;
-  CommandAction action;
-  addSongCommands(app, action);
-  try {
-    app.parse("play --headless " + args, false);
-  } catch (const CLI::ParseError& e) {
-    return app.exit(e);
-  }
-  return action ? action() : -1;
+  return testing::runCommandLine("play --headless " + args);
 }
 
 TEST(SongCommands, PlaysStringsInOrderWithTheStateCarriedAcross) {
