@@ -2,6 +2,8 @@
 
 #include "app/backend_choice.h"
 #include "app/options.h"
+#include "app/saved_message_note.h"
+#include "app/show_disk.h"
 #include "core/show_loop.h"
 #include "core/startup.h"
 #include "host/session.h"
@@ -28,6 +30,11 @@ int secondOfDayNow() {
 int runShow(ShowOptions o) {
   if (o.disk.empty()) o.disk = defaultDisk();
   if (o.driveA.empty()) o.driveA = o.disk;
+  try {
+    CheckShowDisk(o.disk);
+  } catch (const ProgramExit& e) {
+    return reportExit(e);
+  }
   if (o.paceReport) {
     o.headless = true;
     // From the program disk the pass starts at the title menu: take it with an empty message.
@@ -46,7 +53,9 @@ int runShow(ShowOptions o) {
   setup.wav = o.wav;
   setup.wavVolume = o.volume;
 
+  SavedMessageNote savedNote(o.disk);
   return runSession(setup, [&](Machine& machine, Backend& backend) {
+    machine.watch(savedNote);
     machine.keyboard().setScript(parseKeyScript(o.keys));
     ShowState s(machine);
     s.alternatePalette = o.palette == "alternate";

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/backend.h"
@@ -24,6 +25,7 @@ struct WindowSetup {
   bool mute = false;
   double volume = 0.25;
   double speed = 1.0;
+  bool window = true;  // false: the sound card only, and no sound card is an error
 };
 
 // The show in a window: the screen scaled up with crisp pixels at the monitor's 4:3, the tone
@@ -31,7 +33,8 @@ struct WindowSetup {
 // then this backend sleeps until the wall clock catches up, presenting frames meanwhile.
 class SdlBackend : public Backend {
  public:
-  // Throws ProgramExit (code 2) when there is no display.
+  // Throws ProgramExit: code 2 when there is no display for the window, code 1 when there is
+  // no sound card for a run without a window.
   explicit SdlBackend(const WindowSetup& setup);
   ~SdlBackend() override;
 
@@ -44,6 +47,8 @@ class SdlBackend : public Backend {
  private:
   using Clock = std::chrono::steady_clock;
 
+  void openWindow();
+  void openSound();
   void present(Machine& machine);
   void pumpEvents(Machine& machine);
   void feedAudio(Machine& machine);
