@@ -5,10 +5,14 @@ JOBS ?= $(shell nproc)
 export JOBS
 BUILD := build
 ASAN := build-asan
+# The program for the browser: Emscripten's own build tree, its result in build/web.
+WEBCORE := build-web
+WEB := $(BUILD)/web
+EMCC_ENV := NODE_PATH=/usr/share/nodejs
 # Ninja when installed (install-deps.sh installs it): it starts faster and schedules better.
 GENERATOR = -G "$$(command -v ninja >/dev/null 2>&1 && echo Ninja || echo 'Unix Makefiles')"
 
-.PHONY: deps program build run test test-fast asan bench format clean
+.PHONY: deps program native build web run test test-fast asan bench format clean
 
 deps:
 	@tools/install-deps.sh
@@ -19,13 +23,26 @@ $(BUILD)/CMakeCache.txt:
 $(ASAN)/CMakeCache.txt:
 	@cmake -S . -B $(ASAN) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DYULORA_SANITIZE=ON >/dev/null
 
+$(WEBCORE)/CMakeCache.txt:
+	@$(EMCC_ENV) emcmake cmake -S . -B $(WEBCORE) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
+	  -DYULORA_WEB_OUT=$(abspath $(WEB)) >/dev/null
+
 # The program and its disk, nothing else.
 program: deps $(BUILD)/CMakeCache.txt
 	@tools/build.sh $(BUILD) yulora disk
 
-# Everything: the program, the tests and the benchmarks.
-build: deps $(BUILD)/CMakeCache.txt
+# The native build: the program, the tests and the benchmarks.
+native: deps $(BUILD)/CMakeCache.txt
 	@tools/build.sh $(BUILD)
+
+# The web part comes along wherever Emscripten is installed.
+build: native
+	@if command -v emcc >/dev/null 2>&1; then $(MAKE) --no-print-directory web; fi
+
+# build/web: the program for the browser and index.html, the whole program as one page.
+web: native $(WEBCORE)/CMakeCache.txt
+	@$(EMCC_ENV) tools/build.sh $(WEBCORE)
+	@$(BUILD)/yulora web-program $(WEB)/index.html --disk $(BUILD)/disk --web-build $(WEB) >/dev/null
 
 run: program
 	$(BUILD)/yulora $(ARGS)
@@ -33,7 +50,8 @@ run: program
 test-fast: build
 	@tools/run-tests.sh $(BUILD) "tests"
 
-asan: deps $(ASAN)/CMakeCache.txt
+# The sanitizer build's tests use the web build of build/.
+asan: deps build $(ASAN)/CMakeCache.txt
 	@tools/build.sh $(ASAN)
 	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  tools/run-tests.sh $(ASAN) "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
@@ -43,9 +61,10 @@ test: test-fast asan
 # The window half of the pacing benchmark needs a display; without one it runs under Xvfb.
 bench: build
 	@if [ -n "$$DISPLAY" ]; then $(BUILD)/yulora_bench; else xvfb-run -a $(BUILD)/yulora_bench; fi
+	@bench/web_page_bench.sh $(BUILD)
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(WEBCORE)

@@ -7,9 +7,10 @@ namespace yulora {
 
 // How the show is run, from the command line.
 struct ShowOptions {
-  std::filesystem::path disk;    // empty: the program disk beside the executable
-  std::filesystem::path driveA;  // empty: the same as disk
-  std::filesystem::path printer = "PRINTER.PRN";
+  std::filesystem::path disk;           // empty: the program disk beside the executable
+  std::filesystem::path driveA;         // empty: the same as disk
+  std::string printer = "PRINTER.PRN";  // device, file, FILE.pdf, lp: or lp:QUEUE
+  bool printerRaw = false;              // a print queue gets the printer's own bytes
   std::filesystem::path dumpScreens;
   std::filesystem::path soundLog;
   std::filesystem::path wav;

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "app/commands.h"
+#include "host/file_replace.h"
+#include "host/paper_pdf.h"
 #include "printing/print_render.h"
 
 namespace yulora {
@@ -28,14 +30,20 @@ int renderPrint(const RenderPrintOptions& o) {
                                                        : PrinterFamily::Other;
   const PrintedPaper paper = renderPrintStream(stream, family);
   try {
-    writeIndexedPng(paperImage(paper), kPaperPalette, o.output, kPictureDotsPerInch);
+    if (namesPdf(o.output))
+      replaceFile(o.output, paperPdf(paper));
+    else
+      writeIndexedPng(paperImage(paper), kPaperPalette, o.output, kPictureDotsPerInch);
   } catch (const std::exception& e) {
     std::cerr << "yulora render-print: " << e.what() << "\n";
     return kExitError;
   }
   std::cout << (family == PrinterFamily::Okidata ? "Okidata 92" : "bit-image printer") << ", "
-            << paper.pages.size() << (paper.pages.size() == 1 ? " page" : " pages") << " at "
-            << kPictureDotsPerInch << " dots per inch\n";
+            << paper.pages.size() << (paper.pages.size() == 1 ? " page" : " pages");
+  if (namesPdf(o.output))
+    std::cout << " of 8.5 x 11 inches\n";
+  else
+    std::cout << " at " << kPictureDotsPerInch << " dots per inch\n";
   if (paper.morePages)
     std::cerr << "render-print: only the first " << kMaxRenderedPages << " pages are drawn\n";
   return 0;
@@ -46,9 +54,9 @@ int renderPrint(const RenderPrintOptions& o) {
 void addPrintingCommands(CLI::App& app, CommandAction& action) {
   auto o = std::make_shared<RenderPrintOptions>();
   CLI::App* cmd = app.add_subcommand(
-      "render-print", "draw a printer stream as the printed page, ink on paper, as a PNG");
+      "render-print", "draw a printer stream as the printed page, ink on paper, as a PNG or a PDF");
   cmd->add_option("IN", o->input, "printer stream (such as PRINTER.PRN)")->required();
-  cmd->add_option("OUT", o->output, "PNG to write")->required();
+  cmd->add_option("OUT", o->output, "PNG, or PDF (a name ending in .pdf), to write")->required();
   cmd->add_option("--family", o->family,
                   "printer family of the stream (default: recognised from its bytes)")
       ->check(CLI::IsMember({"okidata", "other"}));

@@ -25,7 +25,12 @@ int runProgram(int argc, char** argv) {
                  "write the screen (PNG and raw) after every show step and at every key wait");
   app.add_option("--sound-log", o.soundLog, "write each queued sound: start tick, Hz, ticks");
   app.add_option("--wav", o.wav, "write the sound of the whole run to a WAV file");
-  app.add_option("--printer", o.printer, "printer device or file (default: PRINTER.PRN)");
+  app.add_option("--printer", o.printer,
+                 "where cards are printed: a printer device or a file taking the printer's "
+                 "bytes (default: PRINTER.PRN), FILE.pdf (a page a card), lp: or lp:QUEUE (the "
+                 "print service's default printer or that queue)");
+  app.add_flag("--printer-raw", o.printerRaw,
+               "send the dot-matrix printer's own bytes to the print queue, not a PDF page");
   app.add_option("--palette", o.palette, "colour set: normal or alternate")
       ->check(CLI::IsMember({"normal", "alternate"}));
   app.add_option("--speed", o.speed, "pace of the show (1 = the reference machine)")

@@ -6,7 +6,9 @@
 #include "app/show_disk.h"
 #include "core/show_loop.h"
 #include "core/startup.h"
+#include "host/printer_sinks.h"
 #include "host/session.h"
+#include "machine/program_exit.h"
 
 namespace yulora {
 
@@ -30,6 +32,8 @@ int secondOfDayNow() {
 int runShow(ShowOptions o) {
   if (o.disk.empty()) o.disk = defaultDisk();
   if (o.driveA.empty()) o.driveA = o.disk;
+  if (o.printerRaw && !namesPrintQueue(o.printer))
+    return reportExit(ProgramExit{2, "--printer-raw goes with a print queue: --printer lp:QUEUE"});
   try {
     CheckShowDisk(o.disk);
   } catch (const ProgramExit& e) {
@@ -46,7 +50,7 @@ int runShow(ShowOptions o) {
       chooseBackend(o.headless, WindowSetup{o.scale, o.fullscreen, o.mute, o.volume, o.speed});
   setup.machine.disk = o.disk;
   setup.machine.driveA = o.driveA;
-  setup.machine.printer = o.printer;
+  setup.machine.printer = makePrinterSink(o.printer, o.printerRaw);
   setup.machine.startSecondOfDay = secondOfDayNow();
   setup.dumpScreens = o.dumpScreens;
   setup.soundLog = o.soundLog;

@@ -21,8 +21,8 @@ namespace yulora {
 struct MachineSetup {
   std::filesystem::path disk = ".";
   std::filesystem::path driveA = ".";
-  std::filesystem::path printer = "PRINTER.PRN";
-  int startSecondOfDay = 12 * 3600;  // time of day when the program starts
+  std::shared_ptr<PrinterSink> printer;  // none: every print job fails
+  int startSecondOfDay = 12 * 3600;      // time of day when the program starts
 };
 
 // The computer the show runs on: screen memory with its text grid, keyboard, tone queue,

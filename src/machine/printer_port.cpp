@@ -1,28 +1,18 @@
 #include "machine/printer_port.h"
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "machine/dos_error.h"
 
 namespace yulora {
 
-void PrinterPort::open() {
-  if (file_) return;
-  file_ = std::fopen(path_.c_str(), "ab");
-  if (!file_)
-    throw DosError(kDeviceTimeout, "printer " + path_.string() + ": " + std::strerror(errno));
+PrinterSink& PrinterPort::sink() {
+  if (!sink_) throw DosError(kDeviceTimeout, "no printer attached");
+  return *sink_;
 }
 
 void PrinterPort::write(std::string_view bytes) {
-  open();
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
-      std::fflush(file_) != 0) {
-    const int e = errno;
-    close();
-    throw DosError(kDeviceFault, "printer " + path_.string() + ": " + std::strerror(e));
-  }
+  sink().write(bytes);
 }
 
 void PrinterPort::printLine(std::string_view text) {
@@ -42,8 +32,15 @@ bool PrinterPort::sendByte(unsigned char byte) noexcept {
 }
 
 void PrinterPort::close() noexcept {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
+  if (sink_) sink_->close();
+}
+
+void PrinterPort::endJob() {
+  sink().endJob();
+}
+
+void PrinterPort::abandonJob() noexcept {
+  if (sink_) sink_->abandonJob();
 }
 
 }  // namespace yulora

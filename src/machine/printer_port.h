@@ -1,22 +1,21 @@
 #pragma once
 
-#include <cstdio>
-#include <filesystem>
+#include <memory>
 #include <string_view>
+
+#include "machine/printer_sink.h"
 
 namespace yulora {
 
-// The first parallel printer: a device file or a file that takes page after page (appended).
-// It is opened on first use; a printer that cannot be opened or written raises DosError,
-// except for single bytes sent to the system printer, which report nothing.
+// The first parallel printer. It hands the bytes to the host's printer sink; with no sink
+// attached, or one that does not take them, it raises DosError, except for single bytes sent
+// to the system printer, which report nothing.
 class PrinterPort {
  public:
-  explicit PrinterPort(std::filesystem::path path) : path_(std::move(path)) {}
+  explicit PrinterPort(std::shared_ptr<PrinterSink> sink) : sink_(std::move(sink)) {}
   ~PrinterPort() { close(); }
   PrinterPort(const PrinterPort&) = delete;
   PrinterPort& operator=(const PrinterPort&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
 
   // Text followed by CR LF.
   void printLine(std::string_view text);
@@ -25,13 +24,18 @@ class PrinterPort {
   // One byte; a failure raises nothing, as the system printer call reports no status. The
   // result says whether the byte went out, so that a dump can stop feeding a dead printer.
   bool sendByte(unsigned char byte) noexcept;
+  // Closes the channel the program opened to the printer.
   void close() noexcept;
 
- private:
-  void open();
+  // The end of a printout, finished or given up: a sink that prints whole pages delivers or
+  // drops it. Delivery can fail with DosError.
+  void endJob();
+  void abandonJob() noexcept;
 
-  std::filesystem::path path_;
-  std::FILE* file_ = nullptr;
+ private:
+  PrinterSink& sink();
+
+  std::shared_ptr<PrinterSink> sink_;
 };
 
 }  // namespace yulora

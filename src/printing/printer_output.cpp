@@ -139,8 +139,10 @@ void PrintScreenJob(ShowState& s) {
         throw DosError(kDeviceFault, "printer stopped during the bit image");
     }
     printer.printLine("\x0C");
+    printer.endJob();
   } catch (const DosError&) {
     printer.close();
+    printer.abandonJob();
     giveUp(s);
   }
   printer.close();

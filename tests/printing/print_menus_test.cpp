@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graphics/picture_file.h"
+#include "host/device_printer.h"
 #include "host/headless_backend.h"
 #include "host/screen_dump.h"
 #include "machine/keyboard.h"
@@ -41,7 +42,7 @@ struct PrintRig {
     MachineSetup setup;
     setup.disk = disk.path();
     setup.driveA = disk.path();
-    setup.printer = disk / "PRINTER.PRN";
+    setup.printer = std::make_shared<DevicePrinter>(disk / "PRINTER.PRN");
     machine = std::make_unique<Machine>(setup, backend);
     machine->watch(dump);
     machine->keyboard().setScript(parseKeyScript(keys));

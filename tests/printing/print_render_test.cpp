@@ -5,6 +5,7 @@
 #include <random>
 
 #include "print_model.h"
+#include "support/pdf_tools.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -169,6 +170,39 @@ TEST(RenderPrint, CommandWritesThePng) {
   const std::string badFamily =
       bin + " render-print " + (dir / "oki.prn").string() + " x.png --family epson >/dev/null 2>&1";
   EXPECT_NE(std::system(badFamily.c_str()), 0);
+}
+
+// The PDF is the PNG's drawing in vectors: rasterised at the PNG's resolution it has the
+// same ink, page for page, at Letter size.
+TEST(RenderPrint, CommandWritesALetterPdfWithThePngsInk) {
+  testing::TempDir dir;
+  const ScreenMemory s = randomScreen(9);
+  const std::string stream = testing::modelBitImageJob(s, 2) + testing::modelBitImageJob(s, 1);
+  dir.write("two.prn", stream);
+  const std::string cmd = std::string(YULORA_BINARY) + " render-print " +
+                          (dir / "two.prn").string() + " " + (dir / "two.pdf").string() +
+                          " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const testing::PdfInfo info = testing::pdfInfo(dir / "two.pdf");
+  EXPECT_EQ(info.pages, 2);
+  EXPECT_EQ(info.width, 612);
+  EXPECT_EQ(info.height, 792);
+  const IndexedImage want = paperImage(renderPrintStream(stream, PrinterFamily::Other));
+  const int pageHeight = want.height / 2;
+  for (int page = 1; page <= 2; ++page) {
+    const testing::GreyImage got =
+        testing::rasterisePage(dir / "two.pdf", page, kPictureDotsPerInch);
+    ASSERT_EQ(got.width, want.width);
+    ASSERT_EQ(got.height, pageHeight);
+    long differ = 0;
+    for (int y = 0; y < pageHeight; ++y)
+      for (int x = 0; x < want.width; ++x)
+        differ +=
+            got.dark(x, y) !=
+            (want.pixels[static_cast<std::size_t>((page - 1) * pageHeight + y) * want.width + x] ==
+             1);
+    EXPECT_EQ(differ, 0) << "page " << page;
+  }
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 #include "printing/printer_output.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <functional>
 #include <random>
 
+#include "host/device_printer.h"
 #include "host/screen_dump.h"
 #include "print_model.h"
+#include "support/file_size_limit.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -160,7 +160,7 @@ TEST(PrintScreenJob, PrinterThatCannotBeOpenedOrWrittenShowsCheckPrinter) {
       HeadlessBackend backend;
       MachineSetup setup;
       setup.disk = disk.path();
-      setup.printer = c.path(disk);
+      setup.printer = std::make_shared<DevicePrinter>(c.path(disk));
       Machine m(setup, backend);
       ShowState s(m);
       s.print.PrinterChoice = static_cast<std::int16_t>(choice);
@@ -176,26 +176,6 @@ TEST(PrintScreenJob, PrinterThatCannotBeOpenedOrWrittenShowsCheckPrinter) {
   }
 }
 
-// A printer that takes the first 10,000 bytes and then fails every write.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit r = old_;
-    r.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &r);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  sighandler_t oldHandler_;
-};
-
 TEST(PrintScreenJob, PrinterFailingDuringTheDumpStopsTheJobWithCheckPrinter) {
   for (const int choice : {1, 2}) {
     TestMachine t;
@@ -203,7 +183,7 @@ TEST(PrintScreenJob, PrinterFailingDuringTheDumpStopsTheJobWithCheckPrinter) {
     const ScreenMemory before = t.machine->screen();
     std::string got;
     {
-      FileSizeLimit limit(10'000);
+      testing::FileSizeLimit limit(10'000);
       got = printWith(t, choice, 1);
     }
     const std::string want =
@@ -268,7 +248,7 @@ TEST(PrintScreenJob, ScreenDumpsRecordThePageThatWasPrinted) {
   HeadlessBackend backend;
   MachineSetup setup;
   setup.disk = disk.path();
-  setup.printer = disk / "PRINTER.PRN";
+  setup.printer = std::make_shared<DevicePrinter>(disk / "PRINTER.PRN");
   ScreenDump dump(disk / "dumps");
   Machine m(setup, backend);
   m.watch(dump);

@@ -7,6 +7,7 @@
 
 #include "core/show_loop.h"
 #include "core/startup.h"
+#include "host/device_printer.h"
 #include "machine/program_exit.h"
 #include "show/music_player.h"
 #include "show/scene_order.h"
@@ -200,7 +201,7 @@ TEST(ShowPass, EveryPlayOfTwoCyclesComesBeforeItsSongFallsSilent) {
   HeadlessBackend backend;
   MachineSetup setup;
   setup.disk = setup.driveA = disk.path();
-  setup.printer = disk / "PRINTER.PRN";
+  setup.printer = std::make_shared<DevicePrinter>(disk / "PRINTER.PRN");
   Machine machine(setup, backend);
   machine.keyboard().setScript(parseKeyScript("1\r\r\r1\r\r\rE"));
   ShowState s(machine);

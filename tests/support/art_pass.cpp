@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/startup.h"
+#include "host/device_printer.h"
 #include "machine/keyboard.h"
 #include "show/scene_order.h"
 #include "show/scenes.h"
@@ -41,7 +42,7 @@ ArtPass::ArtPass(const std::string& keys, int fps) {
   MachineSetup setup;
   setup.disk = disk.path();
   setup.driveA = disk / "A";
-  setup.printer = disk / "PRINTER.PRN";
+  setup.printer = std::make_shared<DevicePrinter>(disk / "PRINTER.PRN");
   machine = std::make_unique<Machine>(setup, spy);
   machine->keyboard().setScript(parseKeyScript(keys));
   state = std::make_unique<ShowState>(*machine);

@@ -8,6 +8,7 @@
 #include "core/startup.h"
 #include "graphics/picture_file.h"
 #include "graphics/snowfall.h"
+#include "host/device_printer.h"
 #include "machine/keyboard.h"
 
 namespace yulora::testing {
@@ -137,7 +138,7 @@ ShowRig::ShowRig(const std::string& keys, bool programDisk, const std::string& n
   MachineSetup setup;
   setup.disk = disk.path();
   setup.driveA = disk / "A";
-  setup.printer = disk / "PRINTER.PRN";
+  setup.printer = std::make_shared<DevicePrinter>(disk / "PRINTER.PRN");
   dump = std::make_unique<ScreenDump>(disk / "dumps");
   machine = std::make_unique<Machine>(setup, spy);
   machine->watch(*dump);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "host/device_printer.h"
 #include "machine/keyboard.h"
 
 namespace yulora::testing {
@@ -35,7 +36,7 @@ TestMachine::TestMachine(const std::string& keys) {
   MachineSetup setup;
   setup.disk = disk.path();
   setup.driveA = disk.path() / "A";
-  setup.printer = disk.path() / "PRINTER.PRN";
+  setup.printer = std::make_shared<DevicePrinter>(disk.path() / "PRINTER.PRN");
   machine = std::make_unique<Machine>(setup, backend);
   machine->keyboard().setScript(parseKeyScript(keys));
   state = std::make_unique<ShowState>(*machine);

@@ -1,0 +1,29 @@
+#include "host/printer_sinks.h"
+
+#include "host/cups_printer.h"
+#include "host/device_printer.h"
+#include "host/paper_pdf.h"
+#include "host/pdf_printer.h"
+
+namespace yulora {
+
+namespace {
+
+constexpr std::string_view kQueuePrefix = "lp:";
+
+}  // namespace
+
+bool namesPrintQueue(const std::string& target) {
+  return target.starts_with(kQueuePrefix);
+}
+
+std::shared_ptr<PrinterSink> makePrinterSink(const std::string& target, bool printerBytes) {
+  if (namesPrintQueue(target))
+    return std::make_shared<CupsPrinter>(
+        target.substr(kQueuePrefix.size()),
+        printerBytes ? CupsPrinter::Send::PrinterBytes : CupsPrinter::Send::PdfPage);
+  if (namesPdf(target)) return std::make_shared<PdfPrinter>(target);
+  return std::make_shared<DevicePrinter>(target);
+}
+
+}  // namespace yulora
