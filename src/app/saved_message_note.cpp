@@ -14,8 +14,9 @@ void SavedMessageNote::fileSaved(const Machine&, const std::filesystem::path& fi
   const std::string disk = besideProgram ? "" : " --disk " + programDisk_.string();
   std::printf(
       "yulora: the message is saved in %s; to make a greeting disk of it, run: yulora "
-      "create-disk DIR%s\n",
-      file.c_str(), disk.c_str());
+      "create-disk DIR%s (or, for a web page that plays it: yulora create-disk --web "
+      "greeting.html%s)\n",
+      file.c_str(), disk.c_str(), disk.c_str());
   std::fflush(stdout);
 }
 

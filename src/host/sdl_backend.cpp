@@ -79,7 +79,8 @@ SdlBackend::SdlBackend(const WindowSetup& setup) : setup_(setup) {
 void SdlBackend::openWindow() {
   const std::string advice =
       "; without a window, play a scripted pass headless and keep its sound, such as: yulora "
-      "--headless --keys '1MERRY\\rCHRISTMAS\\rTO ALL\\rE' --wav show.wav";
+      "--headless --keys '1MERRY\\rCHRISTMAS\\rTO ALL\\rE' --wav show.wav; or make the "
+      "greeting a web page that plays in any browser: yulora create-disk --web greeting.html";
   int started = 0;
   {
     // The display libraries complain on standard error before SDL gives up; our line says it.
