@@ -44,5 +44,6 @@ void addPictureCommands(CLI::App& app, CommandAction& action);   // pack, unpack
 void addSongCommands(CLI::App& app, CommandAction& action);      // play
 void addGreetingCommands(CLI::App& app, CommandAction& action);  // create-disk, web-program
 void addPrintingCommands(CLI::App& app, CommandAction& action);  // render-print
+void addRecordCommand(CLI::App& app, CommandAction& action);     // record
 
 }  // namespace yulora

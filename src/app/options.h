@@ -1,7 +1,11 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "host/session.h"
 
 namespace yulora {
 
@@ -23,11 +27,17 @@ struct ShowOptions {
   double speed = 1.0;
   double volume = 0.25;
   int scale = 3;
+  int passes = 0;                                     // above 0: stop after that many passes
+  std::optional<std::array<std::string, 3>> message;  // play as a greeting disk holding it
 };
 
 // The program disk built beside the executable.
 std::filesystem::path defaultDisk();
 
+// The run the options ask for; fills in the disks left empty.
+SessionSetup showSession(ShowOptions& options);
+// The show on a machine: start-up, then the passes the options ask for.
+void playShow(Machine& machine, Backend& backend, const ShowOptions& options);
 // Runs the show; returns the exit code.
 int runShow(ShowOptions options);
 

@@ -5,6 +5,8 @@
 
 #include "app/commands.h"
 #include "app/options.h"
+#include "greeting/message_text.h"
+#include "host/session.h"
 
 namespace yulora {
 
@@ -43,12 +45,17 @@ int runProgram(int argc, char** argv) {
                "play one pass headless and report each step's machine time and every silent "
                "gap inside a song");
   app.add_option("--volume", o.volume, "loudness from 0 to 1")->check(Between(0, 1));
+  std::string message;
+  app.add_option("--message", message,
+                 "play as a greeting disk holding this message: \"LINE 1/LINE 2/LINE 3\" "
+                 "(nothing is written to the disk)");
 
   CommandAction action;
   addPictureCommands(app, action);
   addSongCommands(app, action);
   addGreetingCommands(app, action);
   addPrintingCommands(app, action);
+  addRecordCommand(app, action);
 
   try {
     app.parse(argc, argv);
@@ -61,6 +68,13 @@ int runProgram(int argc, char** argv) {
     return kExitCommandLine;
   }
   if (action) return action();
+  if (!message.empty()) {
+    try {
+      o.message = MessageLinesFromText(message);
+    } catch (const ProgramExit& e) {
+      return reportExit(e);
+    }
+  }
   return runShow(o);
 }
 

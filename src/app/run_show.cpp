@@ -6,6 +6,7 @@
 #include "app/show_disk.h"
 #include "core/show_loop.h"
 #include "core/startup.h"
+#include "greeting/message_text.h"
 #include "host/printer_sinks.h"
 #include "host/session.h"
 #include "machine/program_exit.h"
@@ -29,22 +30,9 @@ int secondOfDayNow() {
 
 }  // namespace
 
-int runShow(ShowOptions o) {
+SessionSetup showSession(ShowOptions& o) {
   if (o.disk.empty()) o.disk = defaultDisk();
   if (o.driveA.empty()) o.driveA = o.disk;
-  if (o.printerRaw && !namesPrintQueue(o.printer))
-    return reportExit(ProgramExit{2, "--printer-raw goes with a print queue: --printer lp:QUEUE"});
-  try {
-    CheckShowDisk(o.disk);
-  } catch (const ProgramExit& e) {
-    return reportExit(e);
-  }
-  if (o.paceReport) {
-    o.headless = true;
-    // From the program disk the pass starts at the title menu: take it with an empty message.
-    if (o.keys.empty()) o.keys = "1\\r\\r\\r";
-  }
-
   SessionSetup setup;
   setup.backend =
       chooseBackend(o.headless, WindowSetup{o.scale, o.fullscreen, o.mute, o.volume, o.speed});
@@ -56,20 +44,42 @@ int runShow(ShowOptions o) {
   setup.soundLog = o.soundLog;
   setup.wav = o.wav;
   setup.wavVolume = o.volume;
+  return setup;
+}
 
+void playShow(Machine& machine, Backend& backend, const ShowOptions& o) {
+  machine.keyboard().setScript(parseKeyScript(o.keys));
+  ShowState s(machine);
+  s.alternatePalette = o.palette == "alternate";
+  StartUp(s);
+  if (o.message) PlayAsGreetingDisk(s, *o.message);
+  // The measurement at start-up is the machine's own business: the user does not wait for it.
+  backend.startRealTime(machine);
+  PaceLog pace;
+  if (o.paceReport) s.scene.pace = &pace;
+  RunShow(s, showSteps(), o.passes);
+  if (o.paceReport) pace.print(stdout);
+}
+
+int runShow(ShowOptions o) {
+  if (o.printerRaw && !namesPrintQueue(o.printer))
+    return reportExit(ProgramExit{2, "--printer-raw goes with a print queue: --printer lp:QUEUE"});
+  if (o.disk.empty()) o.disk = defaultDisk();
+  try {
+    CheckShowDisk(o.disk);
+  } catch (const ProgramExit& e) {
+    return reportExit(e);
+  }
+  if (o.paceReport) {
+    o.headless = true;
+    o.passes = 1;
+    // From the program disk the pass starts at the title menu: take it with an empty message.
+    if (o.keys.empty()) o.keys = "1\\r\\r\\r";
+  }
   SavedMessageNote savedNote(o.disk);
-  return runSession(setup, [&](Machine& machine, Backend& backend) {
+  return runSession(showSession(o), [&](Machine& machine, Backend& backend) {
     machine.watch(savedNote);
-    machine.keyboard().setScript(parseKeyScript(o.keys));
-    ShowState s(machine);
-    s.alternatePalette = o.palette == "alternate";
-    StartUp(s);
-    // The measurement at start-up is the machine's own business: the user does not wait for it.
-    backend.startRealTime(machine);
-    PaceLog pace;
-    if (o.paceReport) s.scene.pace = &pace;
-    RunShow(s, showSteps(), o.paceReport ? 1 : 0);
-    if (o.paceReport) pace.print(stdout);
+    playShow(machine, backend, o);
   });
 }
 

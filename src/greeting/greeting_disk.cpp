@@ -42,6 +42,14 @@ const std::vector<std::string>& ShowPictureFiles() {
   return names;
 }
 
+std::vector<std::string> MissingShowPictures(const fs::path& dir) {
+  std::vector<std::string> missing;
+  std::error_code ec;
+  for (const std::string& n : ShowPictureFiles())
+    if (n != kProgramDiskMark && !fs::is_regular_file(fileIn(dir, n), ec)) missing.push_back(n);
+  return missing;
+}
+
 std::vector<std::string> MakeGreetingDisk(const fs::path& programDisk, const fs::path& dir,
                                           bool force) {
   std::error_code ec;
@@ -53,12 +61,9 @@ std::vector<std::string> MakeGreetingDisk(const fs::path& programDisk, const fs:
            "\"1. Create a Greeting Disk\" first");
 
   std::vector<std::string> names;
-  std::vector<std::string> missing;
-  for (const std::string& n : ShowPictureFiles()) {
-    if (n == kProgramDiskMark) continue;
-    if (!fs::is_regular_file(fileIn(programDisk, n), ec)) missing.push_back(n);
-    names.push_back(n);
-  }
+  for (const std::string& n : ShowPictureFiles())
+    if (n != kProgramDiskMark) names.push_back(n);
+  const std::vector<std::string> missing = MissingShowPictures(programDisk);
   if (!missing.empty())
     refuse("the program disk " + programDisk.string() + " lacks " + joined(missing));
   names.push_back(kNameFile);  // last: the disk plays on its own only once all is there

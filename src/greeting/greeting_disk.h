@@ -12,6 +12,9 @@ const std::vector<std::string>& ShowPictureFiles();
 // The picture that marks the program disk: a greeting disk never carries it.
 inline constexpr const char* kProgramDiskMark = "X10C.HSL";
 
+// The show's pictures, but the program disk's mark, that dir lacks.
+std::vector<std::string> MissingShowPictures(const std::filesystem::path& dir);
+
 // Makes dir a greeting disk: the show's pictures but the program disk's mark, and the saved
 // NAME.DAT, all from the program disk. Creates dir when needed. Refuses, with ProgramExit and
 // a message saying why, when the program disk has no complete NAME.DAT or lacks a picture,

@@ -80,7 +80,8 @@ void SdlBackend::openWindow() {
   const std::string advice =
       "; without a window, play a scripted pass headless and keep its sound, such as: yulora "
       "--headless --keys '1MERRY\\rCHRISTMAS\\rTO ALL\\rE' --wav show.wav; or make the "
-      "greeting a web page that plays in any browser: yulora create-disk --web greeting.html";
+      "greeting a video (yulora record greeting.mp4 --message 'MERRY/CHRISTMAS/TO ALL') or a "
+      "web page that plays in any browser (yulora create-disk --web greeting.html)";
   int started = 0;
   {
     // The display libraries complain on standard error before SDL gives up; our line says it.

@@ -44,7 +44,13 @@ int runSession(const SessionSetup& setup, const SessionBody& body) {
     code = reportExit(ProgramExit{1, e.what()});
   }
   if (!machine) return code;
-  backend->finish(*machine);
+  try {
+    backend->finish(*machine);
+  } catch (const std::exception& e) {
+    // A backend that writes (a recording) can fail at the end too.
+    const int failed = reportExit(ProgramExit{1, e.what()});
+    if (code == 0) code = failed;
+  }
   if (!setup.wav.empty()) {
     try {
       writeWavFile(machine->sound().schedule(),
