@@ -21,11 +21,11 @@ struct KeyPath {
 };
 
 constexpr KeyPath kPaths[] = {
-    {"1MERRY\\rCHRISTMAS\\rTO ALL\\rE", false, false},     // type a message, see the show
-    {"21MERRY\\rCHRISTMAS\\rTO ALL\\r E", true, false},    // greeting disk
-    {"2221MERRY\\rCHRISTMAS\\rTO ALL\\rPE", false, true},  // card: Create Your Own
-    {"22212YHAPPY HOLIDAYS\\rE", false, true},             // card: Mouse and Soldier
-    {"22213NE", false, true},                              // card: Gifts under Tree
+    {"1MERRY\\rCHRISTMAS\\rTO ALL\\rE", false, false},      // type a message, see the show
+    {"21MERRY\\rCHRISTMAS\\rTO ALL\\r E", true, false},     // greeting disk
+    {"22211MERRY\\rCHRISTMAS\\rTO ALL\\rPE", false, true},  // card: Create Your Own
+    {"22212YHAPPY HOLIDAYS\\rE", false, true},              // card: Mouse and Soldier
+    {"22213NE", false, true},                               // card: Gifts under Tree
     {"22223SEASONS\\rGREETINGS\\rFROM\\rALL OF US\\rE", false, true},  // 1/4 page card
 };
 
@@ -53,7 +53,9 @@ TEST(KeyPaths, EachDocumentedPathThroughTheMenusEndsCleanly) {
           << out;
     }
     std::error_code ec;
-    EXPECT_EQ(fs::file_size(disk / "out.prn", ec) > 0, path.prints) << path.keys << "\n" << out;
+    EXPECT_EQ(fs::exists(disk / "out.prn") && fs::file_size(disk / "out.prn", ec) > 0, path.prints)
+        << path.keys << "\n"
+        << out;
     // Each printout says where it went.
     const std::string printed = "card 1 printed to " + (disk / "out.prn").string();
     EXPECT_EQ(out.find(printed) != std::string::npos, path.prints) << path.keys << "\n" << out;
