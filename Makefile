@@ -1,29 +1,39 @@
 # Front door: everything goes through CMake in build/ (and build-asan/ for the sanitizer run).
+# Builds and test runs print a line each; their full output goes to build.log and test.log
+# in the build tree.
 JOBS ?= $(shell nproc)
+export JOBS
 BUILD := build
 ASAN := build-asan
 # The program for the browser: Emscripten's own build tree, its result in build/web.
 WEBCORE := build-web
 WEB := $(BUILD)/web
 EMCC_ENV := NODE_PATH=/usr/share/nodejs
+# Ninja when installed (install-deps.sh installs it): it starts faster and schedules better.
+GENERATOR = -G "$$(command -v ninja >/dev/null 2>&1 && echo Ninja || echo 'Unix Makefiles')"
 
-.PHONY: deps configure native build web run test test-fast asan bench format clean install package
+.PHONY: deps program configure native build web run test test-fast asan bench format clean install package
 
 deps:
 	@tools/install-deps.sh
 
 $(BUILD)/CMakeCache.txt:
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
 $(ASAN)/CMakeCache.txt:
-	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DYULORA_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(ASAN) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DYULORA_SANITIZE=ON >/dev/null
 
 $(WEBCORE)/CMakeCache.txt:
-	@$(EMCC_ENV) emcmake cmake -S . -B $(WEBCORE) -DCMAKE_BUILD_TYPE=Release \
+	@$(EMCC_ENV) emcmake cmake -S . -B $(WEBCORE) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
 	  -DYULORA_WEB_OUT=$(abspath $(WEB)) >/dev/null
 
+# The program and its disk, nothing else.
+program: deps $(BUILD)/CMakeCache.txt
+	@tools/build.sh $(BUILD) yulora disk
+
+# The native build: the program, the tests and the benchmarks.
 native: deps $(BUILD)/CMakeCache.txt
-	@cmake --build $(BUILD) -j $(JOBS)
+	@tools/build.sh $(BUILD)
 
 # The web part comes along wherever Emscripten is installed.
 build: native
@@ -31,18 +41,20 @@ build: native
 
 # build/web: the program for the browser and index.html, the whole program as one page.
 web: native $(WEBCORE)/CMakeCache.txt
-	@$(EMCC_ENV) cmake --build $(WEBCORE) -j $(JOBS)
+	@$(EMCC_ENV) tools/build.sh $(WEBCORE)
 	@$(BUILD)/yulora web-program $(WEB)/index.html --disk $(BUILD)/disk --web-build $(WEB) >/dev/null
 
-run: build
+run: program
 	$(BUILD)/yulora $(ARGS)
 
 test-fast: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@tools/run-tests.sh $(BUILD) "tests"
 
+# The sanitizer build's tests use the web build of build/.
 asan: deps build $(ASAN)/CMakeCache.txt
-	@cmake --build $(ASAN) -j $(JOBS)
-	@cd $(ASAN) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	@tools/build.sh $(ASAN)
+	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  tools/run-tests.sh $(ASAN) "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 
 test: test-fast asan
 

@@ -21,8 +21,8 @@ struct RenderPrintOptions {
 int renderPrint(const RenderPrintOptions& o) {
   std::ifstream in(o.input, std::ios::binary);
   if (!in) {
-    std::cerr << "render-print: cannot read " << o.input << "\n";
-    return 2;
+    std::cerr << "yulora render-print: cannot read " << o.input << "\n";
+    return kExitError;
   }
   const std::string stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const PrinterFamily family = o.family.empty()        ? recognisePrinterFamily(stream)
@@ -35,8 +35,8 @@ int renderPrint(const RenderPrintOptions& o) {
     else
       writeIndexedPng(paperImage(paper), kPaperPalette, o.output, kPictureDotsPerInch);
   } catch (const std::exception& e) {
-    std::cerr << "render-print: " << e.what() << "\n";
-    return 2;
+    std::cerr << "yulora render-print: " << e.what() << "\n";
+    return kExitError;
   }
   std::cout << (family == PrinterFamily::Okidata ? "Okidata 92" : "bit-image printer") << ", "
             << paper.pages.size() << (paper.pages.size() == 1 ? " page" : " pages");

@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 
 #include "app/commands.h"
 #include "app/options.h"
@@ -37,9 +38,9 @@ void defineCommandLine(CLI::App& app, ShowOptions& o, CommandAction& action) {
   app.add_option("--palette", o.palette, "colour set: normal or alternate")
       ->check(CLI::IsMember({"normal", "alternate"}));
   app.add_option("--speed", o.speed, "pace of the show (1 = the reference machine)")
-      ->check(CLI::PositiveNumber);
+      ->check(Between(kMinSpeed, kMaxSpeed));
   app.add_option("--scale", o.scale, "window size as a multiple of 320 x 240")
-      ->check(CLI::Range(1, 8));
+      ->check(Between(1, 8));
   app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (F11 or Alt+Enter toggles)");
   app.add_flag("--mute", o.mute, "no sound");
   app.add_flag("--pace-report", o.paceReport,
@@ -66,7 +67,12 @@ int runProgram(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    // Help goes to standard output with code 0; every other mistake is one exit code.
+    if (e.get_exit_code() == 0) return app.exit(e);
+    std::fprintf(stderr,
+                 "yulora: %s\n(yulora --help, or yulora COMMAND --help, lists the options)\n",
+                 e.what());
+    return kExitCommandLine;
   }
   if (action) return action();
   if (!o.messageText.empty()) {

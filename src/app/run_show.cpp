@@ -2,6 +2,8 @@
 
 #include "app/backend_choice.h"
 #include "app/options.h"
+#include "app/saved_message_note.h"
+#include "app/show_disk.h"
 #include "core/show_loop.h"
 #include "core/startup.h"
 #include "greeting/message_text.h"
@@ -69,14 +71,23 @@ void playShow(Machine& machine, Backend& backend, const ShowOptions& o) {
 int runShow(ShowOptions o) {
   if (o.printerRaw && !namesPrintQueue(o.printer))
     return reportExit(ProgramExit{2, "--printer-raw goes with a print queue: --printer lp:QUEUE"});
+  try {
+    CheckShowDisk(o.disk.empty() ? defaultDisk() : o.disk);
+  } catch (const ProgramExit& e) {
+    return reportExit(e);
+  }
   if (o.paceReport) {
     o.headless = true;
     o.passes = 1;
     // From the program disk the pass starts at the title menu: take it with an empty message.
     if (o.keys.empty()) o.keys = "1\\r\\r\\r";
   }
-  return runSession(showSession(o),
-                    [&](Machine& machine, Backend& backend) { playShow(machine, backend, o); });
+  const SessionSetup setup = showSession(o);
+  SavedMessageNote savedNote(o.disk);
+  return runSession(setup, [&](Machine& machine, Backend& backend) {
+    machine.watch(savedNote);
+    playShow(machine, backend, o);
+  });
 }
 
 }  // namespace yulora

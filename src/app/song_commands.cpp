@@ -34,7 +34,8 @@ int play(const PlayOptions& o) {
     auto named = SongStepsByName(o.song);
     if (!named) {
       std::string names;
-      for (std::string_view n : SongNames()) names += (names.empty() ? "" : ", ") + std::string(n);
+      for (const NamedSong& n : SongNames())
+        names += (names.empty() ? "" : ", ") + std::string(n.name);
       return reportExit(ProgramExit{2, "no song named \"" + o.song + "\" (songs: " + names + ")"});
     }
     steps = std::move(*named);
@@ -50,8 +51,10 @@ int play(const PlayOptions& o) {
 
   SessionSetup setup;
   const VoiceSetup voice{o.volume, o.speed, *speakerNamed(o.speaker)};
-  setup.backend =
-      chooseBackend(o.headless, WindowSetup{3, false, o.mute, o.volume, o.speed, voice.speaker});
+  // Music needs the sound card only.
+  WindowSetup soundOnly{3, false, o.mute, o.volume, o.speed, voice.speaker};
+  soundOnly.window = false;
+  setup.backend = chooseBackend(o.headless, soundOnly);
   setup.soundLog = o.soundLog;
   setup.wav = o.wav;
   setup.wavVoice = voice;
@@ -71,20 +74,23 @@ void addSongCommands(CLI::App& app, CommandAction& action) {
   auto o = std::make_shared<PlayOptions>();
   CLI::App* cmd = app.add_subcommand(
       "play",
-      "play music strings one after the other, the music state carried from one to the "
-      "next, then wait for the sound to end");
+      "play music strings one after the other on the sound card, the music state carried "
+      "from one to the next, then wait for the sound to end (the README describes the "
+      "music strings)");
   auto* strings = cmd->add_option("strings", o->strings, "music strings, played in order");
-  auto* song = cmd->add_option("--song", o->song,
-                               "play one of the show's songs as its scene does: snow, gifts, "
-                               "mouse-soldier, x07c, x08c, x09c, or show for one whole cycle");
+  std::string songs = "play one of the show's songs as its scene does:";
+  for (const NamedSong& n : SongNames())
+    songs += "\n  " + std::string(n.name) + ": " + std::string(n.about);
+  auto* song = cmd->add_option("--song", o->song, songs);
   song->excludes(strings);
-  cmd->add_flag("--headless", o->headless, "no window or sound device; as fast as possible");
+  cmd->add_flag("--headless", o->headless,
+                "no sound device; as fast as possible (for --wav and --sound-log)");
   cmd->add_option("--sound-log", o->soundLog, "write each queued sound: start tick, Hz, ticks");
   cmd->add_option("--wav", o->wav, "write the sound to a WAV file, at the pace of --speed");
   cmd->add_flag("--mute", o->mute, "no sound");
   addSoundOptions(*cmd, o->volume, o->speaker);
   cmd->add_option("--speed", o->speed, "pace (1 = the reference machine)")
-      ->check(CLI::PositiveNumber);
+      ->check(Between(kMinSpeed, kMaxSpeed));
   cmd->callback([o, &action] {
     if (o->strings.empty() && o->song.empty()) throw CLI::RequiredError("a music string or --song");
     action = [o] { return play(*o); };

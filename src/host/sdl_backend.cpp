@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "host/quiet_stderr.h"
 #include "machine/machine.h"
 #include "machine/program_exit.h"
 
@@ -60,32 +61,64 @@ Key keyFor(const SDL_Keysym& sym) {
 }  // namespace
 
 SdlBackend::SdlBackend(const WindowSetup& setup) : setup_(setup) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    throw ProgramExit{2, std::string("no display (") + SDL_GetError() +
-                             "); run with --headless to play without a window"};
+  if (setup.window) {
+    openWindow();
+  } else {
+    QuietStderr quiet;
+    if (SDL_Init(SDL_INIT_EVENTS) != 0)
+      throw ProgramExit{1, std::string("cannot start SDL (") + SDL_GetError() + ")"};
+  }
+  if (!setup.mute) openSound();
+  if (!setup.window && !setup.mute && !audio_) {
+    const std::string why = SDL_GetError();
+    SDL_Quit();
+    throw ProgramExit{1, "no sound device (" + why +
+                             "); to hear it elsewhere, write it to a file: --headless --wav FILE"};
+  }
+  lastPresent_ = Clock::now();
+}
+
+void SdlBackend::openWindow() {
+  const std::string advice =
+      "; without a window, play a scripted pass headless and keep its sound, such as: yulora "
+      "--headless --keys '1MERRY\\rCHRISTMAS\\rTO ALL\\rE' --wav show.wav; or make the "
+      "greeting a video (yulora record greeting.mp4 --message 'MERRY/CHRISTMAS/TO ALL') or a "
+      "web page that plays in any browser (yulora create-disk --web greeting.html)";
+  int started = 0;
+  {
+    // The display libraries complain on standard error before SDL gives up; our line says it.
+    QuietStderr quiet;
+    started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+  if (started != 0)
+    throw ProgramExit{2, std::string("no display (") + SDL_GetError() + ")" + advice};
   // SDL falls back to drivers that show nothing; unless asked for by name they mean no display.
   const std::string driver = SDL_GetCurrentVideoDriver();
   if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
     SDL_Quit();
-    throw ProgramExit{2, "no display; run with --headless to play without a window"};
+    throw ProgramExit{2, "no display" + advice};
   }
-  const int w = 320 * setup.scale, h = 240 * setup.scale;
+  const int w = 320 * setup_.scale, h = 240 * setup_.scale;
   window_ = SDL_CreateWindow(
       "Yulora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-      SDL_WINDOW_RESIZABLE | (setup.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+      SDL_WINDOW_RESIZABLE | (setup_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!window_ || !renderer_) {
     std::string why = SDL_GetError();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
-    throw ProgramExit{2, "no display (" + why + "); run with --headless to play without a window"};
+    throw ProgramExit{2, "no display (" + why + ")" + advice};
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   screenTexture_ =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
   SDL_StartTextInput();
+}
 
-  if (!setup.mute) {
+void SdlBackend::openSound() {
+  {
+    // Without a sound card the sound library lists what it tried on standard error.
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       SDL_AudioSpec want{}, have{};
       want.freq = kAudioRate;
@@ -97,17 +130,17 @@ SdlBackend::SdlBackend(const WindowSetup& setup) : setup_(setup) {
       audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
       deviceBlock_ = have.samples;
     }
-    if (audio_ == 0) {
-      std::fprintf(stderr, "yulora: no sound device (%s); the show runs silent\n", SDL_GetError());
-    } else {
-      const AudioClock::Marks marks = AudioClock::marksFor(kAudioRate, deviceBlock_);
-      audioClock_ = std::make_unique<AudioClock>(kAudioRate, marks);
-      deviceQueue_ = std::make_unique<DeviceQueue>(kFadeSamples, marks.low);
-      voice_ = std::make_unique<ToneSynth>(kAudioRate, voiceSetup());
-      SDL_PauseAudioDevice(audio_, 0);
-    }
   }
-  lastPresent_ = Clock::now();
+  if (audio_ == 0) {
+    if (setup_.window)
+      std::fprintf(stderr, "yulora: no sound device (%s); the show runs silent\n", SDL_GetError());
+    return;
+  }
+  const AudioClock::Marks marks = AudioClock::marksFor(kAudioRate, deviceBlock_);
+  audioClock_ = std::make_unique<AudioClock>(kAudioRate, marks);
+  deviceQueue_ = std::make_unique<DeviceQueue>(kFadeSamples, marks.low);
+  voice_ = std::make_unique<ToneSynth>(kAudioRate, voiceSetup());
+  SDL_PauseAudioDevice(audio_, 0);
 }
 
 SdlBackend::~SdlBackend() {
@@ -211,6 +244,7 @@ void SdlBackend::playOut(Machine& machine) {
 
 void SdlBackend::present(Machine& machine) {
   lastPresent_ = Clock::now();
+  if (!renderer_) return;
   // Nothing new to show: the window keeps its picture and the process keeps its sleep.
   if (!mustRedraw_ && machine.screen().bytes() == shown_ && machine.palette() == shownPalette_)
     return;

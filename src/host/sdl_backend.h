@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/audio_clock.h"
@@ -27,6 +28,7 @@ struct WindowSetup {
   double volume = kDefaultVolume;
   double speed = 1.0;
   SpeakerKind speaker = SpeakerKind::Pc;
+  bool window = true;  // false: the sound card only, and no sound card is an error
 };
 
 // The show in a window: the screen scaled up with crisp pixels at the monitor's 4:3, the tone
@@ -34,7 +36,8 @@ struct WindowSetup {
 // then this backend sleeps until the wall clock catches up, presenting frames meanwhile.
 class SdlBackend : public Backend {
  public:
-  // Throws ProgramExit (code 2) when there is no display.
+  // Throws ProgramExit: code 2 when there is no display for the window, code 1 when there is
+  // no sound card for a run without a window.
   explicit SdlBackend(const WindowSetup& setup);
   ~SdlBackend() override;
 
@@ -47,6 +50,8 @@ class SdlBackend : public Backend {
  private:
   using Clock = std::chrono::steady_clock;
 
+  void openWindow();
+  void openSound();
   void present(Machine& machine);
   void pumpEvents(Machine& machine);
   VoiceSetup voiceSetup() const;

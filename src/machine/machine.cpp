@@ -87,4 +87,8 @@ void Machine::markScreen(std::string_view label) {
   for (MachineObserver* o : observers_) o->screenMarked(*this, label);
 }
 
+void Machine::markFileSaved(const std::filesystem::path& file) {
+  for (MachineObserver* o : observers_) o->fileSaved(*this, file);
+}
+
 }  // namespace yulora

@@ -96,6 +96,8 @@ class Machine {
 
   // A moment worth keeping: the observers see the screen as it stands.
   void markScreen(std::string_view label);
+  // Tells the observers that a file the user will want to find was saved.
+  void markFileSaved(const std::filesystem::path& file);
 
  private:
   MachineClock clock_;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <CLI/CLI.hpp>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -13,9 +12,9 @@
 #include <sstream>
 #include <vector>
 
-#include "app/commands.h"
 #include "machine/machine.h"
 #include "show/songs.h"
+#include "support/command_line.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -127,14 +126,9 @@ double peakFrequency(const std::vector<std::int16_t>& s, std::int64_t from, std:
 TEST(WavFile, TheSnowSongHasItsNotesAtTheirPitchesAndLengths) {
   testing::TempDir dir;
   const std::string wavPath = (dir / "snow.wav").string(), logPath = (dir / "snow.log").string();
-  CLI::App app;
-  CommandAction action;
-  addSongCommands(app, action);
-  app.parse(
-      "play --headless --speaker flat --song snow --wav " + wavPath + " --sound-log " + logPath,
-      false);
-  ASSERT_TRUE(action);
-  ASSERT_EQ(action(), 0);
+  ASSERT_EQ(testing::runCommandLine("play --headless --speaker flat --song snow --wav " + wavPath +
+                                    " --sound-log " + logPath),
+            0);
 
   const auto log = readLog(dir.read("snow.log"));
   ASSERT_EQ(log.size(), 225u);  // the seven plays and the finishing rest
