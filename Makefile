@@ -1,13 +1,18 @@
 # Front door: everything goes through CMake in build/ (and build-asan/ for the sanitizer run).
+# Builds and test runs print a line each; their full output goes to build.log and test.log
+# in the build tree.
 JOBS ?= $(shell nproc)
+export JOBS
 BUILD := build
 ASAN := build-asan
 # The program for the browser: Emscripten's own build tree, its result in build/web.
 WEBCORE := build-web
 WEB := $(BUILD)/web
 EMCC_ENV := NODE_PATH=/usr/share/nodejs
+# Ninja when installed (install-deps.sh installs it): it starts faster and schedules better.
+GENERATOR = -G "$$(command -v ninja >/dev/null 2>&1 && echo Ninja || echo 'Unix Makefiles')"
 
-.PHONY: deps configure native build web run test test-fast asan fuzz fuzz-build fuzz-check bench format clean
+.PHONY: deps program configure native build web run test test-fast asan fuzz fuzz-build fuzz-check bench format clean install package
 FUZZ := build-fuzz
 # Seconds each fuzz target runs in `make fuzz`.
 SECONDS ?= 60
@@ -16,17 +21,22 @@ deps:
 	@tools/install-deps.sh
 
 $(BUILD)/CMakeCache.txt:
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
 $(ASAN)/CMakeCache.txt:
-	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DYULORA_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(ASAN) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DYULORA_SANITIZE=ON >/dev/null
 
 $(WEBCORE)/CMakeCache.txt:
-	@$(EMCC_ENV) emcmake cmake -S . -B $(WEBCORE) -DCMAKE_BUILD_TYPE=Release \
+	@$(EMCC_ENV) emcmake cmake -S . -B $(WEBCORE) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
 	  -DYULORA_WEB_OUT=$(abspath $(WEB)) >/dev/null
 
+# The program and its disk, nothing else.
+program: deps $(BUILD)/CMakeCache.txt
+	@tools/build.sh $(BUILD) yulora disk
+
+# The native build: the program, the tests and the benchmarks.
 native: deps $(BUILD)/CMakeCache.txt
-	@cmake --build $(BUILD) -j $(JOBS)
+	@tools/build.sh $(BUILD)
 
 # The web part comes along wherever Emscripten is installed.
 build: native
@@ -34,26 +44,28 @@ build: native
 
 # build/web: the program for the browser and index.html, the whole program as one page.
 web: native $(WEBCORE)/CMakeCache.txt
-	@$(EMCC_ENV) cmake --build $(WEBCORE) -j $(JOBS)
+	@$(EMCC_ENV) tools/build.sh $(WEBCORE)
 	@$(BUILD)/yulora web-program $(WEB)/index.html --disk $(BUILD)/disk --web-build $(WEB) >/dev/null
 
-run: build
+run: program
 	$(BUILD)/yulora $(ARGS)
 
 test-fast: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@tools/run-tests.sh $(BUILD) "tests"
 
+# The sanitizer build's tests use the web build of build/.
 asan: deps build $(ASAN)/CMakeCache.txt
-	@cmake --build $(ASAN) -j $(JOBS)
-	@cd $(ASAN) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	@tools/build.sh $(ASAN)
+	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  tools/run-tests.sh $(ASAN) "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 
 # The fuzz targets: clang with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
 $(FUZZ)/CMakeCache.txt:
-	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DYULORA_FUZZ=ON -DYULORA_TESTS=OFF >/dev/null
 
 fuzz-build: deps $(FUZZ)/CMakeCache.txt
-	@cmake --build $(FUZZ) -j $(JOBS) --target fuzz_targets
+	@tools/build.sh $(FUZZ) fuzz_targets
 
 # Every target once over its seeds and the regression inputs: a fixed fault stays fixed.
 fuzz-check: fuzz-build
@@ -63,6 +75,17 @@ fuzz: fuzz-build
 	@tools/fuzz.sh $(FUZZ) $(SECONDS)
 
 test: test-fast asan fuzz-check
+
+# make install PREFIX=DIR (default /usr/local): the program, its disk, menu entry, icons and
+# manual page.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# build/yulora_VERSION_ARCH.deb
+package: build
+	@cd $(BUILD) && cpack --config CPackConfig.cmake >/dev/null
+	@ls $(BUILD)/yulora_*.deb
 
 # The window half of the pacing benchmark needs a display; without one it runs under Xvfb.
 bench: build

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "benches.h"
 #include "core/paced_delay.h"
 #include "core/show_state.h"
 #include "host/headless_backend.h"
@@ -48,14 +49,13 @@ void measure(const char* name, Backend& backend) {
 
 }  // namespace
 
-int main() {
+void benchPacing() {
   HeadlessBackend headless;
   measure("headless", headless);
   try {
-    SdlBackend window(WindowSetup{2, false, true, 0.0, 1.0});
+    SdlBackend window(WindowSetup{2, false, true, 0.0, 1.0, SpeakerKind::Pc});
     measure("window", window);
   } catch (const ProgramExit& e) {
     std::printf("window    skipped: %s (run under xvfb-run)\n", e.message.c_str());
   }
-  return 0;
 }

@@ -11,6 +11,8 @@ file(GLOB_RECURSE YULORA_WEB_SOURCES CONFIGURE_DEPENDS
 # The picture tool's PNG files are the command line's business.
 list(FILTER YULORA_WEB_SOURCES EXCLUDE REGEX ".*/picture_file\\.cpp$")
 list(APPEND YULORA_WEB_SOURCES
+  ${CMAKE_SOURCE_DIR}/src/host/square_waves.cpp
+  ${CMAKE_SOURCE_DIR}/src/host/speaker.cpp
   ${CMAKE_SOURCE_DIR}/src/host/tone_synth.cpp
   ${CMAKE_SOURCE_DIR}/src/host/device_printer.cpp
   ${CMAKE_SOURCE_DIR}/src/host/printer_failure.cpp

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; quiet when all is there.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libcli11-dev xvfb xauth sox ccache
+packages=(cmake ninja-build g++ make lld pkg-config libsdl2-dev libpng-dev libgtest-dev libcli11-dev xvfb xauth sox ccache
   libcairo2-dev libcups2-dev cups cups-daemon poppler-utils
-  emscripten node-acorn python3 chromium
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
+  emscripten node-acorn python3 chromium ffmpeg
+  desktop-file-utils appstream lintian dpkg-dev file man-db
   clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -2,16 +2,48 @@
 
 #include <CLI/CLI.hpp>
 #include <functional>
+#include <string>
 
 namespace yulora {
 
 // A subcommand sets the action the program then runs; it returns the exit code.
 using CommandAction = std::function<int()>;
 
+// The program's exit codes, the same for the show and every subcommand.
+inline constexpr int kExitDone = 0;         // ended normally
+inline constexpr int kExitError = 1;        // an error stopped it (a file, a disk, a device)
+inline constexpr int kExitCommandLine = 2;  // a bad command line, or no display for the window
+inline constexpr int kExitOutOfKeys = 3;    // headless, the key script ran out at a key wait
+inline constexpr int kExitInterrupted = 130;
+
+// The pace of the show, 1 being the reference machine.
+inline constexpr double kMinSpeed = 0.01;
+inline constexpr double kMaxSpeed = 1000;
+
+// A number option's check that names the range (nan is outside it).
+inline CLI::Validator Between(double low, double high) {
+  auto text = [](double v) {
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+    return s;
+  };
+  const std::string range = "between " + text(low) + " and " + text(high);
+  return CLI::Validator(
+      [=](std::string& value) -> std::string {
+        double v = 0;
+        if (!CLI::detail::lexical_cast(value, v) || !(v >= low && v <= high))
+          return "must be " + range;
+        return {};
+      },
+      "NUMBER " + range);
+}
+
 // Each subsystem adds its own subcommands to the program's command line.
 void addPictureCommands(CLI::App& app, CommandAction& action);   // pack, unpack, info
 void addSongCommands(CLI::App& app, CommandAction& action);      // play
 void addGreetingCommands(CLI::App& app, CommandAction& action);  // create-disk, web-program
 void addPrintingCommands(CLI::App& app, CommandAction& action);  // render-print
+void addRecordCommand(CLI::App& app, CommandAction& action);     // record
 
 }  // namespace yulora

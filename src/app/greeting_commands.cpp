@@ -5,6 +5,7 @@
 #include "app/options.h"
 #include "app/web_page.h"
 #include "greeting/greeting_disk.h"
+#include "greeting/message_text.h"
 #include "machine/program_exit.h"
 
 namespace yulora {
@@ -20,25 +21,6 @@ struct CreateDiskOptions {
   bool force = false;
 };
 
-// Stand-in until the shared reader of "LINE 1/LINE 2/LINE 3" lands.
-std::array<std::string, 3> messageFromText(std::string_view text) {
-  std::array<std::string, 3> lines;
-  std::size_t k = 0;
-  for (char c : text) {
-    if (c == '/') {
-      if (++k == 3) throw ProgramExit{1, "a message has three lines at most"};
-      continue;
-    }
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (!((c >= 'A' && c <= 'Z') || c == ' ' || c == '\'' || c == '-'))
-      throw ProgramExit{
-          1, std::string("a message line takes letters, blank, apostrophe and dash, not ") + c};
-    if (lines[k].size() == 10) throw ProgramExit{1, "a message line takes ten characters at most"};
-    lines[k] += c;
-  }
-  return lines;
-}
-
 int makeWebPage(WebPageRequest request, const char* command) {
   try {
     const auto size = MakeWebPage(request);
@@ -52,12 +34,12 @@ int makeWebPage(WebPageRequest request, const char* command) {
 }
 
 // The program disk: this command's --disk, else the one given before the command, else the
-// one beside the executable.
-std::filesystem::path programDisk(const CLI::App& app, const CreateDiskOptions& o) {
-  if (!o.disk.empty()) return o.disk;
+// program's own (with the user's files).
+DriveDirs programDisk(const CLI::App& app, const CreateDiskOptions& o) {
+  if (!o.disk.empty()) return programDrive(o.disk);
   const CLI::Option* shown = app.get_option_no_throw("--disk");
-  if (shown && shown->count() > 0) return shown->as<std::string>();
-  return defaultDisk();
+  if (shown && shown->count() > 0) return programDrive(shown->as<std::string>());
+  return programDrive({});
 }
 
 }  // namespace
@@ -85,21 +67,21 @@ void addGreetingCommands(CLI::App& app, CommandAction& action) {
                   "executable)")
       ->needs(web);
   cmd->add_option("--disk", o->disk,
-                  "the program disk to copy from (default: the program disk beside the "
-                  "executable)");
+                  "the program disk to copy from (default: the program's own disk, with the "
+                  "message saved in $XDG_DATA_HOME/yulora when it is installed)");
   cmd->add_flag("--force", o->force, "replace files DIR already holds");
   cmd->callback([&app, &action, o] {
     if (o->dir.empty() && o->web.empty())
       throw CLI::ValidationError("create-disk", "name DIR or --web OUT.html");
     action = [&app, o] {
-      const std::filesystem::path from = programDisk(app, *o);
+      const DriveDirs from = programDisk(app, *o);
       if (!o->web.empty()) {
         WebPageRequest request;
         request.out = o->web;
         request.programDisk = from;
         request.webBuild = o->webBuild.empty() ? defaultWebBuild() : o->webBuild;
         try {
-          if (!o->message.empty()) request.message = messageFromText(o->message);
+          if (!o->message.empty()) request.message = MessageLinesFromText(o->message);
         } catch (const ProgramExit& e) {
           std::fprintf(stderr, "yulora create-disk: %s\n", e.message.c_str());
           return e.code;
@@ -109,7 +91,7 @@ void addGreetingCommands(CLI::App& app, CommandAction& action) {
       try {
         const auto names = MakeGreetingDisk(from, o->dir, o->force);
         std::printf("%s is a greeting disk: %zu files copied from %s\n", o->dir.c_str(),
-                    names.size(), from.c_str());
+                    names.size(), from.disk.c_str());
         return 0;
       } catch (const ProgramExit& e) {
         std::fprintf(stderr, "yulora create-disk: %s\n", e.message.c_str());

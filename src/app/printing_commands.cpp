@@ -28,8 +28,8 @@ int renderPrint(const RenderPrintOptions& o) {
     const auto bytes = readWholeFile(o.input, kMaxStreamBytes, "printer stream");
     stream.assign(bytes.begin(), bytes.end());
   } catch (const FileError& e) {
-    std::cerr << "render-print: " << e.what() << "\n";
-    return 2;
+    std::cerr << "yulora render-print: " << e.what() << "\n";
+    return kExitError;
   }
   const PrinterFamily family = o.family.empty()        ? recognisePrinterFamily(stream)
                                : o.family == "okidata" ? PrinterFamily::Okidata
@@ -41,8 +41,8 @@ int renderPrint(const RenderPrintOptions& o) {
     else
       writeIndexedPng(paperImage(paper), kPaperPalette, o.output, kPictureDotsPerInch);
   } catch (const std::exception& e) {
-    std::cerr << "render-print: " << e.what() << "\n";
-    return 2;
+    std::cerr << "yulora render-print: " << e.what() << "\n";
+    return kExitError;
   }
   std::cout << (family == PrinterFamily::Okidata ? "Okidata 92" : "bit-image printer") << ", "
             << paper.pages.size() << (paper.pages.size() == 1 ? " page" : " pages");

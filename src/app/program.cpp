@@ -1,36 +1,21 @@
 #include "app/program.h"
 
 #include <CLI/CLI.hpp>
-#include <cmath>
+#include <cstdio>
 
 #include "app/commands.h"
 #include "app/options.h"
+#include "app/sound_options.h"
+#include "greeting/message_text.h"
+#include "host/session.h"
 
 namespace yulora {
 
-namespace {
-
-// A number in the range, refusing what the range alone lets through: nan and infinities.
-CLI::Validator finiteBetween(double lo, double hi) {
-  return CLI::Validator(
-      [lo, hi](std::string& text) -> std::string {
-        double v = 0;
-        if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v) || v < lo || v > hi)
-          return "not a number from " + CLI::detail::to_string(lo) + " to " +
-                 CLI::detail::to_string(hi) + ": " + text;
-        return {};
-      },
-      "NUMBER in [" + CLI::detail::to_string(lo) + " - " + CLI::detail::to_string(hi) + "]");
-}
-
-}  // namespace
-
-int runProgram(int argc, char** argv) {
-  CLI::App app{"Yulora: a holiday greeting show for the four-colour screen.", "yulora"};
-  ShowOptions o;
+void defineCommandLine(CLI::App& app, ShowOptions& o, CommandAction& action) {
   app.add_option("--disk", o.disk,
-                 "directory that serves as the current drive (default: the program disk "
-                 "beside the executable)");
+                 "directory that serves as the current drive, for the picture files and "
+                 "NAME.DAT alike (default: the program's own disk; when it is installed, "
+                 "NAME.DAT and PRINTER.PRN go to $XDG_DATA_HOME/yulora)");
   app.add_option("--drive-a", o.driveA, "directory that drive A: names (default: --disk)");
   app.add_flag("--headless", o.headless,
                "run without a window or sound device, as fast as "
@@ -41,38 +26,62 @@ int runProgram(int argc, char** argv) {
   app.add_option("--dump-screens", o.dumpScreens,
                  "write the screen (PNG and raw) after every show step and at every key wait");
   app.add_option("--sound-log", o.soundLog, "write each queued sound: start tick, Hz, ticks");
-  app.add_option("--wav", o.wav, "write the sound of the whole run to a WAV file");
+  app.add_option("--wav", o.wav,
+                 "write the sound of the whole run to a WAV file, at the pace of --speed");
   app.add_option("--printer", o.printer,
                  "where cards are printed: a printer device or a file taking the printer's "
-                 "bytes (default: PRINTER.PRN), FILE.pdf (a page a card), lp: or lp:QUEUE (the "
-                 "print service's default printer or that queue)");
+                 "bytes (default: PRINTER.PRN, in $XDG_DATA_HOME/yulora when installed), "
+                 "FILE.pdf (a page a card), lp: or lp:QUEUE (the print service's default printer "
+                 "or that queue)");
   app.add_flag("--printer-raw", o.printerRaw,
                "send the dot-matrix printer's own bytes to the print queue, not a PDF page");
   app.add_option("--palette", o.palette, "colour set: normal or alternate")
       ->check(CLI::IsMember({"normal", "alternate"}));
   app.add_option("--speed", o.speed, "pace of the show (1 = the reference machine)")
-      ->check(finiteBetween(0.01, 1000.0));
+      ->check(Between(kMinSpeed, kMaxSpeed));
   app.add_option("--scale", o.scale, "window size as a multiple of 320 x 240")
-      ->check(CLI::Range(1, 8));
+      ->check(Between(1, 8));
   app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (F11 or Alt+Enter toggles)");
   app.add_flag("--mute", o.mute, "no sound");
   app.add_flag("--pace-report", o.paceReport,
                "play one pass headless and report each step's machine time and every silent "
                "gap inside a song");
-  app.add_option("--volume", o.volume, "loudness from 0 to 1")->check(finiteBetween(0.0, 1.0));
+  addSoundOptions(app, o.volume, o.speaker);
+  app.add_option("--message", o.messageText,
+                 "play as a greeting disk holding this message: \"LINE 1/LINE 2/LINE 3\" "
+                 "(nothing is written to the disk)");
 
-  CommandAction action;
   addPictureCommands(app, action);
   addSongCommands(app, action);
   addGreetingCommands(app, action);
   addPrintingCommands(app, action);
+  addRecordCommand(app, action);
+}
+
+int runProgram(int argc, char** argv) {
+  CLI::App app{"Yulora: a holiday greeting show for the four-colour screen.", "yulora"};
+  ShowOptions o;
+  CommandAction action;
+  defineCommandLine(app, o, action);
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    // Help goes to standard output with code 0; every other mistake is one exit code.
+    if (e.get_exit_code() == 0) return app.exit(e);
+    std::fprintf(stderr,
+                 "yulora: %s\n(yulora --help, or yulora COMMAND --help, lists the options)\n",
+                 e.what());
+    return kExitCommandLine;
   }
   if (action) return action();
+  if (!o.messageText.empty()) {
+    try {
+      o.message = MessageLinesFromText(o.messageText);
+    } catch (const ProgramExit& e) {
+      return reportExit(e);
+    }
+  }
   return runShow(o);
 }
 

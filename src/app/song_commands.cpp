@@ -6,6 +6,7 @@
 
 #include "app/backend_choice.h"
 #include "app/commands.h"
+#include "app/sound_options.h"
 #include "core/show_state.h"
 #include "host/session.h"
 #include "show/music_player.h"
@@ -22,12 +23,10 @@ struct PlayOptions {
   std::filesystem::path wav;
   bool headless = false;
   bool mute = false;
-  double volume = 0.25;
+  double volume = kDefaultVolume;
   double speed = 1.0;
+  std::string speaker = "pc";
 };
-
-// The window's sound runs a little behind the machine clock: let it play out before closing.
-constexpr MachineTicks kTail = kTicksPerSecond / 5;
 
 int play(const PlayOptions& o) {
   std::vector<SongStep> steps;
@@ -35,7 +34,8 @@ int play(const PlayOptions& o) {
     auto named = SongStepsByName(o.song);
     if (!named) {
       std::string names;
-      for (std::string_view n : SongNames()) names += (names.empty() ? "" : ", ") + std::string(n);
+      for (const NamedSong& n : SongNames())
+        names += (names.empty() ? "" : ", ") + std::string(n.name);
       return reportExit(ProgramExit{2, "no song named \"" + o.song + "\" (songs: " + names + ")"});
     }
     steps = std::move(*named);
@@ -50,16 +50,21 @@ int play(const PlayOptions& o) {
   }
 
   SessionSetup setup;
-  setup.backend = chooseBackend(o.headless, WindowSetup{3, false, o.mute, o.volume, o.speed});
+  const VoiceSetup voice{o.volume, o.speed, *speakerNamed(o.speaker)};
+  // Music needs the sound card only.
+  WindowSetup soundOnly{3, false, o.mute, o.volume, o.speed, voice.speaker};
+  soundOnly.window = false;
+  setup.backend = chooseBackend(o.headless, soundOnly);
   setup.soundLog = o.soundLog;
   setup.wav = o.wav;
-  setup.wavVolume = o.volume;
-  return runSession(setup, [&](Machine& machine, Backend&) {
+  setup.wavVoice = voice;
+  return runSession(setup, [&](Machine& machine, Backend& backend) {
+    // The first notes play from here, not from where the full queue first lets the clock stop.
+    backend.startRealTime(machine);
     ShowState s(machine);
     RunSongSteps(s, steps);
     for (const std::string& text : o.strings) PlayMusic(s, text);
     machine.waitSoundDone();
-    if (!o.headless) machine.advance(kTail);
   });
 }
 
@@ -69,20 +74,23 @@ void addSongCommands(CLI::App& app, CommandAction& action) {
   auto o = std::make_shared<PlayOptions>();
   CLI::App* cmd = app.add_subcommand(
       "play",
-      "play music strings one after the other, the music state carried from one to the "
-      "next, then wait for the sound to end");
+      "play music strings one after the other on the sound card, the music state carried "
+      "from one to the next, then wait for the sound to end (the README describes the "
+      "music strings)");
   auto* strings = cmd->add_option("strings", o->strings, "music strings, played in order");
-  auto* song = cmd->add_option("--song", o->song,
-                               "play one of the show's songs as its scene does: snow, gifts, "
-                               "mouse-soldier, x07c, x08c, x09c, or show for one whole cycle");
+  std::string songs = "play one of the show's songs as its scene does:";
+  for (const NamedSong& n : SongNames())
+    songs += "\n  " + std::string(n.name) + ": " + std::string(n.about);
+  auto* song = cmd->add_option("--song", o->song, songs);
   song->excludes(strings);
-  cmd->add_flag("--headless", o->headless, "no window or sound device; as fast as possible");
+  cmd->add_flag("--headless", o->headless,
+                "no sound device; as fast as possible (for --wav and --sound-log)");
   cmd->add_option("--sound-log", o->soundLog, "write each queued sound: start tick, Hz, ticks");
-  cmd->add_option("--wav", o->wav, "write the sound to a WAV file");
+  cmd->add_option("--wav", o->wav, "write the sound to a WAV file, at the pace of --speed");
   cmd->add_flag("--mute", o->mute, "no sound");
-  cmd->add_option("--volume", o->volume, "loudness from 0 to 1")->check(CLI::Range(0.0, 1.0));
+  addSoundOptions(*cmd, o->volume, o->speaker);
   cmd->add_option("--speed", o->speed, "pace (1 = the reference machine)")
-      ->check(CLI::PositiveNumber);
+      ->check(Between(kMinSpeed, kMaxSpeed));
   cmd->callback([o, &action] {
     if (o->strings.empty() && o->song.empty()) throw CLI::RequiredError("a music string or --song");
     action = [o] { return play(*o); };

@@ -1,6 +1,6 @@
 // The program in a browser page. The page puts the disk's files in place and passes what it
 // wants as arguments: --disk DIR, --drive-a DIR, --printer FILE, --keys SCRIPT, --palette
-// alternate, --volume V, --test.
+// alternate, --volume V, --speaker pc|flat, --test.
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -44,6 +44,7 @@ WebOptions readArguments(int argc, char** argv) {
     if (a == "--keys") o.keys = value;
     if (a == "--palette") o.alternatePalette = std::string_view(value) == "alternate";
     if (a == "--volume") o.web.volume = std::atof(value);
+    if (a == "--speaker") o.web.speaker = yulora::speakerNamed(value).value_or(o.web.speaker);
     ++i;
   }
   return o;

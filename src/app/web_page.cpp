@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/program_files.h"
 #include "core/show_loop.h"
 #include "core/startup.h"
 #include "greeting/greeting_disk.h"
@@ -159,7 +160,7 @@ void stageDisk(const WebPageRequest& r, const fs::path& disk) {
   std::vector<std::string> missing;
   for (const std::string& n : ShowPictureFiles()) {
     const bool wanted = r.kind == WebPageKind::Program || n != kProgramDiskMark;
-    const fs::path from = DosFiles(r.programDisk, r.programDisk).resolve(n);
+    const fs::path from = DosFiles(r.programDisk, r.programDisk.disk).resolve(n);
     std::error_code ec;
     if (!fs::is_regular_file(from, ec)) {
       missing.push_back(n);
@@ -171,7 +172,7 @@ void stageDisk(const WebPageRequest& r, const fs::path& disk) {
   if (!missing.empty()) {
     std::string names;
     for (const std::string& n : missing) names += (names.empty() ? "" : ", ") + n;
-    refuse("the program disk " + r.programDisk.string() + " lacks " + names);
+    refuse("the program disk " + r.programDisk.disk.string() + " lacks " + names);
   }
   if (r.kind == WebPageKind::Program) return;
   if (r.message) {
@@ -182,11 +183,12 @@ void stageDisk(const WebPageRequest& r, const fs::path& disk) {
     return;
   }
   if (!HasCompleteNameFile(r.programDisk))
-    refuse(r.programDisk.string() + " has no complete " + kNameFile +
+    refuse(r.programDisk.disk.string() + " has no complete " + kNameFile +
            " (three message lines); give the message with --message \"LINE 1/LINE 2/LINE 3\" "
            "or save one with the greeting menu's \"1. Create a Greeting Disk\" first");
   std::error_code ec;
-  fs::copy_file(DosFiles(r.programDisk, r.programDisk).resolve(kNameFile), disk / kNameFile, ec);
+  fs::copy_file(DosFiles(r.programDisk, r.programDisk.disk).resolve(kNameFile), disk / kNameFile,
+                ec);
   if (ec) refuse("cannot copy " + std::string(kNameFile) + ": " + ec.message());
 }
 
@@ -232,15 +234,13 @@ std::string fillWebPage(std::string page, const WebPageParts& parts) {
 }
 
 fs::path defaultWebBuild() {
-  std::error_code ec;
-  const auto exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::path("web") : exe.parent_path() / "web";
+  return findProgramFiles(executableDir()).dir / "web";
 }
 
 std::uintmax_t MakeWebPage(const WebPageRequest& r) {
   std::error_code ec;
-  if (!fs::is_directory(r.programDisk, ec))
-    refuse("the program disk " + r.programDisk.string() + " is not a directory");
+  if (!fs::is_directory(r.programDisk.disk, ec))
+    refuse("the program disk " + r.programDisk.disk.string() + " is not a directory");
   for (const char* part : {"yulora.js", "yulora.wasm", "page.html"})
     if (!fs::is_regular_file(r.webBuild / part, ec))
       refuse("the program built for the browser is missing (" + (r.webBuild / part).string() +

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/dos_files.h"
+
 namespace yulora {
 
 // What a page made by `yulora create-disk --web` or `yulora web-program` starts as.
@@ -28,14 +30,14 @@ struct WebPageParts {
 // template lacks a place.
 std::string fillWebPage(std::string page, const WebPageParts& parts);
 
-// The program built for the browser, as `make web` leaves it: beside the executable unless
-// given.
+// The program built for the browser, as `make web` leaves it beside the executable, or
+// installed beside the program disk; unless given.
 std::filesystem::path defaultWebBuild();
 
 struct WebPageRequest {
   WebPageKind kind = WebPageKind::Greeting;
   std::filesystem::path out;
-  std::filesystem::path programDisk;
+  DriveDirs programDisk;  // with the user's files, where the message is saved
   std::filesystem::path webBuild;
   // A greeting's message; none: the NAME.DAT saved on the program disk.
   std::optional<std::array<std::string, 3>> message;

@@ -94,7 +94,7 @@ void FieldInput(ShowState& s) {
 
 void MessageLineInput(ShowState& s) {
   s.field.InputMode = "A+";
-  s.field.FieldMaxLength = 10;
+  s.field.FieldMaxLength = kMessageLineLength;
   FieldInput(s);
 }
 

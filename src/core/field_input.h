@@ -13,6 +13,8 @@ void FieldInput(ShowState& s);
 // Discards the keys typed ahead; the screens call it before waiting for a single key.
 void KeyboardFlush(ShowState& s);
 
+inline constexpr int kMessageLineLength = 10;
+
 // One line of the holiday message: capitals, space, apostrophe and dash, ten at most.
 void MessageLineInput(ShowState& s);
 

@@ -52,23 +52,34 @@ const std::vector<std::string>& ShowPictureFiles() {
   return names;
 }
 
-std::vector<std::string> MakeGreetingDisk(const fs::path& programDisk, const fs::path& dir,
+std::vector<std::string> MissingShowPictures(const DriveDirs& drive) {
+  std::vector<std::string> missing;
+  std::error_code ec;
+  for (const std::string& n : ShowPictureFiles())
+    if (n != kProgramDiskMark && !fs::is_regular_file(DosFiles(drive, drive.disk).resolve(n), ec))
+      missing.push_back(n);
+  return missing;
+}
+
+std::vector<std::string> MakeGreetingDisk(const DriveDirs& programDrive, const fs::path& dir,
                                           bool force) {
+  const fs::path& programDisk = programDrive.disk;
+  auto source = [&](const std::string& n) {
+    return DosFiles(programDrive, programDisk).resolve(n);
+  };
   std::error_code ec;
   if (!fs::is_directory(programDisk, ec))
     refuse("the program disk " + programDisk.string() + " is not a directory");
-  if (!HasCompleteNameFile(programDisk))
-    refuse(programDisk.string() + " has no complete " + kNameFile +
+  if (!HasCompleteNameFile(programDrive))
+    refuse((programDrive.userFiles.empty() ? programDisk : programDrive.userFiles).string() +
+           " has no complete " + kNameFile +
            " (three message lines); save a message with the greeting menu's "
            "\"1. Create a Greeting Disk\" first");
 
   std::vector<std::string> names;
-  std::vector<std::string> missing;
-  for (const std::string& n : ShowPictureFiles()) {
-    if (n == kProgramDiskMark) continue;
-    if (!fs::is_regular_file(fileIn(programDisk, n), ec)) missing.push_back(n);
-    names.push_back(n);
-  }
+  for (const std::string& n : ShowPictureFiles())
+    if (n != kProgramDiskMark) names.push_back(n);
+  const std::vector<std::string> missing = MissingShowPictures(programDrive);
   if (!missing.empty())
     refuse("the program disk " + programDisk.string() + " lacks " + joined(missing));
   names.push_back(kNameFile);  // last: the disk plays on its own only once all is there

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/dos_files.h"
+
 namespace yulora {
 
 // The picture files of the show, in the order the show loads them.
@@ -12,12 +14,15 @@ const std::vector<std::string>& ShowPictureFiles();
 // The picture that marks the program disk: a greeting disk never carries it.
 inline constexpr const char* kProgramDiskMark = "X10C.HSL";
 
+// The show's pictures, but the program disk's mark, that dir lacks.
+std::vector<std::string> MissingShowPictures(const DriveDirs& drive);
+
 // Makes dir a greeting disk: the show's pictures but the program disk's mark, and the saved
-// NAME.DAT, all from the program disk. Creates dir when needed. Refuses, with ProgramExit and
-// a message saying why, when the program disk has no complete NAME.DAT or lacks a picture,
-// and, unless force, when dir already holds a file it would replace or the mark. Returns the
-// names of the files written.
-std::vector<std::string> MakeGreetingDisk(const std::filesystem::path& programDisk,
+// NAME.DAT, all from the program disk (the NAME.DAT of the user's files when it has them). Creates
+// dir when needed. Refuses, with ProgramExit and a message saying why, when the program disk has no
+// complete NAME.DAT or lacks a picture, and, unless force, when dir already holds a file it would
+// replace or the mark. Returns the names of the files written.
+std::vector<std::string> MakeGreetingDisk(const DriveDirs& programDisk,
                                           const std::filesystem::path& dir, bool force);
 
 }  // namespace yulora

@@ -12,6 +12,7 @@ void WriteNameFile(ShowState& s) {
     files.openForWriting(kNameFile);
     files.writeItems({s.MessageLines[1], s.MessageLines[2], s.MessageLines[3]});
     files.close();
+    s.machine.markFileSaved(files.resolve(kNameFile));
   } catch (const DosError& e) {
     files.close();
     throw ProgramExit{1, std::string("the message was not saved in ") + kNameFile + " (" +
@@ -19,8 +20,8 @@ void WriteNameFile(ShowState& s) {
   }
 }
 
-bool HasCompleteNameFile(const std::filesystem::path& dir) {
-  DosFiles files(dir, dir);
+bool HasCompleteNameFile(const DriveDirs& drive) {
+  DosFiles files(drive, drive.disk);
   try {
     files.openForReading(kNameFile);
     for (int k = 1; k <= 3; ++k) files.readItem();

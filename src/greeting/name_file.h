@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/show_state.h"
+#include "machine/dos_files.h"
 
 namespace yulora {
 
@@ -15,7 +16,7 @@ inline constexpr const char* kNameFile = "NAME.DAT";
 // program stops with a message naming the file and the reason.
 void WriteNameFile(ShowState& s);
 
-// Whether the directory holds a NAME.DAT from which start-up reads all three lines.
-bool HasCompleteNameFile(const std::filesystem::path& dir);
+// Whether the drive holds a NAME.DAT from which start-up reads all three lines.
+bool HasCompleteNameFile(const DriveDirs& drive);
 
 }  // namespace yulora

@@ -4,6 +4,7 @@
 #include "host/device_printer.h"
 #include "host/paper_pdf.h"
 #include "host/pdf_printer.h"
+#include "host/printout_report.h"
 
 namespace yulora {
 
@@ -17,13 +18,21 @@ bool namesPrintQueue(const std::string& target) {
   return target.starts_with(kQueuePrefix);
 }
 
-std::shared_ptr<PrinterSink> makePrinterSink(const std::string& target, bool printerBytes) {
+namespace {
+
+std::shared_ptr<PrinterSink> printerFor(const std::string& target, bool printerBytes) {
   if (namesPrintQueue(target))
     return std::make_shared<CupsPrinter>(
         target.substr(kQueuePrefix.size()),
         printerBytes ? CupsPrinter::Send::PrinterBytes : CupsPrinter::Send::PdfPage);
   if (namesPdf(target)) return std::make_shared<PdfPrinter>(target);
   return std::make_shared<DevicePrinter>(target);
+}
+
+}  // namespace
+
+std::shared_ptr<PrinterSink> makePrinterSink(const std::string& target, bool printerBytes) {
+  return std::make_shared<PrintoutReport>(printerFor(target, printerBytes), target);
 }
 
 }  // namespace yulora

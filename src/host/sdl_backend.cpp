@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <thread>
 
 #include "host/interrupt.h"
+#include "host/quiet_stderr.h"
 #include "machine/machine.h"
 #include "machine/program_exit.h"
 
@@ -17,8 +19,9 @@ namespace {
 
 constexpr auto kFrame = std::chrono::microseconds(16'667);
 constexpr int kAudioRate = 48'000;
-// The sound runs this far behind the machine clock so that the card never runs dry.
-constexpr double kAudioLead = 0.012;
+constexpr int kFadeSamples = kAudioRate / 500;  // 2 ms
+// The most the program waits for its last sound to play out, beyond the time it takes.
+constexpr auto kPlayOutLimit = std::chrono::seconds(1);
 
 Key keyFor(const SDL_Keysym& sym) {
   switch (sym.sym) {
@@ -59,48 +62,86 @@ Key keyFor(const SDL_Keysym& sym) {
 }  // namespace
 
 SdlBackend::SdlBackend(const WindowSetup& setup) : setup_(setup) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    throw ProgramExit{2, std::string("no display (") + SDL_GetError() +
-                             "); run with --headless to play without a window"};
+  if (setup.window) {
+    openWindow();
+  } else {
+    QuietStderr quiet;
+    if (SDL_Init(SDL_INIT_EVENTS) != 0)
+      throw ProgramExit{1, std::string("cannot start SDL (") + SDL_GetError() + ")"};
+  }
+  if (!setup.mute) openSound();
+  if (!setup.window && !setup.mute && !audio_) {
+    const std::string why = SDL_GetError();
+    SDL_Quit();
+    throw ProgramExit{1, "no sound device (" + why +
+                             "); to hear it elsewhere, write it to a file: --headless --wav FILE"};
+  }
+  lastPresent_ = Clock::now();
+}
+
+void SdlBackend::openWindow() {
+  const std::string advice =
+      "; without a window, play a scripted pass headless and keep its sound, such as: yulora "
+      "--headless --keys '1MERRY\\rCHRISTMAS\\rTO ALL\\rE' --wav show.wav; or make the "
+      "greeting a video (yulora record greeting.mp4 --message 'MERRY/CHRISTMAS/TO ALL') or a "
+      "web page that plays in any browser (yulora create-disk --web greeting.html)";
+  int started = 0;
+  {
+    // The display libraries complain on standard error before SDL gives up; our line says it.
+    QuietStderr quiet;
+    started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+  if (started != 0)
+    throw ProgramExit{2, std::string("no display (") + SDL_GetError() + ")" + advice};
   // SDL falls back to drivers that show nothing; unless asked for by name they mean no display.
   const std::string driver = SDL_GetCurrentVideoDriver();
   if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
     SDL_Quit();
-    throw ProgramExit{2, "no display; run with --headless to play without a window"};
+    throw ProgramExit{2, "no display" + advice};
   }
-  const int w = 320 * setup.scale, h = 240 * setup.scale;
+  const int w = 320 * setup_.scale, h = 240 * setup_.scale;
   window_ = SDL_CreateWindow(
       "Yulora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-      SDL_WINDOW_RESIZABLE | (setup.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+      SDL_WINDOW_RESIZABLE | (setup_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!window_ || !renderer_) {
     std::string why = SDL_GetError();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
-    throw ProgramExit{2, "no display (" + why + "); run with --headless to play without a window"};
+    throw ProgramExit{2, "no display (" + why + ")" + advice};
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   screenTexture_ =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
   SDL_StartTextInput();
+}
 
-  if (!setup.mute) {
+void SdlBackend::openSound() {
+  {
+    // Without a sound card the sound library lists what it tried on standard error.
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       SDL_AudioSpec want{}, have{};
       want.freq = kAudioRate;
       want.format = AUDIO_F32SYS;
       want.channels = 1;
-      want.samples = 512;
+      want.samples = 1024;
+      want.callback = &SdlBackend::pullAudio;
+      want.userdata = this;
       audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    }
-    if (audio_ == 0) {
-      std::fprintf(stderr, "yulora: no sound device (%s); the show runs silent\n", SDL_GetError());
-    } else {
-      synth_ = std::make_unique<ToneSynth>(kAudioRate, setup.volume, setup.speed);
-      SDL_PauseAudioDevice(audio_, 0);
+      deviceBlock_ = have.samples;
     }
   }
-  lastPresent_ = Clock::now();
+  if (audio_ == 0) {
+    if (setup_.window)
+      std::fprintf(stderr, "yulora: no sound device (%s); the show runs silent\n", SDL_GetError());
+    return;
+  }
+  const AudioClock::Marks marks = AudioClock::marksFor(kAudioRate, deviceBlock_);
+  audioClock_ = std::make_unique<AudioClock>(kAudioRate, marks);
+  deviceQueue_ = std::make_unique<DeviceQueue>(kFadeSamples, marks.low);
+  voice_ = std::make_unique<ToneSynth>(kAudioRate, voiceSetup());
+  SDL_PauseAudioDevice(audio_, 0);
 }
 
 SdlBackend::~SdlBackend() {
@@ -122,11 +163,9 @@ void SdlBackend::startRealTime(Machine& machine) {
   anchorWall_ = Clock::now();
   anchorMachine_ = machine.now();
   anchored_ = true;
-  if (synth_) {
-    // Everything before now is past; start the sound here, a little behind.
-    synth_->skipTo(machine.now());
-    const std::vector<float> lead(static_cast<std::size_t>(kAudioLead * kAudioRate), 0.0f);
-    SDL_QueueAudio(audio_, lead.data(), static_cast<Uint32>(lead.size() * sizeof(float)));
+  if (voice_) {
+    // Everything before now is past; the sound starts here.
+    voice_->skipTo(machine.now());
   }
 }
 
@@ -155,19 +194,61 @@ void SdlBackend::sync(Machine& machine) {
 }
 
 void SdlBackend::soundQueued(const SoundEntry& entry) {
-  if (synth_) synth_->add(entry);
+  if (voice_) voice_->add(entry);
+}
+
+VoiceSetup SdlBackend::voiceSetup() const {
+  return {setup_.volume, setup_.speed, setup_.speaker};
+}
+
+void SdlBackend::pullAudio(void* self, unsigned char* stream, int bytes) {
+  // On the device's thread, with the device locked.
+  auto* backend = static_cast<SdlBackend*>(self);
+  backend->deviceQueue_->pull(
+      std::span<float>(reinterpret_cast<float*>(stream), bytes / sizeof(float)));
 }
 
 void SdlBackend::feedAudio(Machine& machine) {
-  if (!synth_) return;
+  if (!voice_) return;
+  SDL_LockAudioDevice(audio_);
+  const int queued = deviceQueue_->size();
+  SDL_UnlockAudioDevice(audio_);
   samples_.clear();
-  synth_->renderUntil(machine.now(), samples_);
-  if (!samples_.empty())
-    SDL_QueueAudio(audio_, samples_.data(), static_cast<Uint32>(samples_.size() * sizeof(float)));
+  voice_->renderUntil(machine.now(), samples_,
+                      [&](std::vector<float>& bare) { audioClock_->fit(bare, queued); });
+  SDL_LockAudioDevice(audio_);
+  deviceQueue_->push(samples_);
+  SDL_UnlockAudioDevice(audio_);
+}
+
+void SdlBackend::playOut(Machine& machine) {
+  // What the machine has sounded so far, with a note still sounding faded out as the
+  // program ends; then silence enough to carry the last of it through the device's buffers.
+  samples_.clear();
+  voice_->renderUntil(machine.now(), samples_);
+  const std::size_t fade = std::min<std::size_t>(kFadeSamples, samples_.size());
+  for (std::size_t i = 0; i < fade; ++i)
+    samples_[samples_.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+  const int padding = std::max(2 * deviceBlock_ + kFadeSamples, kAudioRate / 10);
+  samples_.insert(samples_.end(), static_cast<std::size_t>(padding), 0.0f);
+  SDL_LockAudioDevice(audio_);
+  deviceQueue_->push(samples_);
+  const int queued = deviceQueue_->size();
+  SDL_UnlockAudioDevice(audio_);
+  const auto deadline = Clock::now() + kPlayOutLimit +
+                        std::chrono::milliseconds(1000LL * (queued - padding) / kAudioRate);
+  for (;;) {
+    SDL_LockAudioDevice(audio_);
+    const int left = deviceQueue_->size();
+    SDL_UnlockAudioDevice(audio_);
+    if (left == 0 || Clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 void SdlBackend::present(Machine& machine) {
   lastPresent_ = Clock::now();
+  if (!renderer_) return;
   // Nothing new to show: the window keeps its picture and the process keeps its sleep.
   if (!mustRedraw_ && machine.screen().bytes() == shown_ && machine.palette() == shownPalette_)
     return;
@@ -249,8 +330,10 @@ void SdlBackend::pumpEvents(Machine& machine) {
   }
 }
 
-void SdlBackend::finish(Machine&) {
-  if (audio_) SDL_PauseAudioDevice(audio_, 1);
+void SdlBackend::finish(Machine& machine) {
+  if (!audio_) return;
+  if (voice_ && anchored_) playOut(machine);
+  SDL_PauseAudioDevice(audio_, 1);
 }
 
 }  // namespace yulora

@@ -4,9 +4,12 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "host/audio_clock.h"
 #include "host/backend.h"
+#include "host/device_queue.h"
 #include "host/tone_synth.h"
 #include "machine/machine_clock.h"
 #include "machine/palette.h"
@@ -22,8 +25,10 @@ struct WindowSetup {
   int scale = 3;
   bool fullscreen = false;
   bool mute = false;
-  double volume = 0.25;
+  double volume = kDefaultVolume;
   double speed = 1.0;
+  SpeakerKind speaker = SpeakerKind::Pc;
+  bool window = true;  // false: the sound card only, and no sound card is an error
 };
 
 // The show in a window: the screen scaled up with crisp pixels at the monitor's 4:3, the tone
@@ -31,7 +36,8 @@ struct WindowSetup {
 // then this backend sleeps until the wall clock catches up, presenting frames meanwhile.
 class SdlBackend : public Backend {
  public:
-  // Throws ProgramExit (code 2) when there is no display.
+  // Throws ProgramExit: code 2 when there is no display for the window, code 1 when there is
+  // no sound card for a run without a window.
   explicit SdlBackend(const WindowSetup& setup);
   ~SdlBackend() override;
 
@@ -45,9 +51,14 @@ class SdlBackend : public Backend {
  private:
   using Clock = std::chrono::steady_clock;
 
+  void openWindow();
+  void openSound();
   void present(Machine& machine);
   void pumpEvents(Machine& machine);
+  VoiceSetup voiceSetup() const;
   void feedAudio(Machine& machine);
+  void playOut(Machine& machine);
+  static void pullAudio(void* self, unsigned char* stream, int bytes);
   void toggleFullscreen();
   Clock::time_point wallFor(MachineTicks t) const;
 
@@ -57,7 +68,10 @@ class SdlBackend : public Backend {
   SDL_Texture* screenTexture_ = nullptr;
   SDL_Texture* scaledTexture_ = nullptr;
   unsigned audio_ = 0;
-  std::unique_ptr<ToneSynth> synth_;
+  int deviceBlock_ = 0;
+  std::unique_ptr<ToneSynth> voice_;
+  std::unique_ptr<AudioClock> audioClock_;
+  std::unique_ptr<DeviceQueue> deviceQueue_;  // shared with the device's thread, under its lock
   std::vector<float> samples_;
   Clock::time_point anchorWall_;
   MachineTicks anchorMachine_ = 0;

@@ -36,7 +36,7 @@ int runSession(const SessionSetup& setup, const SessionBody& body) {
     if (!setup.soundLog.empty()) soundLog.emplace(setup.soundLog);
     if (!setup.wav.empty()) {
       try {
-        wav.emplace(setup.wav.string(), setup.wavVolume);
+        wav.emplace(setup.wav.string(), setup.wavVoice);
       } catch (const std::exception& e) {
         throw ProgramExit{2, e.what()};
       }
@@ -53,7 +53,13 @@ int runSession(const SessionSetup& setup, const SessionBody& body) {
     code = reportExit(ProgramExit{1, e.what()});
   }
   if (!machine) return code;
-  backend->finish(*machine);
+  try {
+    backend->finish(*machine);
+  } catch (const std::exception& e) {
+    // A backend that writes (a recording) can fail at the end too.
+    const int failed = reportExit(ProgramExit{1, e.what()});
+    if (code == 0) code = failed;
+  }
   if (wav) {
     try {
       wav->finish(std::max(machine->now(), machine->sound().endTime()));

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "host/backend.h"
+#include "host/tone_synth.h"
 #include "machine/machine.h"
 #include "machine/program_exit.h"
 
@@ -21,7 +22,7 @@ struct SessionSetup {
   std::filesystem::path dumpScreens;  // empty: no dumps
   std::filesystem::path soundLog;     // empty: no log
   std::filesystem::path wav;          // empty: no WAV file
-  double wavVolume = 0.25;
+  VoiceSetup wavVoice;                // the WAV file's volume, pace and speaker
 };
 
 // Returns the exit code.

@@ -5,7 +5,7 @@
 namespace yulora {
 
 SoundLog::SoundLog(const std::filesystem::path& file) : out_(file) {
-  if (!out_) throw ProgramExit{2, "cannot write the sound log " + file.string()};
+  if (!out_) throw ProgramExit{1, "cannot write the sound log " + file.string()};
 }
 
 void SoundLog::soundQueued(const SoundEntry& e) {

@@ -1,59 +1,59 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <functional>
 #include <vector>
 
-#include "machine/machine_clock.h"
-#include "machine/sound_queue.h"
+#include "host/speaker.h"
+#include "host/square_waves.h"
 
 namespace yulora {
 
-// Turns the tone generator's schedule into samples: a square wave at each entry's frequency,
-// as the speaker gives it, built from its odd harmonics below the top of hearing so that high
-// notes do not alias. Each tone fades in and out over a couple of milliseconds inside its own
-// samples, so it starts and stops without a click and keeps its exact length. Sample i sounds
-// at machine time i / sampleRate * speed; every entry covers the samples from the first at or
-// after its start to the first at or after its end, computed from the tick count alone, so
-// nothing drifts however long the run. No sample exceeds `volume` (at most 1).
+// The volume the show plays at unless told otherwise: about -16 LUFS over a whole show,
+// through either speaker.
+inline constexpr double kDefaultVolume = 0.65;
+
+struct VoiceSetup {
+  double volume = kDefaultVolume;  // 0 to 1; nothing clips at 1
+  double speed = 1.0;              // machine seconds per second of sound
+  SpeakerKind speaker = SpeakerKind::Pc;
+};
+
+// The machine's voice, as every backend plays it: the tone generator's schedule rendered as
+// band-limited square waves (SquareWaves), then through the speaker. Sample i sounds at
+// machine time i / sampleRate * speed.
 class ToneSynth {
  public:
-  ToneSynth(int sampleRate, double volume, double speed = 1.0);
+  ToneSynth(int sampleRate, const VoiceSetup& setup);
+  ToneSynth(int sampleRate, double volume, double speed = 1.0,
+            SpeakerKind speaker = SpeakerKind::Pc)
+      : ToneSynth(sampleRate, VoiceSetup{volume, speed, speaker}) {}
 
   // Takes an entry as the tone queue gives it; entries come in the order they sound.
-  void add(const SoundEntry& entry) { entries_.push_back(entry); }
-  // Appends the samples up to machine time `until` (exclusive) to out; entries that start
-  // before `until` must already be added. Entries that have sounded are let go.
-  void renderUntil(MachineTicks until, std::vector<float>& out);
+  void add(const SoundEntry& entry) { waves_.add(entry); }
+  // Appends the samples up to machine time `until` (exclusive); entries that start before
+  // `until` must already be added. `beforeSpeaker`, when given, sees the bare tones first
+  // (silence exactly 0) and may add or drop samples of silence.
+  void renderUntil(MachineTicks until, std::vector<float>& out,
+                   const std::function<void(std::vector<float>&)>& beforeSpeaker = {});
   // The same for a whole schedule that only grows: its entries not yet taken are added first.
   void renderUntil(const std::vector<SoundEntry>& schedule, MachineTicks until,
-                   std::vector<float>& out);
+                   std::vector<float>& out) {
+    for (; taken_ < schedule.size(); ++taken_) add(schedule[taken_]);
+    renderUntil(until, out);
+  }
   // Nothing is rendered before machine time t: what would have sounded earlier is skipped.
-  void skipTo(MachineTicks t);
-  std::int64_t samplesRendered() const { return next_; }
-  int sampleRate() const { return rate_; }
-
+  void skipTo(MachineTicks t) { waves_.skipTo(t); }
+  std::int64_t samplesRendered() const { return waves_.samplesRendered(); }
+  int sampleRate() const { return waves_.sampleRate(); }
   // The first sample at or after machine time t.
-  std::int64_t sampleAt(MachineTicks t) const;
+  std::int64_t sampleAt(MachineTicks t) const { return waves_.sampleAt(t); }
 
  private:
-  struct Voice {
-    int frequency = 0;
-    std::int64_t first = 0, end = 0;  // samples [first, end)
-    std::vector<double> weights;      // of the odd harmonics 1, 3, 5, ...
-    double ramp = 1;                  // fade length in samples
-  };
-  void startVoice(const SoundEntry& e);
-  float sample(std::int64_t i) const;
-
-  int rate_;
-  double volume_;
-  double speed_;
-  std::int64_t next_ = 0;           // next sample to render
-  std::deque<SoundEntry> entries_;  // added and not yet sounded whole
-  std::size_t taken_ = 0;           // entries taken from a growing schedule
-  Voice voice_;                     // the first of entries_, once it has begun
-  bool voiceReady_ = false;
+  SquareWaves waves_;
+  Speaker speaker_;
+  std::vector<float> bare_;
+  std::size_t taken_ = 0;  // entries taken from a growing schedule
 };
 
 }  // namespace yulora

@@ -42,8 +42,8 @@ constexpr std::int64_t kMostDataBytes = 0xFFFF'FFFFLL - 36;
 
 }  // namespace
 
-WavRecorder::WavRecorder(const std::string& path, double volume)
-    : path_(path), out_(path, std::ios::binary | std::ios::trunc), synth_(kWavSampleRate, volume) {
+WavRecorder::WavRecorder(const std::string& path, const VoiceSetup& voice)
+    : path_(path), out_(path, std::ios::binary | std::ios::trunc), synth_(kWavSampleRate, voice) {
   if (!out_) throw std::runtime_error("cannot write " + path);
   putHeader(out_, 0);
   if (!out_) throw std::runtime_error("cannot write " + path);
@@ -79,9 +79,9 @@ void WavRecorder::finish(MachineTicks until) {
   if (tooLong_) throw std::runtime_error("too long for a WAV file, cut short: " + path_);
 }
 
-void writeWavFile(const std::vector<SoundEntry>& schedule, MachineTicks until, double volume,
-                  const std::string& path) {
-  WavRecorder wav(path, volume);
+void writeWavFile(const std::vector<SoundEntry>& schedule, MachineTicks until,
+                  const VoiceSetup& voice, const std::string& path) {
+  WavRecorder wav(path, voice);
   for (const SoundEntry& e : schedule) wav.soundQueued(e);
   wav.finish(until);
 }

@@ -13,14 +13,16 @@ namespace yulora {
 
 inline constexpr int kWavSampleRate = 48'000;
 
-// Writes the sound of a run as 16-bit mono PCM at kWavSampleRate while the run goes on: each
+// Writes the sound of a run as 16-bit mono PCM at kWavSampleRate, in the voice given, while the
+// run goes on (at its speed: a show at --speed 2 sounds in half the time with the same pitches,
+// as in the window): each
 // queued tone is taken as it is queued and the samples go to the file a second at a time, so
 // a long run needs no more memory than a short one. The file is opened (and an unwritable
 // path refused) before the run starts.
 class WavRecorder : public MachineObserver {
  public:
   // Throws std::runtime_error when the file cannot be written.
-  WavRecorder(const std::string& path, double volume);
+  WavRecorder(const std::string& path, const VoiceSetup& voice);
 
   void soundQueued(const SoundEntry& entry) override { synth_.add(entry); }
   void sync(Machine& machine) override;
@@ -41,7 +43,7 @@ class WavRecorder : public MachineObserver {
 };
 
 // The sound of a whole schedule, from machine time 0 to `until`, as a WAV file.
-void writeWavFile(const std::vector<SoundEntry>& schedule, MachineTicks until, double volume,
-                  const std::string& path);
+void writeWavFile(const std::vector<SoundEntry>& schedule, MachineTicks until,
+                  const VoiceSetup& voice, const std::string& path);
 
 }  // namespace yulora

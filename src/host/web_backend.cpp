@@ -67,7 +67,8 @@ void WebBackend::startRealTime(Machine& machine) {
   const int rate = yulora_web_audio_rate();
   if (rate > 0) {
     // Everything before now is past; the sound starts here.
-    synth_ = std::make_unique<ToneSynth>(rate, setup_.volume);
+    synth_ = std::make_unique<ToneSynth>(rate, setup_.volume, 1.0, setup_.speaker);
+    for (const SoundEntry& e : machine.sound().waiting()) synth_->add(e);
     synth_->skipTo(machine.now());
   }
 }
@@ -83,7 +84,8 @@ void WebBackend::sync(Machine& machine) {
   const double target = wallFor(machine.now());
   const double wall = yulora_web_clock();
   if (wall - target > kGiveUp) {
-    startRealTime(machine);
+    // Pick up from here: the show and its sound go on where they were, a little later.
+    anchorWall_ += wall - target;
     return;
   }
   if (target - wall > lead) {

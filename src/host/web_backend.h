@@ -15,7 +15,8 @@ struct WebSetup {
   // On the machine clock without waiting, as headless: every marked screen and queued sound
   // is reported to the page, and the run ends when the key script does.
   bool test = false;
-  double volume = 0.25;
+  double volume = kDefaultVolume;
+  SpeakerKind speaker = SpeakerKind::Pc;
 };
 
 // The show in a browser page: the page's canvas paints the screen memory on its own frames,

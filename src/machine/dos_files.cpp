@@ -53,22 +53,55 @@ std::vector<char> closeRecord(std::vector<char> text) {
   return text;
 }
 
-fs::path DosFiles::resolve(const std::string& fullName) const {
-  std::string name = fullName;
-  fs::path dir = current_;
-  if (name.size() >= 2 && name[1] == ':') {
-    const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    if (drive == 'A') dir = driveA_;
-    name = name.substr(2);
-  }
-  if (!plainName(name)) throw DosError(kPathNotFound, "Path not found: " + fullName);
+namespace {
+
+// The name in dir, whatever the case of its name on the host; the exact name when absent.
+fs::path nameIn(const fs::path& dir, const std::string& name) {
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) throw DosError(kDiskNotReady, "Disk not ready: " + fullName);
   fs::path exact = dir / name;
   if (fs::exists(exact, ec)) return exact;
   for (const auto& entry : fs::directory_iterator(dir, ec))
     if (sameIgnoringCase(entry.path().filename().string(), name)) return entry.path();
   return exact;
+}
+
+}  // namespace
+
+fs::path DosFiles::resolve(const std::string& fullName) const {
+  std::string name = fullName;
+  fs::path dir = current_;
+  bool currentDrive = true;
+  if (name.size() >= 2 && name[1] == ':') {
+    const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    if (drive == 'A') {
+      dir = driveA_;
+      currentDrive = false;
+    }
+    name = name.substr(2);
+  }
+  if (!plainName(name)) throw DosError(kPathNotFound, "Path not found: " + fullName);
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) throw DosError(kDiskNotReady, "Disk not ready: " + fullName);
+  if (currentDrive && !userFiles_.empty()) {
+    const fs::path own = nameIn(userFiles_, name);
+    if (fs::exists(own, ec)) return own;
+  }
+  return nameIn(dir, name);
+}
+
+fs::path DosFiles::resolveForWriting(const std::string& fullName) const {
+  const bool driveA = fullName.size() >= 2 && fullName[1] == ':' &&
+                      std::toupper(static_cast<unsigned char>(fullName[0])) == 'A';
+  if (userFiles_.empty() || driveA) return resolve(fullName);
+  const std::string name =
+      fullName.size() >= 2 && fullName[1] == ':' ? fullName.substr(2) : fullName;
+  if (!plainName(name)) throw DosError(kPathNotFound, "Path not found: " + fullName);
+  std::error_code ec;
+  fs::create_directories(userFiles_, ec);
+  if (!fs::is_directory(userFiles_, ec))
+    throw DosError(kPathNotFound, "cannot make the directory " + userFiles_.string() +
+                                      (ec ? ": " + ec.message() : std::string()));
+  return nameIn(userFiles_, name);
 }
 
 void DosFiles::openForReading(const std::string& name) {
@@ -87,7 +120,7 @@ void DosFiles::openForReading(const std::string& name) {
 
 void DosFiles::openForWriting(const std::string& name) {
   close();
-  writeTarget_ = resolve(name);
+  writeTarget_ = resolveForWriting(name);
   writeName_ = name;
   data_.clear();
   mode_ = Mode::Writing;

@@ -6,7 +6,7 @@ namespace yulora {
 
 Machine::Machine(const MachineSetup& setup, MachineObserver& host)
     : observers_{&host},
-      files_(setup.disk, setup.driveA),
+      files_(DriveDirs{setup.disk, setup.userFiles}, setup.driveA),
       printer_(setup.printer),
       startSecondOfDay_(setup.startSecondOfDay) {}
 
@@ -85,6 +85,10 @@ void Machine::waitSoundDone() {
 
 void Machine::markScreen(std::string_view label) {
   for (MachineObserver* o : observers_) o->screenMarked(*this, label);
+}
+
+void Machine::markFileSaved(const std::filesystem::path& file) {
+  for (MachineObserver* o : observers_) o->fileSaved(*this, file);
 }
 
 }  // namespace yulora

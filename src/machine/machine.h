@@ -20,6 +20,7 @@ namespace yulora {
 
 struct MachineSetup {
   std::filesystem::path disk = ".";
+  std::filesystem::path userFiles;  // empty: the disk keeps the user's files (DriveDirs)
   std::filesystem::path driveA = ".";
   std::shared_ptr<PrinterSink> printer;  // none: every print job fails
   int startSecondOfDay = 12 * 3600;      // time of day when the program starts
@@ -95,6 +96,8 @@ class Machine {
 
   // A moment worth keeping: the observers see the screen as it stands.
   void markScreen(std::string_view label);
+  // Tells the observers that a file the user will want to find was saved.
+  void markFileSaved(const std::filesystem::path& file);
 
  private:
   MachineClock clock_;

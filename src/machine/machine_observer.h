@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string_view>
 
 #include "machine/sound_queue.h"
@@ -29,6 +30,11 @@ class MachineObserver {
   virtual void screenMarked(const Machine& machine, std::string_view label) {
     (void)machine;
     (void)label;
+  }
+  // The program saved a file the user will want to find (the message's NAME.DAT).
+  virtual void fileSaved(const Machine& machine, const std::filesystem::path& file) {
+    (void)machine;
+    (void)file;
   }
 };
 

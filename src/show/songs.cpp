@@ -226,17 +226,26 @@ const std::vector<SongStep>& SongSteps(SongScene scene) {
   throw std::logic_error("unknown scene");
 }
 
-std::vector<std::string_view> SongNames() {
-  return {"snow", "gifts", "mouse-soldier", "x07c", "x08c", "x09c", "show"};
+std::span<const NamedSong> SongNames() {
+  static constexpr NamedSong kNames[] = {
+      {"snow", "the snow scene's song (the reprise plays it again)"},
+      {"gifts", "Gifts under Tree"},
+      {"mouse-soldier", "Mouse and Soldier"},
+      {"town", "the carolers in the street"},
+      {"ride", "the sleigh ride through town"},
+      {"quiet", "the quiet scene with the candles"},
+      {"show", "every song of one pass of the show, in order"},
+  };
+  return kNames;
 }
 
 std::optional<std::vector<SongStep>> SongStepsByName(std::string_view name) {
   if (name == "snow") return SongSteps(SongScene::Snow);
   if (name == "gifts") return SongSteps(SongScene::Gifts);
   if (name == "mouse-soldier") return SongSteps(SongScene::MouseSoldier);
-  if (name == "x07c") return x07cSteps();
-  if (name == "x08c") return x08cSteps();
-  if (name == "x09c") return SongSteps(SongScene::X09C);
+  if (name == "town") return x07cSteps();
+  if (name == "ride") return x08cSteps();
+  if (name == "quiet") return SongSteps(SongScene::X09C);
   if (name == "show") {
     std::vector<SongStep> all;
     for (SongScene scene : ShowSongScenes()) {

@@ -44,9 +44,13 @@ enum class SongScene { Snow, Gifts, MouseSoldier, X07C_X08C, X09C, SnowReprise, 
 std::span<const SongScene> ShowSongScenes();
 const std::vector<SongStep>& SongSteps(SongScene scene);
 
-// The songs by name for trying them out: "snow", "gifts", "mouse-soldier", "x07c", "x08c",
-// "x09c", each in the order its scene plays it, and "show" for every play of one cycle.
-std::vector<std::string_view> SongNames();
+// The songs by name for trying them out, each as its scene plays it, and "show" for every play
+// of one cycle.
+struct NamedSong {
+  std::string_view name;
+  std::string_view about;  // where the show plays it
+};
+std::span<const NamedSong> SongNames();
 std::optional<std::vector<SongStep>> SongStepsByName(std::string_view name);
 
 // Carries out the steps on the show state.

@@ -1,24 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <CLI/CLI.hpp>
-
-#include "app/commands.h"
+#include "show/songs.h"
+#include "support/command_line.h"
 #include "support/test_machine.h"
 
 namespace yulora {
 namespace {
 
+namespace fs = std::filesystem;
+
 // Runs "yulora play ..." headless; returns the exit code.
 int runPlay(const std::string& args) {
-  CLI::App app;
-  CommandAction action;
-  addSongCommands(app, action);
-  try {
-    app.parse("play --headless " + args, false);
-  } catch (const CLI::ParseError& e) {
-    return app.exit(e);
-  }
-  return action ? action() : -1;
+  return testing::runCommandLine("play --headless " + args);
 }
 
 TEST(SongCommands, PlaysStringsInOrderWithTheStateCarriedAcross) {
@@ -40,10 +33,21 @@ TEST(SongCommands, SongsAreChosenByName) {
   testing::TempDir dir;
   const std::string log = (dir / "s.log").string();
   EXPECT_EQ(runPlay("--song nosuch --sound-log " + log), 2);
-  EXPECT_NE(runPlay("--song x08c C"), 0);  // a song or strings, not both
+  EXPECT_NE(runPlay("--song ride C"), 0);  // a song or strings, not both
   EXPECT_NE(runPlay(""), 0);
-  ASSERT_EQ(runPlay("--song x08c --sound-log " + log), 0);
+  ASSERT_EQ(runPlay("--song ride --sound-log " + log), 0);
   EXPECT_EQ(dir.read("s.log").substr(0, 8), "0 1397 8");  // octave 4: F
+}
+
+TEST(SongCommands, EveryListedSongPlaysIntoAWavFile) {
+  testing::TempDir dir;
+  for (const NamedSong& song : SongNames()) {
+    const std::string name(song.name);
+    const fs::path wav = dir / (name + ".wav");
+    ASSERT_EQ(runPlay("--song " + name + " --wav " + wav.string()), 0) << name;
+    // More than the 44-byte header: the song's notes.
+    EXPECT_GT(fs::file_size(wav), 48000u) << name;
+  }
 }
 
 }  // namespace

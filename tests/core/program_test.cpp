@@ -12,8 +12,10 @@
 namespace yulora {
 namespace {
 
-// Runs the built program headless on a disk; returns its exit code.
+// Runs the built program headless on a disk; returns its exit code. An empty picture file
+// makes the folder a disk the program accepts; the show draws nothing from it.
 int runHeadless(const testing::TempDir& disk, const std::string& extra) {
+  if (!std::filesystem::exists(disk / "X01N.HSL")) disk.write("X01N.HSL", "");
   const std::string cmd = std::string(YULORA_BINARY) + " --headless --disk " +
                           disk.path().string() + " --drive-a " + (disk / "A").string() + " " +
                           extra + " >/dev/null 2>&1";

@@ -29,7 +29,7 @@ struct ProgramDisk {
 // The message of the refusal, or "" when the disk was made.
 std::string refusal(const fs::path& from, const fs::path& to, bool force = false) {
   try {
-    MakeGreetingDisk(from, to, force);
+    MakeGreetingDisk(DriveDirs{from}, to, force);
     return "";
   } catch (const ProgramExit& e) {
     EXPECT_NE(e.code, 0);

@@ -1,7 +1,10 @@
 #include "greeting/greeting_menu.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include "core/field_input_screen.h"
 #include "core/startup.h"
@@ -215,12 +218,25 @@ TEST(NameFileSave, LinksAndLeftoversBesideTheFileAreNotWrittenThrough) {
 }
 
 TEST(CreateGreetingDisk, AReadOnlyDiskStopsTheProgramAndKeepsTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes to read-only directories";
   testing::TestMachine t("new\r\r\rx");
   t.disk.write("NAME.DAT", kOld);
   std::filesystem::permissions(
       t.disk.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  expectSaveFails(t, kOld);
+  if (::geteuid() != 0) {
+    expectSaveFails(t, kOld);
+  } else {
+    // Root writes to read-only folders: the save runs as an unprivileged owner of the folder.
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::chown(t.disk.path().c_str(), kNobody, kNobody), 0);
+    EXPECT_EXIT(
+        {
+          if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            std::_Exit(2);
+          expectSaveFails(t, kOld);
+          std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
   std::error_code ec;
   EXPECT_FALSE(std::filesystem::exists(t.disk / "NAME.DAT.new", ec));
 }

@@ -70,7 +70,7 @@ class PrintQueue : public ::testing::Test {
 TEST_F(PrintQueue, ACardArrivesAsALetterPdfPage) {
   const WalkResult run = runWalk(d_.disk, kGiftsOnOther, "--printer lp:TESTQUEUE", environment());
   EXPECT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.errors, "yulora: card 1 printed to lp:TESTQUEUE\n");
   const auto jobs = cups_.jobs(1);
   ASSERT_EQ(jobs.size(), 1u);
   d_.disk.write("job.pdf", jobs[0]);

@@ -2,18 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <CLI/CLI.hpp>
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <numbers>
 #include <sstream>
 #include <vector>
 
-#include "app/commands.h"
 #include "machine/machine.h"
 #include "show/songs.h"
+#include "support/command_line.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -125,12 +126,9 @@ double peakFrequency(const std::vector<std::int16_t>& s, std::int64_t from, std:
 TEST(WavFile, TheSnowSongHasItsNotesAtTheirPitchesAndLengths) {
   testing::TempDir dir;
   const std::string wavPath = (dir / "snow.wav").string(), logPath = (dir / "snow.log").string();
-  CLI::App app;
-  CommandAction action;
-  addSongCommands(app, action);
-  app.parse("play --headless --song snow --wav " + wavPath + " --sound-log " + logPath, false);
-  ASSERT_TRUE(action);
-  ASSERT_EQ(action(), 0);
+  ASSERT_EQ(testing::runCommandLine("play --headless --speaker flat --song snow --wav " + wavPath +
+                                    " --sound-log " + logPath),
+            0);
 
   const auto log = readLog(dir.read("snow.log"));
   ASSERT_EQ(log.size(), 225u);  // the seven plays and the finishing rest
@@ -164,21 +162,61 @@ TEST(WavFile, TheSnowSongHasItsNotesAtTheirPitchesAndLengths) {
   EXPECT_EQ(notes, 109);  // 224 entries less six rests, each note a tone and a silence
 }
 
-TEST(WavFile, NoSampleClipsAtFullVolume) {
+// The integrated loudness of a WAV file by FFmpeg's EBU R128 meter, in LUFS.
+double integratedLoudness(const std::string& path) {
+  std::FILE* p = popen(("ffmpeg -hide_banner -nostats -i " + path +
+                        " -af ebur128 -f null - 2>&1 | grep -E '^ +I:' | tail -n 1")
+                           .c_str(),
+                       "r");
+  char line[256] = {};
+  const bool read = std::fgets(line, sizeof line, p) != nullptr;
+  pclose(p);
+  return read ? std::stod(std::string(line).substr(std::string(line).find(':') + 1)) : 0.0;
+}
+
+// Loudness follows the volume exactly (20 log10 of it), so one rendering at full volume shows
+// both that nothing clips there and how loud the default is.
+TEST(WavFile, AtFullVolumeNothingClipsAndTheDefaultPlaysAShowAtAboutMinus16Lufs) {
+  const bool meter = std::system("command -v ffmpeg >/dev/null 2>&1") == 0;
   testing::TestMachine t;
   RunSongSteps(*t.state, *SongStepsByName("show"));
-  testing::TempDir dir;
-  writeWavFile(t.sounds.entries, t.machine->sound().endTime(), 1.0, (dir / "show.wav").string());
-  const Wav wav = readWav(dir.read("show.wav"));
-  int peak = 0;
-  for (std::int16_t v : wav.samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
-  EXPECT_LT(peak, 32767);
-  EXPECT_GT(peak, 16000);
+  for (SpeakerKind speaker : {SpeakerKind::Pc, SpeakerKind::Flat}) {
+    SCOPED_TRACE(speaker == SpeakerKind::Pc ? "pc" : "flat");
+    testing::TempDir dir;
+    const std::string path = (dir / "show.wav").string();
+    writeWavFile(t.sounds.entries, t.machine->sound().endTime(), {1.0, 1.0, speaker}, path);
+    const Wav wav = readWav(dir.read("show.wav"));
+    int peak = 0;
+    for (std::int16_t v : wav.samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    EXPECT_LT(peak, 32767);
+    EXPECT_GT(peak, 8000);
+    if (meter) {
+      EXPECT_NEAR(integratedLoudness(path) + 20 * std::log10(kDefaultVolume), -16.0, 0.5);
+    }
+  }
+  if (!meter) GTEST_SKIP() << "ffmpeg is missing: loudness not measured";
+}
+
+TEST(WavFile, FollowsTheSpeedWithTheSamePitches) {
+  // One A of 256 ticks (about 0.44 s), after a rest of as long.
+  const std::vector<SoundEntry> schedule{{0, 0, 256}, {256, 440, 256}};
+  const MachineTicks end = soundTicksToMachine(512);
+  for (double speed : {1.0, 2.0, 0.5}) {
+    testing::TempDir dir;
+    writeWavFile(schedule, end, {0.5, speed, SpeakerKind::Flat}, (dir / "a.wav").string());
+    const Wav wav = readWav(dir.read("a.wav"));
+    const double seconds = 512 * 2048.0 / 1'193'180 / speed;
+    EXPECT_NEAR(std::ssize(wav.samples), seconds * wav.rate, 1) << speed;
+    const std::int64_t half = std::ssize(wav.samples) / 2;
+    EXPECT_EQ(wav.samples[half - 2], 0) << speed;
+    EXPECT_NEAR(peakFrequency(wav.samples, half, std::ssize(wav.samples), wav.rate), 440, 1.0)
+        << speed;
+  }
 }
 
 TEST(WavFile, AnUnwritablePathIsAnError) {
   testing::TempDir dir;
-  EXPECT_THROW(writeWavFile({{0, 440, 10}}, soundTicksToMachine(10), 0.5,
+  EXPECT_THROW(writeWavFile({{0, 440, 10}}, soundTicksToMachine(10), {},
                             (dir / "missing" / "x.wav").string()),
                std::runtime_error);
 }

@@ -98,5 +98,32 @@ TEST(DosFiles, AFailedWriteLeavesTheOldFileWholeAndNothingBeside) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.path()), {}), 1);
 }
 
+// An installed program disk is only read: the user's files sit in a directory of their own,
+// read before the disk and the only place written; drive A stays the disk it names.
+TEST(DosFiles, UserFilesAreReadFirstAndTakeEveryWrite) {
+  TempDir d;
+  std::filesystem::create_directories(d / "disk");
+  d.write("disk/X01N.HSL", "picture");
+  d.write("disk/NAME.DAT", "\"DISK\",\"\",\"\"\r\n");
+  const std::filesystem::path user = d / "home/yulora";  // made on first need
+  DosFiles f(DriveDirs{d / "disk", user}, d / "disk");
+
+  f.openForReading("NAME.DAT");
+  EXPECT_EQ(f.readItem(), "DISK") << "no user file yet: the disk's";
+  f.close();
+  f.openForWriting("name.dat");
+  f.writeItems({"MINE", "", ""});
+  f.close();
+  EXPECT_EQ(d.read("home/yulora/name.dat").substr(0, 6), "\"MINE\"");
+  EXPECT_EQ(d.read("disk/NAME.DAT").substr(0, 6), "\"DISK\"");
+
+  f.openForReading("NAME.DAT");
+  EXPECT_EQ(f.readItem(), "MINE");
+  f.close();
+  EXPECT_EQ(f.resolve("X01N.HSL"), d / "disk/X01N.HSL");
+  EXPECT_EQ(f.resolve("A:NAME.DAT"), d / "disk/NAME.DAT");
+  EXPECT_THROW(f.openForWriting("../NAME.DAT"), DosError);
+}
+
 }  // namespace
 }  // namespace yulora

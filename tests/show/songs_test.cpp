@@ -279,7 +279,7 @@ TEST(Songs, SnowSceneQueues224EntriesOverItsSevenPlays) {
 
 TEST(Songs, X08CStartsInTheOctaveTheX07CSongLeft) {
   testing::TestMachine t;
-  RunSongSteps(*t.state, *SongStepsByName("x07c"));
+  RunSongSteps(*t.state, *SongStepsByName("town"));
   EXPECT_EQ(t.state->music.octave, 4);
   const std::size_t before = t.sounds.entries.size();
   StoreSong(t.state->music, Song::X08C);

@@ -6,6 +6,7 @@ what a test needs into a folder:
   report.json   (--wait-report) the page's window.yuloraReport once it is there
   timing.txt    (--timing) milliseconds from opening the page to its first paint
   downloads     (--downloads DIR) what the page offered to download
+  eval.txt      (--eval EXPR) its value, with the screenshot
   screen.png    (--screenshot SECONDS) the viewport that many seconds after a click on the page
                 (or after it opened, with --no-click)
 Exit 0 when the page was driven to the end, 1 with a message otherwise."""
@@ -107,6 +108,9 @@ def main():
     p.add_argument("--downloads", help="folder for the page's downloads")
     p.add_argument("--expect-downloads", type=int, default=0, help="wait until that many are there")
     p.add_argument("--timing", action="store_true")
+    p.add_argument("--stall", type=float, default=0,
+                   help="halfway through --screenshot's wait, keep the page busy that many seconds")
+    p.add_argument("--eval", help="an expression whose value goes to eval.txt with the screenshot")
     p.add_argument("--no-click", action="store_true", help="screenshot the page as it opens")
     p.add_argument("--timeout", type=float, default=120)
     p.add_argument("--width", type=int, default=640)
@@ -168,8 +172,15 @@ def main():
                              {"type": kind, "x": a.width // 2, "y": a.height // 2,
                               "button": "left", "clickCount": 1}, session=session)
             settle = time.monotonic() + a.screenshot
+            if a.stall:
+                browser.pump(a.screenshot / 2)
+                # A page that cannot run for a while, as a busy phone or a stalled tab.
+                evaluate(f"(() => {{ const t = performance.now(); while (performance.now() - t < {a.stall * 1000}); }})()")
             while time.monotonic() < settle:
                 browser.pump(0.1)
+            if a.eval:
+                with open(os.path.join(a.out, "eval.txt"), "w") as f:
+                    f.write(str(evaluate(a.eval)) + "\n")
             shot = browser.call("Page.captureScreenshot", {"format": "png"}, session=session)
             with open(os.path.join(a.out, "screen.png"), "wb") as f:
                 f.write(base64.b64decode(shot["data"]))

@@ -183,6 +183,8 @@ int colourAt(const std::string& screen, int x, int y) {
   return (b >> (6 - 2 * (x % 4))) & 3;
 }
 
+// Also when the page could not run for a while, as on a busy phone: the show picks up where
+// it was and goes on.
 TEST(WebPage, InRealTimeTheCanvasShowsTheShowAfterATap) {
   testing::TempDir tmp;
   const fs::path page = tmp / "greeting.html";
@@ -191,8 +193,11 @@ TEST(WebPage, InRealTimeTheCanvasShowsTheShowAfterATap) {
   const HeadlessRun native = runHeadless(tmp, tmp / "disk");
 
   // 640 x 480: each screen pixel 2 wide and 2.4 tall, the old monitor's shape.
-  const PageRun web = openPage(page, tmp / "web", "--screenshot 3 --width 640 --height 480");
+  const PageRun web = openPage(page, tmp / "web",
+                               "--screenshot 6 --stall 1.5 --width 640 --height 480 --eval "
+                               "'document.getElementById(\"cover\").hidden'");
   ASSERT_EQ(web.exitCode, 0);
+  EXPECT_EQ(slurp(tmp / "web" / "eval.txt"), "True\n") << "the show ended early";
   const Picture shot = readPng(tmp / "web" / "screen.png");
   ASSERT_EQ(shot.width, 640);
   ASSERT_EQ(shot.height, 480);

@@ -1,4 +1,4 @@
-#include "host/tone_synth.h"
+#include "host/square_waves.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ double strength(const std::vector<float>& x, std::int64_t from, std::int64_t to,
   return std::hypot(re, im) / n;
 }
 
-TEST(ToneSynth, EveryEntryCoversExactlyItsSamplesWithoutDrift) {
+TEST(SquareWaves, EveryEntryCoversExactlyItsSamplesWithoutDrift) {
   // Two minutes of short notes and silences of every length from 1 tick up.
   std::vector<std::pair<int, int>> tones;
   const int pitches[] = {784, 659, 699, 1976, 466, 7902};
@@ -49,7 +49,7 @@ TEST(ToneSynth, EveryEntryCoversExactlyItsSamplesWithoutDrift) {
   }
   const auto schedule = scheduleOf(tones);
   const std::int64_t endTick = schedule.back().start + schedule.back().ticks;
-  ToneSynth synth(48000, 0.5);
+  SquareWaves synth(48000, 0.5);
   std::vector<float> x;
   synth.renderUntil(schedule, soundTicksToMachine(endTick), x);
   ASSERT_EQ(static_cast<std::int64_t>(x.size()), firstSample(endTick));
@@ -64,12 +64,12 @@ TEST(ToneSynth, EveryEntryCoversExactlyItsSamplesWithoutDrift) {
   }
 }
 
-TEST(ToneSynth, TonesLateInALongRunStillStartOnTheirSamples) {
+TEST(SquareWaves, TonesLateInALongRunStillStartOnTheirSamples) {
   // Tones an odd number of ticks apart, the last more than half an hour in; rendered a few
   // seconds at a time as the window does.
   std::vector<SoundEntry> schedule;
   for (std::int64_t k = 1; k <= 8; ++k) schedule.push_back({k * 150'001, 659, 101});
-  ToneSynth synth(48000, 0.5);
+  SquareWaves synth(48000, 0.5);
   std::vector<float> x;
   for (const SoundEntry& e : schedule) {
     const MachineTicks before = soundTicksToMachine(e.start - 1);
@@ -94,10 +94,10 @@ TEST(ToneSynth, TonesLateInALongRunStillStartOnTheirSamples) {
   }
 }
 
-TEST(ToneSynth, RenderingInPiecesGivesTheSameSamples) {
+TEST(SquareWaves, RenderingInPiecesGivesTheSameSamples) {
   const auto schedule = scheduleOf({{784, 76}, {0, 10}, {659, 76}, {0, 10}, {1976, 200}});
   const MachineTicks end = soundTicksToMachine(372);
-  ToneSynth whole(48000, 0.3), pieces(48000, 0.3);
+  SquareWaves whole(48000, 0.3), pieces(48000, 0.3);
   std::vector<float> a, b;
   whole.renderUntil(schedule, end, a);
   // The window feeds the card in small steps, and the schedule grows as it goes.
@@ -111,7 +111,7 @@ TEST(ToneSynth, RenderingInPiecesGivesTheSameSamples) {
   EXPECT_EQ(a, b);
 }
 
-TEST(ToneSynth, NoNoteOfTheLanguageReachesFullScale) {
+TEST(SquareWaves, NoNoteOfTheLanguageReachesFullScale) {
   const int top[] = {4186, 4435, 4699, 4978, 5274, 5588, 5920, 6272, 6645, 7040, 7459, 7902};
   std::vector<std::pair<int, int>> tones = {{800, 128}};
   for (int octave = 0; octave <= 6; ++octave)
@@ -120,7 +120,7 @@ TEST(ToneSynth, NoNoteOfTheLanguageReachesFullScale) {
       tones.push_back({shift ? (hz >> shift) + ((hz >> (shift - 1)) & 1) : hz, 120});
     }
   for (int rate : {48000, 44100, 22050}) {
-    ToneSynth synth(rate, 1.0);
+    SquareWaves synth(rate, 1.0);
     std::vector<float> x;
     synth.renderUntil(scheduleOf(tones), soundTicksToMachine(128 + 84 * 120), x);
     float peak = 0;
@@ -130,10 +130,10 @@ TEST(ToneSynth, NoNoteOfTheLanguageReachesFullScale) {
   }
 }
 
-TEST(ToneSynth, HighNotesDoNotAlias) {
+TEST(SquareWaves, HighNotesDoNotAlias) {
   // B in octave 6: a naive square folds its 5th, 7th and 11th harmonics back to 8490, 7314
   // and 9078 Hz.
-  ToneSynth synth(48000, 0.5);
+  SquareWaves synth(48000, 0.5);
   std::vector<float> x;
   synth.renderUntil(scheduleOf({{7902, 600}}), soundTicksToMachine(600), x);
   const std::int64_t n = static_cast<std::int64_t>(x.size());
@@ -142,7 +142,7 @@ TEST(ToneSynth, HighNotesDoNotAlias) {
   for (double alias : {8490.0, 7314.0, 9078.0, 4000.0})
     EXPECT_LT(strength(x, 0, n, alias), fundamental * 1e-3) << alias;
   // A low note keeps its odd harmonics at 1/k.
-  ToneSynth low(48000, 0.5);
+  SquareWaves low(48000, 0.5);
   std::vector<float> y;
   low.renderUntil(scheduleOf({{466, 600}}), soundTicksToMachine(600), y);
   const std::int64_t m = static_cast<std::int64_t>(y.size());
@@ -150,9 +150,9 @@ TEST(ToneSynth, HighNotesDoNotAlias) {
   EXPECT_LT(strength(y, 0, m, 2 * 466), strength(y, 0, m, 466) * 1e-3);
 }
 
-TEST(ToneSynth, TonesFadeInAndOutWithinAFewMilliseconds) {
+TEST(SquareWaves, TonesFadeInAndOutWithinAFewMilliseconds) {
   const auto schedule = scheduleOf({{0, 20}, {784, 300}, {0, 20}});
-  ToneSynth synth(48000, 1.0);
+  SquareWaves synth(48000, 1.0);
   std::vector<float> x;
   synth.renderUntil(schedule, soundTicksToMachine(340), x);
   const std::int64_t a = firstSample(20), b = firstSample(320);
@@ -175,9 +175,9 @@ TEST(ToneSynth, TonesFadeInAndOutWithinAFewMilliseconds) {
   for (std::int64_t i = b - 48; i < b; ++i) EXPECT_LE(std::abs(x[i + 1] - x[i]), steepest);
 }
 
-TEST(ToneSynth, SpeedScalesTheTimeButNotThePitch) {
+TEST(SquareWaves, SpeedScalesTheTimeButNotThePitch) {
   const auto schedule = scheduleOf({{880, 1000}});
-  ToneSynth synth(48000, 0.5, 2.0);
+  SquareWaves synth(48000, 0.5, 2.0);
   std::vector<float> x;
   synth.renderUntil(schedule, soundTicksToMachine(1000), x);
   EXPECT_NEAR(static_cast<double>(x.size()), firstSample(1000) / 2.0, 1.0);

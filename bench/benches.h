@@ -1,0 +1,5 @@
+#pragma once
+
+// Each benchmark prints its figures on standard output.
+void benchPacing();
+void benchRecording();

@@ -1,0 +1,7 @@
+#include "benches.h"
+
+int main() {
+  benchPacing();
+  benchRecording();
+  return 0;
+}

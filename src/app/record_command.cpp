@@ -1,0 +1,206 @@
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/commands.h"
+#include "app/options.h"
+#include "app/progress_bar.h"
+#include "greeting/greeting_disk.h"
+#include "greeting/message_text.h"
+#include "host/headless_backend.h"
+#include "host/mp4_file.h"
+#include "host/png_frames.h"
+#include "host/recording_backend.h"
+#include "machine/machine.h"
+
+namespace yulora {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RecordOptions {
+  fs::path out;
+  fs::path frames;
+  fs::path disk;
+  std::string message;
+  std::string keys;
+  std::string palette = "normal";
+  int passes = 1;
+  int fps = 30;
+};
+
+// Where the show's own time begins and where its last sound ends.
+struct ShowSpan {
+  MachineTicks start = 0, end = 0;
+};
+
+// Headless, noting the show's span.
+class MeasuringBackend : public HeadlessBackend {
+ public:
+  explicit MeasuringBackend(ShowSpan& span) : span_(span) {}
+  void startRealTime(Machine& m) override { span_.start = m.now(); }
+  void finish(Machine& m) override { span_.end = std::max(m.now(), m.sound().endTime()); }
+
+ private:
+  ShowSpan& span_;
+};
+
+[[noreturn]] void refuse(const std::string& why) {
+  throw ProgramExit{1, why};
+}
+
+std::string lowerCase(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+ShowOptions showOptions(const RecordOptions& r, const fs::path& disk) {
+  ShowOptions o;
+  o.headless = true;
+  o.disk = disk;
+  o.palette = r.palette;
+  o.passes = r.passes;
+  o.keys = r.keys;
+  if (!r.message.empty()) o.message = MessageLinesFromText(r.message);
+  // A program disk starts at the title menu: each pass takes it with an empty message.
+  if (o.keys.empty() && !o.message)
+    for (int i = 0; i < r.passes; ++i) o.keys += "1\\r\\r\\r";
+  return o;
+}
+
+void checkInput(const RecordOptions& r, const ShowOptions& o) {
+  if (r.out.empty() == r.frames.empty())
+    refuse("name either the video file (OUT.mp4) or --frames DIR");
+  if (!r.out.empty() && lowerCase(r.out.extension().string()) != ".mp4")
+    refuse("cannot record " + r.out.string() + ": the video file's name must end in .mp4");
+  const auto missing = MissingShowPictures(DriveDirs{o.disk});
+  if (!missing.empty()) {
+    std::string names;
+    for (const auto& n : missing) names += (names.empty() ? "" : ", ") + n;
+    refuse("the disk " + o.disk.string() + " lacks " + names);
+  }
+  if (!r.frames.empty()) {
+    std::error_code ec;
+    if (fs::exists(r.frames, ec) && !fs::is_empty(r.frames, ec))
+      refuse(r.frames.string() + " is not an empty directory; name a new one for the frames");
+  }
+}
+
+// Runs the show again, into the sink, with the progress on the terminal.
+int recordInto(RecordingSink& sink, SessionSetup setup, const ShowOptions& o, int fps,
+               const ShowSpan& span, long& frames) {
+  ProgressBar progress(toSeconds(span.end - span.start), stdout);
+  setup.backend = [&]() -> std::unique_ptr<Backend> {
+    return std::make_unique<RecordingBackend>(
+        sink, fps, VoiceSetup{setup.wavVoice.volume, 1.0, setup.wavVoice.speaker},
+        [&](MachineTicks done, long n) {
+          progress.update(toSeconds(done), n);
+          frames = n;
+        });
+  };
+  const int code = runSession(setup, [&](Machine& m, Backend& b) { playShow(m, b, o); });
+  progress.finish();
+  return code;
+}
+
+int recordFrames(const SessionSetup& setup, const ShowOptions& o, const RecordOptions& r,
+                 const ShowSpan& span) {
+  std::error_code ec;
+  fs::create_directories(r.frames, ec);
+  if (ec) refuse("cannot create " + r.frames.string() + ": " + ec.message());
+  PngFrames sink(r.frames);
+  long frames = 0;
+  if (int code = recordInto(sink, setup, o, r.fps, span, frames); code != 0) return code;
+  std::printf("%ld frames at %d a second in %s\n", frames, r.fps, r.frames.c_str());
+  return 0;
+}
+
+// The video is written beside OUT under another name and takes OUT's name only when whole.
+int recordVideo(const SessionSetup& setup, const ShowOptions& o, const RecordOptions& r,
+                const ShowSpan& span) {
+  const fs::path partial = r.out.parent_path() / ("." + r.out.filename().string() + ".part");
+  struct RemoveUnlessDone {
+    const fs::path& path;
+    bool done = false;
+    ~RemoveUnlessDone() {
+      std::error_code ec;
+      if (!done) fs::remove(path, ec);
+    }
+  } cleanup{partial};
+
+  long frames = 0;
+  try {
+    Mp4File video(partial, r.fps, r.out);
+    if (int code = recordInto(video, setup, o, r.fps, span, frames); code != 0) return code;
+    video.close();
+  } catch (const std::runtime_error& e) {
+    refuse(e.what());
+  }
+  std::error_code ec;
+  fs::rename(partial, r.out, ec);
+  if (ec) refuse("cannot write " + r.out.string() + ": " + ec.message());
+  cleanup.done = true;
+  std::printf("%s: %ld frames at %d a second, %.1f s\n", r.out.c_str(), frames, r.fps,
+              static_cast<double>(frames) / r.fps);
+  return 0;
+}
+
+int record(const CLI::App& app, const RecordOptions& r) {
+  fs::path disk = r.disk;
+  if (const CLI::Option* given = app.get_option_no_throw("--disk");
+      disk.empty() && given && given->count() > 0)
+    disk = given->as<std::string>();
+  ShowOptions o = showOptions(r, disk);
+  SessionSetup setup = showSession(o);
+  checkInput(r, o);
+
+  // A first run, as fast as headless, finds the show's length and any error before a file is
+  // made.
+  ShowSpan span;
+  setup.backend = [&] { return std::make_unique<MeasuringBackend>(span); };
+  if (int code = runSession(setup, [&](Machine& m, Backend& b) { playShow(m, b, o); }); code != 0)
+    return code;
+
+  if (r.frames.empty()) return recordVideo(setup, o, r, span);
+  return recordFrames(setup, o, r, span);
+}
+
+}  // namespace
+
+void addRecordCommand(CLI::App& app, CommandAction& action) {
+  auto r = std::make_shared<RecordOptions>();
+  CLI::App* cmd = app.add_subcommand(
+      "record",
+      "record the show as a video file (OUT.mp4), or as numbered PNG frames with --frames DIR; "
+      "from the program disk the title menu is taken with an empty message unless --keys or "
+      "--message say otherwise");
+  cmd->add_option("OUT", r->out, "the video file to write, ending in .mp4");
+  cmd->add_option("--frames", r->frames,
+                  "write the frames as DIR/000000.png, 000001.png, ... (320 x 200) instead of a "
+                  "video; DIR must be new or empty");
+  cmd->add_option("--fps", r->fps, "frames a second of machine time (default 30)")
+      ->check(CLI::Range(1, 240));
+  cmd->add_option("--disk", r->disk, "the disk to play (default: the program disk)");
+  cmd->add_option("--message", r->message,
+                  "play as a greeting disk holding this message: \"LINE 1/LINE 2/LINE 3\", "
+                  "each line at most 10 letters, blanks, apostrophes or dashes");
+  cmd->add_option("--keys", r->keys, "keys typed for the user, as for the show");
+  cmd->add_option("--palette", r->palette, "colour set: normal or alternate")
+      ->check(CLI::IsMember({"normal", "alternate"}));
+  cmd->add_option("--passes", r->passes, "passes of the show from the program disk (default 1)")
+      ->check(CLI::Range(1, 100));
+  cmd->callback([&app, &action, r] {
+    action = [&app, r] {
+      try {
+        return record(app, *r);
+      } catch (const ProgramExit& e) {
+        std::fprintf(stderr, "yulora record: %s\n", e.message.c_str());
+        return e.code;
+      }
+    };
+  });
+}
+
+}  // namespace yulora

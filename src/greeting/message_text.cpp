@@ -1,0 +1,59 @@
+#include "greeting/message_text.h"
+
+#include "core/field_input.h"
+#include "machine/program_exit.h"
+
+namespace yulora {
+
+namespace {
+
+[[noreturn]] void refuse(const std::string& why) {
+  throw ProgramExit{1, "the message " + why};
+}
+
+// The whole character that starts at i, however many bytes it takes.
+std::string characterAt(std::string_view s, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(s[i]);
+  const std::size_t n = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  return std::string(s.substr(i, n));
+}
+
+std::string lineKeptAsTyped(std::string_view typed, int number) {
+  std::string line;
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    int k = static_cast<unsigned char>(typed[i]);
+    if (k >= 'a' && k <= 'z') k -= 32;
+    if (!InputModeAccepts("A+", k))
+      refuse("cannot hold \"" + characterAt(typed, i) + "\" (line " + std::to_string(number) +
+             "): a line takes only the letters A to Z, blanks, apostrophes and dashes");
+    line += static_cast<char>(k);
+  }
+  if (static_cast<int>(line.size()) > kMessageLineLength)
+    refuse("line " + std::to_string(number) + " \"" + line + "\" has " +
+           std::to_string(line.size()) + " characters; a line holds at most " +
+           std::to_string(kMessageLineLength));
+  return line;
+}
+
+}  // namespace
+
+std::array<std::string, 3> MessageLinesFromText(std::string_view text) {
+  std::array<std::string, 3> lines;
+  std::size_t from = 0;
+  for (int k = 0;; ++k) {
+    const std::size_t slash = text.find('/', from);
+    if (k == 2 && slash != std::string_view::npos)
+      refuse("has more than three lines; split it into at most three with \"/\"");
+    lines[k] = lineKeptAsTyped(text.substr(from, slash - from), k + 1);
+    if (slash == std::string_view::npos) break;
+    from = slash + 1;
+  }
+  return lines;
+}
+
+void PlayAsGreetingDisk(ShowState& s, const std::array<std::string, 3>& lines) {
+  for (int k = 1; k <= 3; ++k) s.MessageLines[k] = lines[k - 1];
+  s.ShowLoopFlag = kFalse;
+}
+
+}  // namespace yulora

@@ -1,0 +1,95 @@
+#include "host/audio_clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace yulora {
+
+namespace {
+
+// The device's pace is averaged over about this many seconds.
+constexpr double kRateWindow = 4.0;
+// The target leans by the drift over this time: half the longest note of the music.
+constexpr double kLeanSeconds = 0.75;
+// A rest gives up at most this share of its silence, so the music keeps its phrasing.
+constexpr double kDropShare = 0.5;
+
+struct Run {
+  std::size_t begin, end;
+};
+
+// The stretches of exact silence: rests and the gaps between songs.
+std::vector<Run> silentRuns(const std::vector<float>& x) {
+  std::vector<Run> runs;
+  for (std::size_t i = 0; i < x.size();) {
+    if (x[i] != 0.0f) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < x.size() && x[j] == 0.0f) ++j;
+    runs.push_back({i, j});
+    i = j;
+  }
+  return runs;
+}
+
+}  // namespace
+
+AudioClock::Marks AudioClock::marksFor(int sampleRate, int deviceBlock) {
+  const int ms = sampleRate / 1000;
+  const int low = std::max(40 * ms, 2 * deviceBlock);
+  return {low, low + 10 * ms, low + 20 * ms, 25 * ms};
+}
+
+AudioClock::AudioClock(int sampleRate, Marks marks) : rate_(sampleRate), marks_(marks) {}
+
+double AudioClock::deviceRate() const {
+  return rendered_ > 0 ? consumed_ / rendered_ : 1.0;
+}
+
+int AudioClock::aim() const {
+  const double lean = (deviceRate() - 1.0) * kLeanSeconds * rate_;
+  return marks_.target + std::clamp(static_cast<int>(std::lround(lean)), -marks_.lean, marks_.lean);
+}
+
+void AudioClock::fit(std::vector<float>& fresh, int queued) {
+  if (lastQueued_ >= 0) {
+    // What the device played since the last fit, against the sound rendered meanwhile.
+    const double played = std::max(0, lastQueued_ - queued);
+    const double keep = std::exp(-static_cast<double>(fresh.size()) / (kRateWindow * rate_));
+    rendered_ = rendered_ * keep + static_cast<double>(fresh.size());
+    consumed_ = consumed_ * keep + played;
+  }
+  const int after = queued + static_cast<int>(fresh.size());
+  const int target = aim();
+  // Between the marks, leaning with the target, nothing is done.
+  if (after < target - (marks_.target - marks_.low)) addSilence(fresh, target - after);
+  if (after > target + (marks_.high - marks_.target)) dropSilence(fresh, after - target);
+  lastQueued_ = queued + static_cast<int>(fresh.size());
+}
+
+void AudioClock::addSilence(std::vector<float>& fresh, int count) {
+  // All of it into the first rest: the sound is about to run dry.
+  for (const Run& r : silentRuns(fresh)) {
+    fresh.insert(fresh.begin() + static_cast<std::ptrdiff_t>(r.end), count, 0.0f);
+    added_ += count;
+    return;
+  }
+}
+
+void AudioClock::dropSilence(std::vector<float>& fresh, int count) {
+  // From the last rest backwards, so the positions of the earlier ones stay put.
+  const std::vector<Run> runs = silentRuns(fresh);
+  for (auto r = runs.rbegin(); r != runs.rend() && count > 0; ++r) {
+    const std::size_t len = r->end - r->begin;
+    const int take = std::min<int>(count, static_cast<int>(std::floor(len * kDropShare)));
+    if (take <= 0) continue;
+    fresh.erase(fresh.begin() + static_cast<std::ptrdiff_t>(r->end - take),
+                fresh.begin() + static_cast<std::ptrdiff_t>(r->end));
+    dropped_ += take;
+    count -= take;
+  }
+}
+
+}  // namespace yulora

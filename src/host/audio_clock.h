@@ -1,0 +1,49 @@
+#pragma once
+
+#include <vector>
+
+namespace yulora {
+
+// Keeps a real-time sound device in step with the machine clock. At every sync the voice
+// renders the machine's sound up to the machine's present; the device plays it at its own
+// pace from a queue. The samples waiting in that queue are how far the sound lags the
+// picture, so the clock keeps them between a low and a high mark: when the queue has drifted
+// out (a device a little fast or slow, a stall of the program) it adds or drops silence
+// inside the rests between notes, back to the target, and never touches a tone. Against a
+// device that drifts it leans the marks the other way, so that the queue passes through the
+// target in the middle of a long note rather than running dry by its end.
+class AudioClock {
+ public:
+  struct Marks {
+    int low, target, high;  // samples
+    int lean;               // the most the marks move against a drifting device
+  };
+  // The marks for a device at `sampleRate` that takes `deviceBlock` samples at a time: 40, 50
+  // and 60 ms, the low mark at least two blocks; leaning up to 25 ms.
+  static Marks marksFor(int sampleRate, int deviceBlock);
+
+  AudioClock(int sampleRate, Marks marks);
+
+  // `fresh`: the voice's samples since the last call, silence exactly 0 in the rests; it is
+  // corrected in place. `queued`: samples still waiting at the device now.
+  void fit(std::vector<float>& fresh, int queued);
+
+  // The device's pace over the last seconds, per sample of the machine's sound.
+  double deviceRate() const;
+  // Samples of silence added and dropped so far.
+  long long added() const { return added_; }
+  long long dropped() const { return dropped_; }
+
+ private:
+  int aim() const;
+  void addSilence(std::vector<float>& fresh, int count);
+  void dropSilence(std::vector<float>& fresh, int count);
+
+  int rate_;
+  Marks marks_;
+  int lastQueued_ = -1;  // right after the last fit, with its samples pushed
+  double rendered_ = 0, consumed_ = 0;
+  long long added_ = 0, dropped_ = 0;
+};
+
+}  // namespace yulora

@@ -1,0 +1,287 @@
+#include "host/mp4_file.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace yulora {
+
+namespace {
+
+// Settings under which the 1-pixel snowflakes and the hard edges of the blocks survive: the
+// screen's flat colours cost little, so a low constant quality is cheap, and the animation
+// tune keeps the encoder from smoothing flat areas into their neighbours.
+constexpr const char* kPreset = "veryfast";
+constexpr const char* kTune = "animation";
+constexpr const char* kQuality = "16";  // constant rate factor
+// Every picture held for planning ahead costs megabytes at this size, and repeats are not
+// stored anyway: no look-ahead, no B-pictures, the threads sharing each picture.
+constexpr const char* kFrameMemory = "threads=2:sliced-threads=1:rc-lookahead=0:bframes=0";
+constexpr int kKeyFrameSeconds = 4;  // how far a player seeks back at most
+constexpr int kSoundBitRate = 128'000;
+
+std::string errorText(int err) {
+  char buf[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(err, buf, sizeof buf);
+  return buf;
+}
+
+// One colour as the video stores it: luma and the two colour differences of BT.709, in the
+// studio range every player expects.
+struct Yuv {
+  std::uint8_t y, u, v;
+};
+
+Yuv toYuv(const Rgb& c) {
+  const double r = c[0] / 255.0, g = c[1] / 255.0, b = c[2] / 255.0;
+  const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  const double cb = (b - y) / 1.8556, cr = (r - y) / 1.5748;
+  auto byte = [](double v) {
+    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+  };
+  return {byte(16 + 219 * y), byte(128 + 224 * cb), byte(128 + 224 * cr)};
+}
+
+}  // namespace
+
+struct Mp4File::Codecs {
+  AVFormatContext* format = nullptr;
+  AVCodecContext* video = nullptr;
+  AVCodecContext* audio = nullptr;
+  AVStream* videoStream = nullptr;
+  AVStream* audioStream = nullptr;
+  AVFrame* picture = nullptr;
+  AVFrame* soundFrame = nullptr;
+  AVPacket* packet = nullptr;
+  bool headerWritten = false;
+  bool open = false;  // the file is open for writing
+
+  ~Codecs() {
+    av_packet_free(&packet);
+    av_frame_free(&soundFrame);
+    av_frame_free(&picture);
+    avcodec_free_context(&audio);
+    avcodec_free_context(&video);
+    if (format) {
+      if (open) avio_closep(&format->pb);
+      avformat_free_context(format);
+    }
+  }
+};
+
+namespace {
+
+[[noreturn]] void fail(const std::filesystem::path& path, const std::string& what, int err) {
+  throw std::runtime_error("cannot write " + path.string() + ": " + what +
+                           (err < 0 ? " (" + errorText(err) + ")" : ""));
+}
+
+// Sends one frame (null: the end) to the encoder and writes every packet it gives back.
+void encode(const std::filesystem::path& path, AVFormatContext* format, AVCodecContext* codec,
+            AVStream* stream, AVFrame* frame, AVPacket* packet) {
+  int err = avcodec_send_frame(codec, frame);
+  if (err < 0) fail(path, "the encoder refused a frame", err);
+  for (;;) {
+    err = avcodec_receive_packet(codec, packet);
+    if (err == AVERROR(EAGAIN) || err == AVERROR_EOF) return;
+    if (err < 0) fail(path, "the encoder failed", err);
+    // Each picture lasts at least its frame; the next picture's time stamp says how long.
+    if (codec->codec_type == AVMEDIA_TYPE_VIDEO) packet->duration = 1;
+    av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+    packet->stream_index = stream->index;
+    err = av_interleaved_write_frame(format, packet);
+    if (err < 0) fail(path, "writing failed", err);
+  }
+}
+
+AVCodecContext* openVideo(const std::filesystem::path& path, AVFormatContext* format, int fps) {
+  const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+  if (!codec) codec = avcodec_find_encoder(AV_CODEC_ID_H264);
+  if (!codec) fail(path, "this FFmpeg has no H.264 encoder", 0);
+  AVCodecContext* c = avcodec_alloc_context3(codec);
+  c->width = Mp4File::kWidth;
+  c->height = Mp4File::kHeight;
+  c->pix_fmt = AV_PIX_FMT_YUV420P;
+  c->time_base = AVRational{1, fps};
+  c->framerate = AVRational{fps, 1};
+  c->sample_aspect_ratio = AVRational{1, 1};
+  c->gop_size = kKeyFrameSeconds * fps;
+  c->color_primaries = AVCOL_PRI_BT709;
+  c->color_trc = AVCOL_TRC_BT709;
+  c->colorspace = AVCOL_SPC_BT709;
+  c->color_range = AVCOL_RANGE_MPEG;
+  if (format->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "preset", kPreset, 0);
+  av_dict_set(&options, "tune", kTune, 0);
+  av_dict_set(&options, "crf", kQuality, 0);
+  av_dict_set(&options, "x264-params", kFrameMemory, 0);
+  const int err = avcodec_open2(c, codec, &options);
+  av_dict_free(&options);
+  if (err < 0) {
+    avcodec_free_context(&c);
+    fail(path, "cannot start the H.264 encoder", err);
+  }
+  return c;
+}
+
+AVCodecContext* openAudio(const std::filesystem::path& path, AVFormatContext* format) {
+  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+  if (!codec) fail(path, "this FFmpeg has no AAC encoder", 0);
+  AVCodecContext* c = avcodec_alloc_context3(codec);
+  c->sample_fmt = AV_SAMPLE_FMT_FLTP;
+  c->sample_rate = Mp4File::kSoundRate;
+  c->bit_rate = kSoundBitRate;
+  av_channel_layout_default(&c->ch_layout, 1);
+  c->time_base = AVRational{1, Mp4File::kSoundRate};
+  if (format->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  const int err = avcodec_open2(c, codec, nullptr);
+  if (err < 0) {
+    avcodec_free_context(&c);
+    fail(path, "cannot start the AAC encoder", err);
+  }
+  return c;
+}
+
+AVStream* addStream(const std::filesystem::path& path, AVFormatContext* format,
+                    AVCodecContext* codec) {
+  AVStream* s = avformat_new_stream(format, nullptr);
+  if (!s) fail(path, "out of memory", 0);
+  s->time_base = codec->time_base;
+  s->avg_frame_rate = codec->framerate;
+  const int err = avcodec_parameters_from_context(s->codecpar, codec);
+  if (err < 0) fail(path, "bad stream settings", err);
+  return s;
+}
+
+}  // namespace
+
+Mp4File::Mp4File(const std::filesystem::path& path, int fps, const std::filesystem::path& shownAs)
+    : path_(shownAs.empty() ? path : shownAs), av_(std::make_unique<Codecs>()) {
+  av_log_set_level(AV_LOG_ERROR);
+  Codecs& a = *av_;
+  int err = avformat_alloc_output_context2(&a.format, nullptr, "mp4", path.c_str());
+  if (err < 0 || !a.format) fail(path_, "no MP4 writer in this FFmpeg", err);
+  a.video = openVideo(path_, a.format, fps);
+  a.audio = openAudio(path_, a.format);
+  a.videoStream = addStream(path_, a.format, a.video);
+  a.audioStream = addStream(path_, a.format, a.audio);
+
+  err = avio_open(&a.format->pb, path.c_str(), AVIO_FLAG_WRITE);
+  if (err < 0) throw std::runtime_error("cannot write " + path_.string() + ": " + errorText(err));
+  a.open = true;
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "movflags", "+faststart", 0);
+  err = avformat_write_header(a.format, &options);
+  av_dict_free(&options);
+  if (err < 0) fail(path_, "cannot write the header", err);
+  a.headerWritten = true;
+
+  a.picture = av_frame_alloc();
+  a.picture->format = AV_PIX_FMT_YUV420P;
+  a.picture->width = kWidth;
+  a.picture->height = kHeight;
+  a.picture->color_primaries = AVCOL_PRI_BT709;
+  a.picture->color_trc = AVCOL_TRC_BT709;
+  a.picture->colorspace = AVCOL_SPC_BT709;
+  a.picture->color_range = AVCOL_RANGE_MPEG;
+  if (av_frame_get_buffer(a.picture, 0) < 0) fail(path_, "out of memory", 0);
+  a.soundFrame = av_frame_alloc();
+  a.packet = av_packet_alloc();
+}
+
+Mp4File::~Mp4File() = default;
+
+void Mp4File::drawPicture(const ScreenMemory& screen, const Palette& palette) {
+  AVFrame* f = av_->picture;
+  if (av_frame_make_writable(f) < 0) fail(path_, "out of memory", 0);
+  std::array<Yuv, 4> colour;
+  for (int i = 0; i < 4; ++i) colour[i] = toYuv(palette[i]);
+  std::array<std::uint8_t, kWidth> luma;
+  std::array<std::uint8_t, kWidth / 2> blue, red;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    std::array<int, kScreenWidth> row;
+    for (int x = 0; x < kScreenWidth; ++x) row[x] = screen.pixel(x, y);
+    for (int x = 0; x < kWidth; ++x) luma[x] = colour[row[x / kPixelWidth]].y;
+    // A pair of columns may span two screen pixels: its colour is their mean.
+    for (int x = 0; x < kWidth / 2; ++x) {
+      const Yuv& a = colour[row[2 * x / kPixelWidth]];
+      const Yuv& b = colour[row[(2 * x + 1) / kPixelWidth]];
+      blue[x] = static_cast<std::uint8_t>((a.u + b.u + 1) / 2);
+      red[x] = static_cast<std::uint8_t>((a.v + b.v + 1) / 2);
+    }
+    for (int k = 0; k < kPixelHeight; ++k)
+      std::memcpy(f->data[0] + (y * kPixelHeight + k) * f->linesize[0], luma.data(), kWidth);
+    for (int k = 0; k < kPixelHeight / 2; ++k) {
+      const int r = y * kPixelHeight / 2 + k;
+      std::memcpy(f->data[1] + r * f->linesize[1], blue.data(), kWidth / 2);
+      std::memcpy(f->data[2] + r * f->linesize[2], red.data(), kWidth / 2);
+    }
+  }
+}
+
+void Mp4File::encodePicture(long index) {
+  av_->picture->pts = index;
+  encode(path_, av_->format, av_->video, av_->videoStream, av_->picture, av_->packet);
+  lastEncoded_ = index;
+}
+
+void Mp4File::frame(const ScreenMemory& screen, const Palette& palette) {
+  // Most frames repeat the one before. A repeat is not stored: the picture before it stays on
+  // until the next that differs, as the time stamps say, which makes recording several times
+  // faster and the file smaller.
+  if (!drawn_ || screen.bytes() != lastScreen_ || palette != lastPalette_) {
+    drawPicture(screen, palette);
+    lastScreen_ = screen.bytes();
+    lastPalette_ = palette;
+    drawn_ = true;
+    encodePicture(frames_);
+  }
+  ++frames_;
+}
+
+void Mp4File::encodeSoundFrame(int samples) {
+  AVFrame* f = av_->soundFrame;
+  av_frame_unref(f);
+  f->format = AV_SAMPLE_FMT_FLTP;
+  f->sample_rate = kSoundRate;
+  f->nb_samples = samples;
+  av_channel_layout_default(&f->ch_layout, 1);
+  if (av_frame_get_buffer(f, 0) < 0) fail(path_, "out of memory", 0);
+  std::memcpy(f->data[0], soundWaiting_.data(), samples * sizeof(float));
+  soundWaiting_.erase(soundWaiting_.begin(), soundWaiting_.begin() + samples);
+  f->pts = soundSamples_;
+  soundSamples_ += samples;
+  encode(path_, av_->format, av_->audio, av_->audioStream, f, av_->packet);
+}
+
+void Mp4File::sound(std::span<const float> samples) {
+  soundWaiting_.insert(soundWaiting_.end(), samples.begin(), samples.end());
+  const int size = av_->audio->frame_size;
+  while (static_cast<int>(soundWaiting_.size()) >= size) encodeSoundFrame(size);
+}
+
+void Mp4File::close() {
+  Codecs& a = *av_;
+  // The last picture once more, at the last frame time, so that the video lasts to its end.
+  if (drawn_ && lastEncoded_ != frames_ - 1) encodePicture(frames_ - 1);
+  if (!soundWaiting_.empty()) encodeSoundFrame(static_cast<int>(soundWaiting_.size()));
+  encode(path_, a.format, a.video, a.videoStream, nullptr, a.packet);
+  encode(path_, a.format, a.audio, a.audioStream, nullptr, a.packet);
+  int err = av_write_trailer(a.format);
+  if (err < 0) fail(path_, "cannot complete the file", err);
+  a.open = false;
+  err = avio_closep(&a.format->pb);
+  if (err < 0) fail(path_, "cannot complete the file", err);
+}
+
+}  // namespace yulora

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "host/recording_sink.h"
+
+namespace yulora {
+
+// The recording as a video file that every player takes: H.264 in 4:2:0 and AAC sound in an
+// MP4 whose index comes first, so that it plays while it downloads. Each pixel of the screen
+// becomes a block 5 wide and 6 tall: 1600 x 1200, the 4:3 of the old monitor, square pixels.
+class Mp4File : public RecordingSink {
+ public:
+  static constexpr int kPixelWidth = 5;
+  static constexpr int kPixelHeight = 6;
+  static constexpr int kWidth = 320 * kPixelWidth;
+  static constexpr int kHeight = 200 * kPixelHeight;
+  static constexpr int kSoundRate = 48'000;
+
+  // Creates the file; throws std::runtime_error saying why when it cannot. Messages name the
+  // file shownAs when given (the name it will take once complete).
+  Mp4File(const std::filesystem::path& path, int fps, const std::filesystem::path& shownAs = {});
+  ~Mp4File() override;
+
+  void frame(const ScreenMemory& screen, const Palette& palette) override;
+  void sound(std::span<const float> samples) override;
+  int soundRate() const override { return kSoundRate; }
+
+  // Encodes what is left and completes the file, its index moved to the front. Throws
+  // std::runtime_error when the file cannot be completed.
+  void close();
+
+ private:
+  struct Codecs;
+  void drawPicture(const ScreenMemory& screen, const Palette& palette);
+  void encodePicture(long index);
+  void encodeSoundFrame(int samples);
+
+  std::filesystem::path path_;
+  std::unique_ptr<Codecs> av_;
+  long frames_ = 0;
+  long lastEncoded_ = -1;
+  std::int64_t soundSamples_ = 0;
+  std::vector<float> soundWaiting_;
+  std::array<std::uint8_t, 16'384> lastScreen_{};
+  Palette lastPalette_{};
+  bool drawn_ = false;
+};
+
+}  // namespace yulora

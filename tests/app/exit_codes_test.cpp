@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "support/test_machine.h"
+
+namespace yulora {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+  int code;
+  std::string output;  // standard output and standard error together
+};
+
+Ran yulora(const std::string& env, const std::string& args) {
+  const std::string cmd = env + " " + YULORA_BINARY + " " + args + " 2>&1";
+  std::FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[256];
+  while (std::fgets(buf, sizeof buf, p)) out += buf;
+  const int status = pclose(p);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string replaced(std::string s, const std::string& from, const std::string& to) {
+  for (std::size_t at; (at = s.find(from)) != std::string::npos;) s.replace(at, from.size(), to);
+  return s;
+}
+
+// The README's table of exit codes, walked for the show and every subcommand: 0 done, 1 an
+// error stopped it, 2 a bad command line (or no display for the window), 3 out of keys.
+// DISK is the built program disk, TMP an empty folder.
+struct Case {
+  const char* env;  // the environment it runs in, when that matters
+  const char* args;
+  int code;
+  const char* says;  // part of what the program prints
+};
+
+constexpr Case kCases[] = {
+    {"", "--help", 0, "--disk"},
+    {"", "play --help", 0, "mouse-soldier"},
+    {"", "--no-such-option", 2, "--no-such-option"},
+    {"", "no-such-command", 2, "no-such-command"},
+    {"", "--speed 0", 2, "--speed: must be between 0.01 and 1000"},
+    {"", "--speed nan", 2, "--speed: must be between"},
+    {"", "--speed fast", 2, "--speed"},
+    {"", "--volume 2", 2, "--volume: must be between 0 and 1"},
+    {"", "--scale 9", 2, "--scale: must be between 1 and 8"},
+    {"", "--palette pink", 2, "--palette"},
+    {"", "play --headless", 2, "--song"},
+    {"", "play --headless --song nosuch", 2, "no song named"},
+    {"", "play --headless --speed 0 C", 2, "--speed: must be between"},
+    {"", "play --headless MBX9", 2, ""},
+    {"", "pack", 2, "SRC"},
+    {"", "render-print TMP/none.prn TMP/out.png", 1, "cannot read TMP/none.prn"},
+    {"", "info TMP/NONE.HSL", 1, ""},
+    {"", "unpack TMP/NONE.HSL TMP/out", 1, ""},
+    {"", "create-disk TMP/greeting --disk TMP", 1, "NAME.DAT"},
+    {"", "--headless --disk TMP/none", 1, "no folder TMP/none"},
+    {"", "--headless --disk TMP", 1, "the folder TMP holds none of the picture files"},
+    {"", "--headless --disk DISK/X01N.HSL", 1, "is not a folder"},
+    {"", "--headless --disk DISK --sound-log TMP/none/log", 1, "sound log"},
+    {"", "--headless --disk DISK", 3, ""},
+    {"", "--headless --disk DISK --keys E", 0, ""},
+    {"", "play --headless --song snow", 0, ""},
+    {"env -u DISPLAY -u WAYLAND_DISPLAY", "--disk DISK --mute", 2, "--headless --keys"},
+    {"env SDL_AUDIODRIVER=none", "play C", 1, "no sound device"},
+};
+
+TEST(ExitCodes, EveryCommandKeepsToTheTable) {
+  testing::TempDir tmp;
+  const std::string disk = (fs::path(YULORA_BINARY).parent_path() / "disk").string();
+  for (const Case& c : kCases) {
+    const std::string args = replaced(replaced(c.args, "DISK", disk), "TMP", tmp.path().string());
+    const Ran r = yulora(c.env, args);
+    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
+    const std::string says = replaced(c.says, "TMP", tmp.path().string());
+    EXPECT_NE(r.output.find(says), std::string::npos) << c.args << "\n" << r.output;
+  }
+}
+
+}  // namespace
+}  // namespace yulora

@@ -1,0 +1,64 @@
+#include "greeting/message_text.h"
+
+#include <gtest/gtest.h>
+
+#include "greeting/holiday_message.h"
+#include "machine/program_exit.h"
+#include "support/test_machine.h"
+
+namespace yulora {
+namespace {
+
+// The lines the typing screen keeps when each line of the text is typed and Enter pressed.
+std::array<std::string, 3> typed(const std::string& text) {
+  std::string keys;
+  for (char c : text) keys += c == '/' ? std::string("\\r") : std::string(1, c);
+  for (auto n = std::count(text.begin(), text.end(), '/'); n < 3; ++n) keys += "\\r";
+  testing::TestMachine t(keys);
+  EnterHolidayMessage(*t.state);
+  return {t.state->MessageLines[1], t.state->MessageLines[2], t.state->MessageLines[3]};
+}
+
+TEST(MessageText, KeepsEachLineAsTheTypingScreenDoes) {
+  for (const char* text : {"MERRY/CHRISTMAS/TO ALL", "merry/Christmas/to all", "", "//", "JOY",
+                           "A/B", "IT'S-A-BOY/ JOY TO  /ABCDEFGHIJ", " / / "}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(MessageLinesFromText(text), typed(text));
+  }
+}
+
+TEST(MessageText, RefusesWhatTheTypingScreenWouldNotTake) {
+  struct Case {
+    const char* text;
+    const char* says;
+  } cases[] = {
+      {"MERRY/CHRISTMAS!/TO ALL", "\"!\" (line 2)"},
+      {"NOËL", "\"Ë\" (line 1)"},
+      {"A/B/2026", "\"2\" (line 3)"},
+      {"HAPPY HOLIDAYS", "line 1 \"HAPPY HOLIDAYS\" has 14 characters; a line holds at most 10"},
+      {"A/B/C/D", "more than three lines"},
+      {"A\tB", "\"\t\" (line 1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      MessageLinesFromText(c.text);
+      ADD_FAILURE() << "taken";
+    } catch (const ProgramExit& e) {
+      EXPECT_EQ(e.code, 1);
+      EXPECT_NE(e.message.find(c.says), std::string::npos) << e.message;
+    }
+  }
+}
+
+TEST(MessageText, MakesTheRunAGreetingDiskRun) {
+  testing::TestMachine t;
+  PlayAsGreetingDisk(*t.state, {"MERRY", "", "TO ALL"});
+  EXPECT_EQ(t.state->ShowLoopFlag, kFalse);
+  EXPECT_EQ(t.state->MessageLines[1], "MERRY");
+  EXPECT_EQ(t.state->MessageLines[2], "");
+  EXPECT_EQ(t.state->MessageLines[3], "TO ALL");
+}
+
+}  // namespace
+}  // namespace yulora

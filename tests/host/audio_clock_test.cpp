@@ -1,0 +1,222 @@
+// The window's audio clock against a simulated sound device: the program runs the machine
+// clock in steps and sleeps to the wall clock, waking late under load; the device pulls blocks
+// at its own pace, which may be off the wall clock's, while the program may stall.
+#include "host/audio_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "host/device_queue.h"
+#include "host/square_waves.h"
+#include "show/music_player.h"
+#include "show/songs.h"
+#include "support/test_machine.h"
+
+namespace yulora {
+namespace {
+
+constexpr int kRate = 48'000;
+constexpr int kBlock = 512;  // samples the device takes at a time
+constexpr int kFade = 96;    // 2 ms
+
+// The Mouse and Soldier song: its notes are the longest of the show, up to 1.5 s of tone. It
+// starts after a moment of silence, as the show's songs do.
+std::vector<SoundEntry> songSchedule() {
+  testing::TestMachine t;
+  RunSongSteps(*t.state, *SongStepsByName("mouse-soldier"));
+  std::vector<SoundEntry> schedule = t.sounds.entries;
+  for (SoundEntry& e : schedule) e.start += 200;
+  return schedule;
+}
+
+struct Device {
+  const char* name;
+  double pace;         // device samples per wall-clock sample
+  double stallAt;      // s of wall time when the program stops for 200 ms; < 0: never
+  double lateWakeups;  // s: the most a sleep of the program overruns, under load
+};
+
+struct Playback {
+  std::vector<float> voice;   // the voice as the machine made it, uncorrected
+  std::vector<float> played;  // what the device played
+  int dryRuns = 0;
+};
+
+Playback simulate(const std::vector<SoundEntry>& schedule, const Device& d) {
+  const MachineTicks end = soundTicksToMachine(schedule.back().start + schedule.back().ticks);
+  const double endSeconds = toSeconds(end) + 0.5;
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> workStep(0.001, 0.016), late(0.0, d.lateWakeups);
+
+  SquareWaves synth(kRate, 0.5), reference(kRate, 0.5);
+  const AudioClock::Marks marks = AudioClock::marksFor(kRate, kBlock);
+  AudioClock clock(kRate, marks);
+  DeviceQueue queue(kFade, marks.low);
+  Playback run;
+  reference.renderUntil(schedule, end + kTicksPerSecond / 2, run.voice);
+
+  double wall = 0, machine = 0, nextPull = 0;
+  bool stalled = false;
+  auto devicePullsUntil = [&](double t) {
+    for (; nextPull <= t; nextPull += kBlock / (kRate * d.pace)) {
+      float block[kBlock];
+      queue.pull(block);
+      run.played.insert(run.played.end(), block, block + kBlock);
+    }
+  };
+  std::vector<float> fresh;
+  while (machine < endSeconds) {
+    machine += workStep(random);
+    // The sync: feed the device, then sleep until the wall clock reaches the machine's.
+    devicePullsUntil(wall);
+    fresh.clear();
+    synth.renderUntil(schedule, static_cast<MachineTicks>(machine * kTicksPerSecond), fresh);
+    clock.fit(fresh, queue.size());
+    queue.push(fresh);
+    if (wall < machine) wall = machine + late(random);
+    if (d.stallAt >= 0 && !stalled && wall >= d.stallAt) {
+      stalled = true;
+      wall += 0.2;
+    }
+  }
+  devicePullsUntil(wall);
+  run.dryRuns = queue.dryRuns();
+  return run;
+}
+
+struct Tone {
+  std::size_t begin, end;
+};
+
+std::vector<Tone> tonesIn(const std::vector<float>& x) {
+  std::vector<Tone> tones;
+  for (std::size_t i = 0; i < x.size();) {
+    if (x[i] == 0.0f) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < x.size() && x[j] != 0.0f) ++j;
+    tones.push_back({i, j});
+    i = j;
+  }
+  return tones;
+}
+
+// Where each tone plays whole, against where the machine sounded it: the lag in seconds, by
+// the tone's machine time. A tone cut by the device running dry is left out.
+std::map<double, double> lagsOfTones(const Playback& run, double pace) {
+  const std::vector<Tone> made = tonesIn(run.voice), heard = tonesIn(run.played);
+  std::map<double, double> lags;
+  std::size_t j = 0;
+  for (const Tone& m : made)
+    for (std::size_t k = j; k < heard.size() && k < j + 4; ++k)
+      if (std::equal(run.voice.begin() + m.begin, run.voice.begin() + m.end,
+                     run.played.begin() + heard[k].begin, run.played.begin() + heard[k].end)) {
+        const double machineTime = static_cast<double>(m.begin) / kRate;
+        lags[machineTime] = heard[k].begin / (kRate * pace) - machineTime;
+        j = k + 1;
+        break;
+      }
+  return lags;
+}
+
+// A tone's edge without a fade: from sound straight to silence or back.
+int hardEdges(const std::vector<float>& x) {
+  int edges = 0;
+  for (std::size_t i = 1; i < x.size(); ++i) {
+    const bool fromSound = std::fabs(x[i - 1]) > 1e-3f && x[i] == 0.0f;
+    const bool toSound = x[i - 1] == 0.0f && std::fabs(x[i]) > 1e-3f;
+    if (fromSound || toSound) ++edges;
+  }
+  return edges;
+}
+
+TEST(AudioClock, TheDeviceSoundStaysInStepWithTheMachineAndNoToneIsTouched) {
+  const std::vector<SoundEntry> schedule = songSchedule();
+  // Steady: within one frame of the target lag. Drifting 3 %: the queue passes through the
+  // target mid-note, and a 1.5 s note drifts 45 ms, so a tone may start up to about 25 ms
+  // off; what matters there is that the lag does not grow.
+  struct Case {
+    Device device;
+    double spread;  // s: the most a tone may start off the target lag
+  };
+  const Case cases[] = {
+      {{"steady", 1.0, -1, 0.0}, 0.017},
+      {{"steady, loaded", 1.0, -1, 0.008}, 0.017},
+      {{"3 % fast, loaded", 1.03, -1, 0.008}, 0.035},
+      {{"3 % slow, loaded", 0.97, -1, 0.008}, 0.035},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device.name);
+    const Playback run = simulate(schedule, c.device);
+    EXPECT_EQ(run.dryRuns, 0);
+    // Every tone plays whole and exactly as the voice made it: corrections stay in the rests.
+    const std::vector<Tone> made = tonesIn(run.voice), heard = tonesIn(run.played);
+    ASSERT_EQ(heard.size(), made.size());
+    for (std::size_t i = 0; i < made.size(); ++i)
+      ASSERT_TRUE(std::equal(run.voice.begin() + made[i].begin, run.voice.begin() + made[i].end,
+                             run.played.begin() + heard[i].begin,
+                             run.played.begin() + heard[i].end))
+          << "tone " << i;
+    const std::map<double, double> lags = lagsOfTones(run, c.device.pace);
+    ASSERT_EQ(lags.size(), made.size());
+    const double target = 0.050;
+    for (const auto& [when, lag] : lags)
+      EXPECT_NEAR(lag, target, c.spread + kBlock / double(kRate)) << "tone at " << when << " s";
+  }
+}
+
+TEST(AudioClock, AStallFadesTheSoundOutAndInAndTheLagRecoversAtTheNextRests) {
+  const std::vector<SoundEntry> schedule = songSchedule();
+  const Playback run = simulate(schedule, {"stall", 1.0, 10.0, 0.008});
+  EXPECT_EQ(run.dryRuns, 1);
+  EXPECT_EQ(hardEdges(run.played), 0);
+  const std::map<double, double> lags = lagsOfTones(run, 1.0);
+  double worst = 0, worstAfter = 0;
+  for (const auto& [when, lag] : lags) {
+    worst = std::max(worst, lag);
+    if (when > 15.0) worstAfter = std::max(worstAfter, std::fabs(lag - 0.050));
+  }
+  // The stall reached the sound, and was gone again within a few seconds of rests.
+  EXPECT_GT(worst, 0.15);
+  EXPECT_LT(worstAfter, 0.017 + kBlock / double(kRate));
+}
+
+TEST(DeviceQueue, RunningDryFadesOutAndTheSoundComesBackWithAFadeIn) {
+  DeviceQueue q(4, 6);
+  float out[8];
+  auto pull = [&] {
+    q.pull(out);
+    return std::vector<float>(out, out + 8);
+  };
+  q.push(std::vector<float>(20, 1.0f));
+  std::vector<float> x = pull();  // starts with a fade in
+  EXPECT_LT(x[0], 0.2f);
+  EXPECT_TRUE(std::is_sorted(x.begin(), x.begin() + 4));
+  EXPECT_EQ(std::vector<float>(x.begin() + 4, x.end()), std::vector<float>(4, 1.0f));
+  EXPECT_EQ(pull(), std::vector<float>(8, 1.0f));  // 12 waiting: this pull and a fade
+  x = pull();                                      // 4 waiting: they fade out
+  EXPECT_GT(x[0], 0.8f);
+  EXPECT_TRUE(std::is_sorted(x.begin(), x.begin() + 4, std::greater<float>()));
+  EXPECT_LT(x[3], 0.2f);
+  EXPECT_EQ(std::vector<float>(x.begin() + 4, x.end()), std::vector<float>(4, 0.0f));
+  EXPECT_EQ(q.dryRuns(), 1);
+  q.push(std::vector<float>(5, 1.0f));
+  EXPECT_EQ(pull(), std::vector<float>(8, 0.0f));  // fewer than the 6 it waits for
+  q.push(std::vector<float>(15, 1.0f));
+  x = pull();
+  EXPECT_LT(x[0], 0.2f);
+  EXPECT_EQ(x[7], 1.0f);
+  EXPECT_EQ(q.size(), 12);
+}
+
+}  // namespace
+}  // namespace yulora
