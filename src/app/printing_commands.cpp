@@ -5,7 +5,7 @@
 
 #include "app/commands.h"
 #include "files/regular_file.h"
-#include "host/file_replace.h"
+#include "files/replaced_files.h"
 #include "host/paper_pdf.h"
 #include "printing/print_render.h"
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "files/file_error.h"
@@ -35,5 +36,8 @@ class ReplacedFiles {
 
 // One file replaced whole: stage and commit.
 void replaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
+inline void replaceFile(const std::filesystem::path& target, std::string_view bytes) {
+  replaceFile(target, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
 
 }  // namespace yulora

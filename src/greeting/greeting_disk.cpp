@@ -105,8 +105,7 @@ std::vector<std::string> MakeGreetingDisk(const DriveDirs& programDrive, const f
   // link in the way is replaced, never written through.
   try {
     ReplacedFiles staged;
-    for (const std::string& n : names)
-      staged.stage(fileIn(dir, n), programDiskFile(fileIn(programDisk, n), n));
+    for (const std::string& n : names) staged.stage(fileIn(dir, n), programDiskFile(source(n), n));
     staged.commit();
   } catch (const FileError& e) {
     refuse(e.what());

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "host/file_replace.h"
+#include "files/replaced_files.h"
 #include "host/paper_pdf.h"
 #include "host/printer_failure.h"
 #include "machine/dos_error.h"

@@ -38,7 +38,7 @@ int runSession(const SessionSetup& setup, const SessionBody& body) {
       try {
         wav.emplace(setup.wav.string(), setup.wavVoice);
       } catch (const std::exception& e) {
-        throw ProgramExit{2, e.what()};
+        throw ProgramExit{1, e.what()};
       }
     }
     machine.emplace(setup.machine, *backend);

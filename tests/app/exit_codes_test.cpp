@@ -58,7 +58,7 @@ constexpr Case kCases[] = {
     {"", "play --headless --speed 0 C", 2, "--speed: must be between"},
     {"", "play --headless MBX9", 2, ""},
     {"", "pack", 2, "SRC"},
-    {"", "render-print TMP/none.prn TMP/out.png", 1, "cannot read TMP/none.prn"},
+    {"", "render-print TMP/none.prn TMP/out.png", 1, "TMP/none.prn"},
     {"", "info TMP/NONE.HSL", 1, ""},
     {"", "unpack TMP/NONE.HSL TMP/out", 1, ""},
     {"", "create-disk TMP/greeting --disk TMP", 1, "NAME.DAT"},

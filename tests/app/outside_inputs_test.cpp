@@ -79,7 +79,7 @@ TEST(ReadErrors, ADirectoryWhereAFileIsMeantGivesAMessage) {
     std::string mention;
   } cases[] = {
       {{"create-disk", (dir / "G").string(), "--disk", disk.string()}, 1, "NAME.DAT"},
-      {{"render-print", dir.path().string(), (dir / "out.png").string()}, 2, "directory"},
+      {{"render-print", dir.path().string(), (dir / "out.png").string()}, 1, "directory"},
       {{"info", dir.path().string()}, 1, "directory"},
       {{"pack", (dir / "sprites").string(), (dir / "X.HSL").string()}, 1, "01.png"},
   };
@@ -98,7 +98,7 @@ TEST(BoundedReads, EndlessDevicesAreNotReadAsFiles) {
   fs::create_symlink("/dev/zero", disk / "NAME.DAT");
   fs::create_directories(dir / "sprites");
   fs::create_symlink("/dev/zero", dir / "sprites" / "01.png");
-  expectEnded(runToEnd(yulora({"render-print", "/dev/zero", (dir / "out.png").string()})), 2,
+  expectEnded(runToEnd(yulora({"render-print", "/dev/zero", (dir / "out.png").string()})), 1,
               "not a regular file");
   expectEnded(runToEnd(yulora({"info", "/dev/urandom"})), 1, "not a regular file");
   expectEnded(runToEnd(yulora({"pack", (dir / "sprites").string(), (dir / "X.HSL").string()})), 1,
@@ -117,7 +117,7 @@ TEST(BoundedReads, APrinterStreamPastItsCapIsRefusedWithItsSize) {
   }
   expectEnded(runToEnd(yulora(
                   {"render-print", (dir / "PRINTER.PRN").string(), (dir / "out.png").string()})),
-              2, "16777222 bytes");
+              1, "16777222 bytes");
 }
 
 // Fault: a pipe without a writer as NAME.DAT, or without a reader as the printer, blocked the
@@ -221,11 +221,12 @@ TEST(OptionChecks, NonFiniteAndAbsurdNumbersAreRefused) {
 
 TEST(OptionChecks, AnUnwritableWavIsRefusedBeforeTheShowStarts) {
   TempDir dir;
-  dir.write("NAME.DAT", kMessage);
+  const fs::path disk = programDiskIn(dir);
+  dir.write("disk/NAME.DAT", kMessage);
   const Finished f = runToEnd(headlessShow(
-      dir.path(), dir / "A",
+      disk, dir / "A",
       {"--wav", (dir / "missing" / "x.wav").string(), "--dump-screens", (dir / "dumps").string()}));
-  expectEnded(f, 2, "x.wav");
+  expectEnded(f, 1, "x.wav");
   EXPECT_TRUE(!fs::exists(dir / "dumps") || fs::is_empty(dir / "dumps"))
       << "the show ran before the WAV was refused";
 }

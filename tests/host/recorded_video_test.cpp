@@ -73,6 +73,7 @@ class Borrowed : public Backend {
   void noKey(Machine& m, std::string_view where) override { b_.noKey(m, where); }
   void startRealTime(Machine& m) override { b_.startRealTime(m); }
   void finish(Machine& m) override { b_.finish(m); }
+  void soundQueued(const SoundEntry& e) override { b_.soundQueued(e); }
 
  private:
   Backend& b_;
