@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -16,11 +17,48 @@ namespace {
 struct RenderPrintOptions {
   std::string input;
   std::string output;
-  std::string family;  // empty: recognised from the stream
+  std::string family;  // empty: recognised page by page
 };
 
-// The longest printer stream read: far more pages than are drawn.
+// The longest printer stream read: some hundreds of cards.
 constexpr std::size_t kMaxStreamBytes = 16u << 20;
+
+// Page 1 goes to the name given, page n to the same name with "-n" before its extension.
+std::string pagePngName(const std::string& first, int page) {
+  if (page == 1) return first;
+  const std::filesystem::path p(first);
+  return (p.parent_path() /
+          (p.stem().string() + "-" + std::to_string(page) + p.extension().string()))
+      .string();
+}
+
+std::string pageSays(const PrintedPage& page) {
+  if (page.blank()) return "blank";
+  return page.family == PrinterFamily::Okidata ? "Okidata 92" : "bit-image printer";
+}
+
+std::optional<PrinterFamily> forcedFamily(const std::string& family) {
+  if (family.empty()) return std::nullopt;
+  return family == "okidata" ? PrinterFamily::Okidata : PrinterFamily::Other;
+}
+
+void writePdf(const PrintedPaper& paper, const std::string& out) {
+  replaceFile(out, paperPdf(paper));
+  for (std::size_t p = 0; p < paper.pages.size(); ++p)
+    std::cout << "page " << p + 1 << " (" << pageSays(paper.pages[p]) << ")\n";
+  std::cout << paper.pages.size() << (paper.pages.size() == 1 ? " page" : " pages")
+            << " of 8.5 x 11 inches in " << out << "\n";
+}
+
+void writePngs(const PrintedPaper& paper, const std::string& out) {
+  for (std::size_t p = 0; p < paper.pages.size(); ++p) {
+    const std::string name = pagePngName(out, static_cast<int>(p) + 1);
+    writeIndexedPng(pageImage(paper.pages[p]), kPaperPalette, name, kPictureDotsPerInch);
+    std::cout << "page " << p + 1 << " (" << pageSays(paper.pages[p]) << "): " << name << "\n";
+  }
+  std::cout << paper.pages.size() << (paper.pages.size() == 1 ? " page" : " pages") << " at "
+            << kPictureDotsPerInch << " dots per inch\n";
+}
 
 int renderPrint(const RenderPrintOptions& o) {
   std::string stream;
@@ -31,28 +69,22 @@ int renderPrint(const RenderPrintOptions& o) {
     std::cerr << "yulora render-print: " << e.what() << "\n";
     return kExitError;
   }
-  const PrinterFamily family = o.family.empty()        ? recognisePrinterFamily(stream)
-                               : o.family == "okidata" ? PrinterFamily::Okidata
-                                                       : PrinterFamily::Other;
-  const PrintedPaper paper = renderPrintStream(stream, family);
+  const PrintedPaper paper = renderPrintStream(stream, forcedFamily(o.family));
+  if (paper.tooManyPages) {
+    std::cerr << "yulora render-print: " << o.input << " holds more than " << kMaxRenderedPages
+              << " pages, the most it draws; nothing was written\n";
+    return kExitError;
+  }
   try {
     if (namesPdf(o.output))
-      replaceFile(o.output, paperPdf(paper));
+      writePdf(paper, o.output);
     else
-      writeIndexedPng(paperImage(paper), kPaperPalette, o.output, kPictureDotsPerInch);
+      writePngs(paper, o.output);
   } catch (const std::exception& e) {
     std::cerr << "yulora render-print: " << e.what() << "\n";
     return kExitError;
   }
-  std::cout << (family == PrinterFamily::Okidata ? "Okidata 92" : "bit-image printer") << ", "
-            << paper.pages.size() << (paper.pages.size() == 1 ? " page" : " pages");
-  if (namesPdf(o.output))
-    std::cout << " of 8.5 x 11 inches\n";
-  else
-    std::cout << " at " << kPictureDotsPerInch << " dots per inch\n";
-  if (paper.morePages)
-    std::cerr << "render-print: only the first " << kMaxRenderedPages << " pages are drawn\n";
-  return 0;
+  return kExitDone;
 }
 
 }  // namespace
@@ -60,12 +92,19 @@ int renderPrint(const RenderPrintOptions& o) {
 void addPrintingCommands(CLI::App& app, CommandAction& action) {
   auto o = std::make_shared<RenderPrintOptions>();
   CLI::App* cmd = app.add_subcommand(
-      "render-print", "draw a printer stream as the printed page, ink on paper, as a PNG or a PDF");
+      "render-print",
+      "draw a printer stream as the printed pages, ink on paper: one PNG a page, or one PDF");
   cmd->add_option("IN", o->input, "printer stream (such as PRINTER.PRN)")->required();
-  cmd->add_option("OUT", o->output, "PNG, or PDF (a name ending in .pdf), to write")->required();
+  cmd->add_option("OUT", o->output,
+                  "PNG for page 1 (pages 2, 3, ... go to OUT-2.png, OUT-3.png, ... beside it), "
+                  "or a PDF (a name ending in .pdf) of all the pages")
+      ->required();
   cmd->add_option("--family", o->family,
-                  "printer family of the stream (default: recognised from its bytes)")
+                  "printer family of every page (default: recognised page by page, a form feed "
+                  "ending a page)")
       ->check(CLI::IsMember({"okidata", "other"}));
+  cmd->footer("Pages past the last ink are left out. A stream of more than " +
+              std::to_string(kMaxRenderedPages) + " pages is refused.");
   cmd->callback([o, &action] { action = [o] { return renderPrint(*o); }; });
 }
 

@@ -68,7 +68,7 @@ extern "C" const std::uint8_t* yulora_print_picture(const char* path, int from) 
   std::ifstream in(path, std::ios::binary);
   std::string stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   stream.erase(0, std::min<std::size_t>(stream.size(), static_cast<std::size_t>(from)));
-  printPicture = paperImage(renderPrintStream(stream, recognisePrinterFamily(stream)));
+  printPicture = paperImage(renderPrintStream(stream));
   return printPicture.pixels.data();
 }
 extern "C" int yulora_print_picture_width() {

@@ -68,7 +68,7 @@ void CupsPrinter::write(std::string_view bytes) {
 std::string CupsPrinter::document() {
   if (send_ == Send::PrinterBytes) return std::move(job_);
   try {
-    return paperPdf(renderPrintStream(job_, recognisePrinterFamily(job_)));
+    return paperPdf(renderPrintStream(job_));
   } catch (const std::runtime_error& e) {
     fail(kDeviceFault, e.what());
   }

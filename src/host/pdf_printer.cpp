@@ -14,7 +14,7 @@ namespace {
 PrintedPaper paperOf(const std::vector<std::string>& streams) {
   PrintedPaper all;
   for (const std::string& s : streams) {
-    PrintedPaper p = renderPrintStream(s, recognisePrinterFamily(s));
+    PrintedPaper p = renderPrintStream(s);
     for (auto& page : p.pages) all.pages.push_back(std::move(page));
   }
   return all;

@@ -12,6 +12,8 @@ constexpr char kEtx = 0x03;
 // The print head and the paper under it.
 class Printer {
  public:
+  // The family whose bytes strike the paper from now on.
+  void printFor(PrinterFamily family) { family_ = family; }
   void carriageReturn() { x_ = 0; }
   void feed(int dots) {
     y_ += dots;
@@ -40,16 +42,13 @@ class Printer {
   PrintedPaper finish() {
     PrintedPaper paper;
     const int keep = std::max(1, lastInked_ + 1);
-    paper.morePages = morePages_;
-    for (int p = 0; p < keep; ++p)
-      paper.pages.push_back(p < static_cast<int>(pages_.size())
-                                ? std::move(pages_[p])
-                                : std::vector<std::uint8_t>(kPageDotsAcross * kPageDotsDown, 0));
+    pages_.resize(keep);
+    paper.pages = std::move(pages_);
+    paper.tooManyPages = tooManyPages_;
     return paper;
   }
 
-  bool full() const { return page_ >= kMaxRenderedPages; }
-  void moreFollows() { morePages_ = true; }
+  bool full() const { return tooManyPages_; }
 
  private:
   void strike(int x, int y) {
@@ -59,30 +58,33 @@ class Printer {
       ++page;
     }
     if (page >= kMaxRenderedPages) {
-      morePages_ = true;
+      tooManyPages_ = true;
       return;
     }
-    if (page >= static_cast<int>(pages_.size()))
-      pages_.resize(page + 1, std::vector<std::uint8_t>(kPageDotsAcross * kPageDotsDown, 0));
-    pages_[page][static_cast<std::size_t>(y) * kPageDotsAcross + x] = 1;
+    if (page >= static_cast<int>(pages_.size())) pages_.resize(page + 1);
+    pages_[page].dots[static_cast<std::size_t>(y) * kPageDotsAcross + x] = true;
+    pages_[page].family = family_;
     lastInked_ = std::max(lastInked_, page);
   }
 
+  PrinterFamily family_ = PrinterFamily::Other;
   int x_ = 0, y_ = 0, page_ = 0;
   int lastInked_ = -1;
-  bool morePages_ = false;
-  std::vector<std::vector<std::uint8_t>> pages_;
+  bool tooManyPages_ = false;
+  std::vector<PrintedPage> pages_;
 };
 
 constexpr int kCharacterDots = 6;  // ten characters an inch
+constexpr int kTextSpacing = 12;   // six lines an inch
 
 bool printable(unsigned char c) {
   return c >= 0x20 && c != 0x7F;
 }
 
-void runBitImagePrinter(std::string_view in, Printer& p) {
-  int spacing = 12;
-  std::size_t i = 0;
+// Each run...Page function prints one page's bytes from `i` up to and including the form
+// feed that ends the page, and gives where the next page's bytes begin.
+
+std::size_t runBitImagePage(std::string_view in, std::size_t i, int& spacing, Printer& p) {
   auto next = [&]() -> int { return i < in.size() ? static_cast<unsigned char>(in[i++]) : -1; };
   while (i < in.size() && !p.full()) {
     const unsigned char c = static_cast<unsigned char>(in[i++]);
@@ -95,12 +97,12 @@ void runBitImagePrinter(std::string_view in, Printer& p) {
         break;
       case '\f':
         p.formFeed();
-        break;
+        return i;
       case kEsc: {
         const int cmd = next();
         if (cmd == '0') spacing = 9;
         if (cmd == '1') spacing = 7;
-        if (cmd == '2') spacing = 12;
+        if (cmd == '2') spacing = kTextSpacing;
         if (cmd == 'A') {
           const int n = next();
           if (n >= 0) spacing = n & 0x7F;
@@ -119,13 +121,12 @@ void runBitImagePrinter(std::string_view in, Printer& p) {
         break;
     }
   }
-  if (i < in.size()) p.moreFollows();
+  return i;
 }
 
-void runOkidata(std::string_view in, Printer& p) {
-  constexpr int kTextSpacing = 12, kGraphicsSpacing = 8;
+std::size_t runOkidataPage(std::string_view in, std::size_t i, Printer& p) {
+  constexpr int kGraphicsSpacing = 8;
   bool graphics = false;
-  std::size_t i = 0;
   while (i < in.size() && !p.full()) {
     const unsigned char c = static_cast<unsigned char>(in[i++]);
     if (graphics) {
@@ -159,54 +160,87 @@ void runOkidata(std::string_view in, Printer& p) {
         break;
       case '\f':
         p.formFeed();
-        break;
+        return i;
       default:
         if (printable(c)) p.advance(kCharacterDots);
         break;
     }
   }
-  if (i < in.size()) p.moreFollows();
+  return i;
 }
 
-}  // namespace
-
-PrinterFamily recognisePrinterFamily(std::string_view stream) {
-  for (std::size_t i = 0; i < stream.size(); ++i) {
-    if (stream[i] == kEtx) return PrinterFamily::Okidata;
-    if (stream[i] == kEsc && i + 1 < stream.size() &&
-        (stream[i + 1] == 'K' || stream[i + 1] == '1'))
-      return PrinterFamily::Other;
+// The family of the page whose bytes begin at `i`. Before the first graphics command every
+// form feed byte is a real one, so the search ends there.
+PrinterFamily pageFamily(std::string_view in, std::size_t i) {
+  while (i < in.size()) {
+    const char c = in[i++];
+    if (c == kEtx) return PrinterFamily::Okidata;
+    if (c == '\f') break;
+    if (c == kEsc && i < in.size()) {
+      const char cmd = in[i++];
+      if (cmd == 'K' || cmd == '1') return PrinterFamily::Other;
+      if (cmd == 'A') ++i;  // its argument is any byte, a form feed's too
+    }
   }
   return PrinterFamily::Other;
 }
 
-PrintedPaper renderPrintStream(std::string_view stream, PrinterFamily family) {
+// Draws a page into the picture rows starting at `top`.
+void drawPage(const PrintedPage& page, IndexedImage& img, int top) {
+  constexpr int kAcross = kPictureDotsPerInch / kDotsPerInchAcross;  // 6
+  constexpr int kDown = kPictureDotsPerInch / kDotsPerInchDown;      // 5
+  for (int y = 0; y < kPageDotsDown; ++y)
+    for (int x = 0; x < kPageDotsAcross; ++x) {
+      if (!page.dot(x, y)) continue;
+      for (int dy = 0; dy < kDown; ++dy) {
+        auto* row = &img.pixels[static_cast<std::size_t>(top + y * kDown + dy) * img.width];
+        std::fill(row + x * kAcross, row + (x + 1) * kAcross, 1);
+      }
+    }
+}
+
+IndexedImage blankPaper(int pages) {
+  IndexedImage img;
+  img.width = kPageDotsAcross * (kPictureDotsPerInch / kDotsPerInchAcross);
+  img.height = pages * kPageDotsDown * (kPictureDotsPerInch / kDotsPerInchDown);
+  img.pixels.assign(static_cast<std::size_t>(img.width) * img.height, 0);
+  return img;
+}
+
+}  // namespace
+
+bool PrintedPage::blank() const {
+  return std::find(dots.begin(), dots.end(), true) == dots.end();
+}
+
+PrinterFamily recognisePrinterFamily(std::string_view stream) {
+  return pageFamily(stream, 0);
+}
+
+PrintedPaper renderPrintStream(std::string_view stream, std::optional<PrinterFamily> family) {
   Printer p;
-  if (family == PrinterFamily::Okidata)
-    runOkidata(stream, p);
-  else
-    runBitImagePrinter(stream, p);
+  int spacing = kTextSpacing;  // a bit-image printer keeps its line spacing from page to page
+  std::size_t i = 0;
+  while (i < stream.size() && !p.full()) {
+    const PrinterFamily f = family ? *family : pageFamily(stream, i);
+    p.printFor(f);
+    i = f == PrinterFamily::Okidata ? runOkidataPage(stream, i, p)
+                                    : runBitImagePage(stream, i, spacing, p);
+  }
   return p.finish();
 }
 
+IndexedImage pageImage(const PrintedPage& page) {
+  IndexedImage img = blankPaper(1);
+  drawPage(page, img, 0);
+  return img;
+}
+
 IndexedImage paperImage(const PrintedPaper& paper) {
-  constexpr int kAcross = kPictureDotsPerInch / kDotsPerInchAcross;  // 6
-  constexpr int kDown = kPictureDotsPerInch / kDotsPerInchDown;      // 5
-  IndexedImage img;
-  img.width = kPageDotsAcross * kAcross;
-  const int pageHeight = kPageDotsDown * kDown;
-  img.height = pageHeight * static_cast<int>(paper.pages.size());
-  img.pixels.assign(static_cast<std::size_t>(img.width) * img.height, 0);
+  IndexedImage img = blankPaper(static_cast<int>(paper.pages.size()));
+  const int pageHeight = img.height / std::max<int>(1, static_cast<int>(paper.pages.size()));
   for (std::size_t p = 0; p < paper.pages.size(); ++p)
-    for (int y = 0; y < kPageDotsDown; ++y)
-      for (int x = 0; x < kPageDotsAcross; ++x) {
-        if (!paper.dot(static_cast<int>(p), x, y)) continue;
-        for (int dy = 0; dy < kDown; ++dy) {
-          auto* row =
-              &img.pixels[(static_cast<std::size_t>(p) * pageHeight + y * kDown + dy) * img.width];
-          std::fill(row + x * kAcross, row + (x + 1) * kAcross, 1);
-        }
-      }
+    drawPage(paper.pages[p], img, static_cast<int>(p) * pageHeight);
   return img;
 }
 

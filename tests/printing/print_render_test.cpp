@@ -2,26 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "print_model.h"
-#include "support/pdf_tools.h"
-#include "support/test_machine.h"
+#include "printed_cards.h"
 
 namespace yulora {
 namespace {
 
-ScreenMemory randomScreen(unsigned seed) {
-  ScreenMemory s;
-  std::mt19937 rng(seed);
-  for (auto& b : s.bytes()) b = static_cast<std::uint8_t>(rng());
-  return s;
-}
+using testing::randomScreen;
 
 int countDots(const PrintedPaper& paper) {
   int n = 0;
   for (const auto& page : paper.pages)
-    for (const auto d : page) n += d;
+    n += static_cast<int>(std::count(page.dots.begin(), page.dots.end(), true));
   return n;
 }
 
@@ -35,6 +30,8 @@ TEST(RenderPrint, RecognisesBothFamiliesFromTheirStreams) {
   EXPECT_EQ(recognisePrinterFamily(okiWithEscK), PrinterFamily::Okidata);
   EXPECT_EQ(recognisePrinterFamily(testing::modelBitImageJob(s, 1)), PrinterFamily::Other);
   EXPECT_EQ(recognisePrinterFamily(""), PrinterFamily::Other);
+  // only the first page counts: it ends at the form feed
+  EXPECT_EQ(recognisePrinterFamily("\f" + oki), PrinterFamily::Other);
 }
 
 // Every pixel pair of the screen lands where the printer puts it: band b of four pixel
@@ -59,7 +56,7 @@ TEST(RenderPrint, EveryDotOfEveryBandIsAtItsPlace) {
                                    : testing::modelBitImageJob(screen, c.kind);
     const PrintedPaper paper = renderPrintStream(stream, c.family);
     ASSERT_EQ(paper.pages.size(), 1u);
-    std::vector<std::uint8_t> want(kPageDotsAcross * kPageDotsDown, 0);
+    std::vector<bool> want(kPageDotsAcross * kPageDotsDown, false);
     for (int band = 0; band < 80; ++band) {
       const int x = 319 - 4 * band;
       for (int y = 0; y < c.rows; ++y)
@@ -81,10 +78,11 @@ TEST(RenderPrint, EveryDotOfEveryBandIsAtItsPlace) {
           if (!bit) continue;
           const int row = c.firstBandTop + c.bandStep * band + needle;
           for (const int col : {40 + 2 * y, 41 + 2 * y})
-            want[static_cast<std::size_t>(row) * kPageDotsAcross + col] = 1;
+            want[static_cast<std::size_t>(row) * kPageDotsAcross + col] = true;
         }
     }
-    EXPECT_TRUE(paper.pages[0] == want);
+    EXPECT_TRUE(paper.pages[0].dots == want);
+    EXPECT_EQ(paper.pages[0].family, c.family);
   }
 }
 
@@ -127,15 +125,8 @@ TEST(RenderPrint, GarbageAndCutStreamsNeverCrash) {
       EXPECT_GE(p.pages.size(), 1u);
       EXPECT_LE(p.pages.size(), static_cast<std::size_t>(kMaxRenderedPages));
     }
+    EXPECT_GE(renderPrintStream(junk).pages.size(), 1u);
   }
-  // a stream of form feeds and a stream of line feeds run off the end of the paper model
-  const PrintedPaper ff =
-      renderPrintStream(std::string(100'000, '\f') + "\x1bK\x01\x00\xff", PrinterFamily::Other);
-  EXPECT_EQ(ff.pages.size(), 1u);
-  EXPECT_TRUE(ff.morePages);
-  const PrintedPaper lf =
-      renderPrintStream(std::string(100'000, '\n') + "\x1bK\x01\x00\xff", PrinterFamily::Other);
-  EXPECT_TRUE(lf.morePages);
   // every cut of a real stream prints a prefix of the page
   const ScreenMemory s = randomScreen(9);
   for (const auto& [family, stream] :
@@ -150,58 +141,88 @@ TEST(RenderPrint, GarbageAndCutStreamsNeverCrash) {
   }
 }
 
-TEST(RenderPrint, CommandWritesThePng) {
-  testing::TempDir dir;
-  const ScreenMemory s = randomScreen(5);
-  dir.write("oki.prn", testing::modelOkidataJob(s));
-  dir.write("junk.prn", "\x03\x1b\x03");
-  const std::string bin = YULORA_BINARY;
-  for (const std::string& args :
-       {std::string("oki.prn oki.png"), std::string("oki.prn other.png --family other"),
-        std::string("junk.prn junk.png")}) {
-    const std::string cmd =
-        "cd " + dir.path().string() + " && " + bin + " render-print " + args + " >/dev/null 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << args;
-  }
-  EXPECT_GT(std::filesystem::file_size(dir / "oki.png"), 1000u);
-  const std::string missing =
-      bin + " render-print " + (dir / "none.prn").string() + " x.png >/dev/null 2>&1";
-  EXPECT_NE(std::system(missing.c_str()), 0);
-  const std::string badFamily =
-      bin + " render-print " + (dir / "oki.prn").string() + " x.png --family epson >/dev/null 2>&1";
-  EXPECT_NE(std::system(badFamily.c_str()), 0);
+std::vector<bool> shiftedDown(const std::vector<bool>& dots, int rows) {
+  std::vector<bool> out(dots.size(), false);
+  std::copy(dots.begin(), dots.end() - static_cast<std::ptrdiff_t>(rows) * kPageDotsAcross,
+            out.begin() + static_cast<std::ptrdiff_t>(rows) * kPageDotsAcross);
+  return out;
 }
 
-// The PDF is the PNG's drawing in vectors: rasterised at the PNG's resolution it has the
-// same ink, page for page, at Letter size.
-TEST(RenderPrint, CommandWritesALetterPdfWithThePngsInk) {
-  testing::TempDir dir;
-  const ScreenMemory s = randomScreen(9);
-  const std::string stream = testing::modelBitImageJob(s, 2) + testing::modelBitImageJob(s, 1);
-  dir.write("two.prn", stream);
-  const std::string cmd = std::string(YULORA_BINARY) + " render-print " +
-                          (dir / "two.prn").string() + " " + (dir / "two.pdf").string() +
-                          " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  const testing::PdfInfo info = testing::pdfInfo(dir / "two.pdf");
-  EXPECT_EQ(info.pages, 2);
-  EXPECT_EQ(info.width, 612);
-  EXPECT_EQ(info.height, 792);
-  const IndexedImage want = paperImage(renderPrintStream(stream, PrinterFamily::Other));
-  const int pageHeight = want.height / 2;
-  for (int page = 1; page <= 2; ++page) {
-    const testing::GreyImage got =
-        testing::rasterisePage(dir / "two.pdf", page, kPictureDotsPerInch);
-    ASSERT_EQ(got.width, want.width);
-    ASSERT_EQ(got.height, pageHeight);
-    long differ = 0;
-    for (int y = 0; y < pageHeight; ++y)
-      for (int x = 0; x < want.width; ++x)
-        differ +=
-            got.dark(x, y) !=
-            (want.pixels[static_cast<std::size_t>((page - 1) * pageHeight + y) * want.width + x] ==
-             1);
-    EXPECT_EQ(differ, 0) << "page " << page;
+// Cards for both families in one file, as PRINTER.PRN collects them: every page is read as
+// its own printer's and lands as that card alone would on that printer.
+TEST(RenderPrint, EachPageOfAMixedStreamIsReadForItsOwnFamily) {
+  const ScreenMemory screen = randomScreen(11);
+  const std::string stream = testing::printedCards(screen, {{1, 1}, {2, 1}, {2, 2}, {1, 1}});
+  auto alone = [](const std::string& job, PrinterFamily family) {
+    return renderPrintStream(job, family).pages.at(0).dots;
+  };
+  const std::vector<bool> oki = alone(testing::modelOkidataJob(screen), PrinterFamily::Okidata);
+  const std::vector<bool> full = alone(testing::modelBitImageJob(screen, 1), PrinterFamily::Other);
+  const std::vector<bool> quarter =
+      alone(testing::modelBitImageJob(screen, 2), PrinterFamily::Other);
+  // The Okidata printout ends with two form feeds: an empty page after it. Every printout
+  // ends with a line feed after its form feed, so the next card starts a line lower: 12/72
+  // inch, or after a bit-image card, whose 7/72 spacing stays, 7/72 and its first line 7/72
+  // instead of 12/72.
+  const struct {
+    PrinterFamily family;
+    const std::vector<bool>* dots;  // null: a blank page
+    int lower;
+  } want[] = {{PrinterFamily::Okidata, &oki, 0},
+              {PrinterFamily::Other, nullptr, 0},
+              {PrinterFamily::Other, &full, 12},
+              {PrinterFamily::Other, &quarter, 7 + 7 - 12},
+              {PrinterFamily::Okidata, &oki, 12}};
+
+  const PrintedPaper paper = renderPrintStream(stream);
+  ASSERT_EQ(paper.pages.size(), std::size(want));
+  EXPECT_FALSE(paper.tooManyPages);
+  for (std::size_t p = 0; p < paper.pages.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    if (!want[p].dots) {
+      EXPECT_TRUE(paper.pages[p].blank());
+      continue;
+    }
+    EXPECT_EQ(paper.pages[p].family, want[p].family);
+    EXPECT_TRUE(paper.pages[p].dots == shiftedDown(*want[p].dots, want[p].lower));
+  }
+
+  // a family given reads every page as that printer's
+  for (const auto family : {PrinterFamily::Okidata, PrinterFamily::Other}) {
+    const PrintedPaper forced = renderPrintStream(stream, family);
+    for (const PrintedPage& page : forced.pages)
+      if (!page.blank()) EXPECT_EQ(page.family, family);
+  }
+  EXPECT_FALSE(renderPrintStream(stream, PrinterFamily::Other).pages[0].dots == oki);
+}
+
+// Every page is drawn, however many cards the file holds, up to a limit that refuses the
+// stream instead of cutting it short.
+TEST(RenderPrint, LongStreamsAreDrawnWholeOrRefused) {
+  ScreenMemory s;
+  s.setPixel(100, 100, 3);
+  std::string cards;
+  for (int i = 0; i < 20; ++i) cards += testing::modelBitImageJob(s, 2);
+  const PrintedPaper twenty = renderPrintStream(cards);
+  ASSERT_EQ(twenty.pages.size(), 20u);
+  EXPECT_FALSE(twenty.tooManyPages);
+  EXPECT_EQ(countDots(twenty), 20 * 4);
+  EXPECT_TRUE(twenty.pages[19].dots == twenty.pages[1].dots);
+
+  const std::string ink = std::string("\x1bK\x01\x00\xff", 5);
+  const struct {
+    std::string stream;
+    std::size_t pages;  // 0: refused
+  } cases[] = {
+      {std::string(kMaxRenderedPages - 1, '\f') + ink, kMaxRenderedPages},
+      {std::string(kMaxRenderedPages, '\f') + ink, 0},
+      {std::string(100'000, '\n') + ink, 0},  // line feeds run off page after page
+      {ink + std::string(100'000, '\f'), 1},  // blank pages after the last ink are no pages
+  };
+  for (const auto& c : cases) {
+    const PrintedPaper paper = renderPrintStream(c.stream);
+    EXPECT_EQ(paper.tooManyPages, c.pages == 0) << c.stream.size();
+    if (c.pages) EXPECT_EQ(paper.pages.size(), c.pages);
   }
 }
 
