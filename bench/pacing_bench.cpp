@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/paced_delay.h"
-#include "core/show_state.h"
+#include "show/scene_script.h"
+#include "show/show_state.h"
 #include "host/headless_backend.h"
 #include "host/sdl_backend.h"
 #include "machine/program_exit.h"

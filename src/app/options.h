@@ -28,6 +28,6 @@ struct ShowOptions {
 std::filesystem::path defaultDisk();
 
 // Runs the show; returns the exit code.
-int runShow(ShowOptions options);
+int playShow(ShowOptions options);
 
 }  // namespace yulora

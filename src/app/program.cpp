@@ -50,7 +50,7 @@ int runProgram(int argc, char** argv) {
     return app.exit(e);
   }
   if (action) return action();
-  return runShow(o);
+  return playShow(o);
 }
 
 }  // namespace yulora

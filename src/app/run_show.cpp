@@ -2,8 +2,8 @@
 
 #include "app/backend_choice.h"
 #include "app/options.h"
-#include "core/show_loop.h"
-#include "core/startup.h"
+#include "show/show_loop.h"
+#include "show/startup.h"
 #include "host/session.h"
 
 namespace yulora {
@@ -25,7 +25,7 @@ int secondOfDayNow() {
 
 }  // namespace
 
-int runShow(ShowOptions o) {
+int playShow(ShowOptions o) {
   if (o.disk.empty()) o.disk = defaultDisk();
   if (o.driveA.empty()) o.driveA = o.disk;
   if (o.paceReport) {

@@ -6,7 +6,7 @@
 
 #include "app/backend_choice.h"
 #include "app/commands.h"
-#include "core/show_state.h"
+#include "show/show_state.h"
 #include "host/session.h"
 #include "show/music_player.h"
 #include "show/songs.h"

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstdint>
 
-#include "core/show_state.h"
+#include "show/show_state.h"
 #include "machine/machine.h"
 
 namespace yulora {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "show/pace_log.h"
+#include "show/songs.h"
 
 namespace yulora {
 
@@ -11,6 +13,7 @@ struct SceneState {
   std::int16_t ProcessionFeet = 1;  // N of the procession: sprites 2 and 3 in turn
   std::int16_t LetterSprite = 0;    // the current letter; 0 names none yet
   PaceLog* pace = nullptr;          // set when a pace report is asked for
+  std::vector<SongStep>* songRecord = nullptr;  // set when a scene is read for its song
 };
 
 }  // namespace yulora

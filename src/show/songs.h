@@ -26,10 +26,11 @@ std::string JoinSlots(const MusicState& music, std::initializer_list<int> slots)
 void PlaySlots(ShowState& s, std::initializer_list<int> slots);
 // Empties slots first to last.
 void EmptySlots(MusicState& music, int first, int last);
-// Plays the finishing music ("MFP8"): waits until every note queued before it has sounded.
-void FinishSong(ShowState& s);
 
-// What a scene does with its song, in order, leaving out everything else it does.
+// What a scene does with its song, in order, leaving out everything else it does. The scenes
+// are the only place that says it: these are read by running a scene's steps on a machine of
+// its own where drawing and waiting cost nothing, and noting every store, play, emptying and
+// finish of a song.
 struct SongStep {
   enum class Kind { Store, Play, Empty, Finish };
   Kind kind;
@@ -45,11 +46,12 @@ std::span<const SongScene> ShowSongScenes();
 const std::vector<SongStep>& SongSteps(SongScene scene);
 
 // The songs by name for trying them out: "snow", "gifts", "mouse-soldier", "x07c", "x08c",
-// "x09c", each in the order its scene plays it, and "show" for every play of one cycle.
+// "x09c", each in the order its scene plays it (x07c and x08c are the procession scene's
+// first and second song), and "show" for every play of one cycle.
 std::vector<std::string_view> SongNames();
 std::optional<std::vector<SongStep>> SongStepsByName(std::string_view name);
 
-// Carries out the steps on the show state.
+// Carries out the steps on the show state: the song of the scenes, without their pictures.
 void RunSongSteps(ShowState& s, const std::vector<SongStep>& steps);
 
 }  // namespace yulora

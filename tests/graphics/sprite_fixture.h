@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "core/show_state.h"
+#include "show/show_state.h"
 #include "machine/screen_memory.h"
 
 namespace yulora::testing {

@@ -5,7 +5,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "core/startup.h"
+#include "show/startup.h"
 #include "graphics/picture_file.h"
 #include "graphics/snowfall.h"
 #include "machine/keyboard.h"

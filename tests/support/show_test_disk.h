@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/show_state.h"
+#include "show/show_state.h"
 #include "host/headless_backend.h"
 #include "host/screen_dump.h"
 #include "machine/machine.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/show_state.h"
+#include "show/show_state.h"
 
 namespace yulora {
 
