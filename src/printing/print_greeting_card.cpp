@@ -19,7 +19,7 @@ struct MenuText {
 };
 
 template <std::size_t N>
-void printMenu(Machine& m, const MenuText (&lines)[N]) {
+void printLines(Machine& m, const MenuText (&lines)[N]) {
   for (const MenuText& l : lines) {
     m.locate(l.row, l.column);
     if (l.lineEnd)
@@ -56,7 +56,7 @@ void composeOwnWords(CardDesk& d) {
       {23, 3, "characters are A - Z, blank, dash", false},
       {24, 3, "and apostrophe.", false},
   };
-  printMenu(m, kHelp);
+  printLines(m, kHelp);
   for (const int r : {8, 13, 18}) {
     m.locate(r, 15);
     const std::string line = readMessageLine(m);
@@ -125,7 +125,7 @@ void SelectPrinter(CardDesk& d) {
       {19, 4, "other printers listed on the ", true},
       {20, 4, "package.", true},
   };
-  printMenu(m, kText);
+  printLines(m, kText);
   for (;;) {
     d.print.PrinterChoice = readOption(m, 22);
     if (d.print.PrinterChoice == 3) {
@@ -148,7 +148,7 @@ void PrintMenu(CardDesk& d) {
       {18, 4, "Press 2 to print one of the 1/4 ", false},
       {19, 4, "screen graphics from the program.", true},
   };
-  printMenu(m, kKinds);
+  printLines(m, kKinds);
   for (;;) {
     d.print.PrintKind = readOption(m, 21);
     if (d.print.PrintKind == 3) {
@@ -172,7 +172,7 @@ void PrintMenu(CardDesk& d) {
       {17, 5, "Select an option by pressing", true},
       {18, 5, "the corresponding number.", true},
   };
-  printMenu(m, kPages);
+  printLines(m, kPages);
   int page = 0;
   for (;;) {
     page = readOption(m, 20);
