@@ -1,4 +1,4 @@
-// Shows that the machine clock paces the show: a step of waits adding up to 300,000 delay units
+// Shows that the machine clock paces the show: a step of waits adding up to 340,000 delay units
 // takes ten seconds of wall-clock time in the window while the process sleeps, and a fraction of
 // a second headless.
 #include <sys/resource.h>
@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "show/scene_script.h"
-#include "show/show_state.h"
 #include "host/headless_backend.h"
 #include "host/sdl_backend.h"
 #include "machine/program_exit.h"
+#include "show/scene_script.h"
+#include "show/show_state.h"
 
 using namespace yulora;
 
@@ -23,11 +23,12 @@ double cpuSeconds() {
   return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// Ten waits of 30000 units with a little drawing between them, like a scene's script.
+// Twenty waits of 17000 units (half a second each; a wait is at most 32767 units) with a
+// little drawing between them, like a scene's script.
 void waitingStep(ShowState& s) {
-  for (int i = 0; i < 10; ++i) {
-    s.machine.fillBox(12 + 20 * i, 11, 30 + 20 * i, 40, i % 4);
-    wait(s, 30000);
+  for (int i = 0; i < 20; ++i) {
+    s.machine.fillBox(12 + 10 * i, 11, 20 + 10 * i, 40, i % 4);
+    wait(s, static_cast<std::int16_t>(kDelayUnitsPerSecond / 2));
   }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; quiet when all is there.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libcli11-dev xvfb xauth sox ccache)
+packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libcli11-dev xvfb xauth sox ccache
+  emscripten node-acorn python3 chromium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -3,6 +3,7 @@
 
 #include "app/commands.h"
 #include "app/options.h"
+#include "app/web_page.h"
 #include "greeting/greeting_disk.h"
 #include "machine/program_exit.h"
 
@@ -13,8 +14,42 @@ namespace {
 struct CreateDiskOptions {
   std::filesystem::path dir;
   std::filesystem::path disk;
+  std::filesystem::path web;
+  std::filesystem::path webBuild;
+  std::string message;
   bool force = false;
 };
+
+// Stand-in until the shared reader of "LINE 1/LINE 2/LINE 3" lands.
+std::array<std::string, 3> messageFromText(std::string_view text) {
+  std::array<std::string, 3> lines;
+  std::size_t k = 0;
+  for (char c : text) {
+    if (c == '/') {
+      if (++k == 3) throw ProgramExit{1, "a message has three lines at most"};
+      continue;
+    }
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (!((c >= 'A' && c <= 'Z') || c == ' ' || c == '\'' || c == '-'))
+      throw ProgramExit{
+          1, std::string("a message line takes letters, blank, apostrophe and dash, not ") + c};
+    if (lines[k].size() == 10) throw ProgramExit{1, "a message line takes ten characters at most"};
+    lines[k] += c;
+  }
+  return lines;
+}
+
+int makeWebPage(WebPageRequest request, const char* command) {
+  try {
+    const auto size = MakeWebPage(request);
+    std::printf("%s written: %.2f MB, one file that plays in any browser\n", request.out.c_str(),
+                static_cast<double>(size) / 1e6);
+    return 0;
+  } catch (const ProgramExit& e) {
+    std::fprintf(stderr, "yulora %s: %s\n", command, e.message.c_str());
+    return e.code;
+  }
+}
 
 // The program disk: this command's --disk, else the one given before the command, else the
 // one beside the executable.
@@ -34,15 +69,43 @@ void addGreetingCommands(CLI::App& app, CommandAction& action) {
       "make DIR a greeting disk: the show's picture files (without X10C.HSL, which marks the "
       "program disk) and the NAME.DAT saved on the program disk; started with --disk DIR the "
       "show then plays once with that message and ends");
-  cmd->add_option("DIR", o->dir, "directory to make the greeting disk in (created if needed)")
-      ->required();
+  CLI::Option* dir =
+      cmd->add_option("DIR", o->dir, "directory to make the greeting disk in (created if needed)");
+  CLI::Option* web = cmd->add_option(
+      "--web", o->web,
+      "write the greeting as one web page instead: OUT.html plays the show with the message "
+      "in any browser, from a file or a web host, without a network");
+  dir->excludes(web);
+  cmd->add_option("--message", o->message,
+                  "with --web: the message, \"LINE 1/LINE 2/LINE 3\" (default: the NAME.DAT "
+                  "saved on the program disk)")
+      ->needs(web);
+  cmd->add_option("--web-build", o->webBuild,
+                  "with --web: the program built for the browser (default: web/ beside the "
+                  "executable)")
+      ->needs(web);
   cmd->add_option("--disk", o->disk,
                   "the program disk to copy from (default: the program disk beside the "
                   "executable)");
   cmd->add_flag("--force", o->force, "replace files DIR already holds");
   cmd->callback([&app, &action, o] {
+    if (o->dir.empty() && o->web.empty())
+      throw CLI::ValidationError("create-disk", "name DIR or --web OUT.html");
     action = [&app, o] {
       const std::filesystem::path from = programDisk(app, *o);
+      if (!o->web.empty()) {
+        WebPageRequest request;
+        request.out = o->web;
+        request.programDisk = from;
+        request.webBuild = o->webBuild.empty() ? defaultWebBuild() : o->webBuild;
+        try {
+          if (!o->message.empty()) request.message = messageFromText(o->message);
+        } catch (const ProgramExit& e) {
+          std::fprintf(stderr, "yulora create-disk: %s\n", e.message.c_str());
+          return e.code;
+        }
+        return makeWebPage(request, "create-disk");
+      }
       try {
         const auto names = MakeGreetingDisk(from, o->dir, o->force);
         std::printf("%s is a greeting disk: %zu files copied from %s\n", o->dir.c_str(),
@@ -52,6 +115,27 @@ void addGreetingCommands(CLI::App& app, CommandAction& action) {
         std::fprintf(stderr, "yulora create-disk: %s\n", e.message.c_str());
         return e.code;
       }
+    };
+  });
+
+  auto page = std::make_shared<CreateDiskOptions>();
+  CLI::App* program = app.add_subcommand(
+      "web-program",
+      "write the whole program as one web page: the title menu, typing a message (kept in the "
+      "browser), greeting cards printed to downloads");
+  program->add_option("OUT", page->web, "the page to write (.html)")->required();
+  program->add_option("--disk", page->disk,
+                      "the program disk (default: the one beside the executable)");
+  program->add_option("--web-build", page->webBuild,
+                      "the program built for the browser (default: web/ beside the executable)");
+  program->callback([&app, &action, page] {
+    action = [&app, page] {
+      WebPageRequest request;
+      request.kind = WebPageKind::Program;
+      request.out = page->web;
+      request.programDisk = programDisk(app, *page);
+      request.webBuild = page->webBuild.empty() ? defaultWebBuild() : page->webBuild;
+      return makeWebPage(request, "web-program");
     };
   });
 }

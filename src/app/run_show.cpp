@@ -2,9 +2,9 @@
 
 #include "app/backend_choice.h"
 #include "app/options.h"
+#include "host/session.h"
 #include "show/show_loop.h"
 #include "show/startup.h"
-#include "host/session.h"
 
 namespace yulora {
 

@@ -57,8 +57,8 @@ void DrawBand(Machine& m, const PlacedSprite& sp, int c, int r, int w, int h, bo
   GRPUT(m, c, r, sp.block, sc, sr, w, h);
 }
 
-void ZoomReveal(Machine& m, SnowState& snow, const PictureState& picture, int n,
-                SpritePlace place, int StartCol, int StartRow, int Steps, bool SnowOn) {
+void ZoomReveal(Machine& m, SnowState& snow, const PictureState& picture, int n, SpritePlace place,
+                int StartCol, int StartRow, int Steps, bool SnowOn) {
   const auto found = placedSprite(picture, n, place);
   if (!found) return;
   const PlacedSprite& sp = *found;
@@ -111,9 +111,9 @@ void ZoomReveal(Machine& m, SnowState& snow, const PictureState& picture, int n,
   }
 }
 
-void ClosingFrame(Machine& m, SnowState& snow, const PictureState& picture,
-                  SpriteState& sprites, int BoxLeft, int BoxTop, int BoxRight, int BoxBottom,
-                  int FillColour, int Steps, int AnimMode) {
+void ClosingFrame(Machine& m, SnowState& snow, const PictureState& picture, SpriteState& sprites,
+                  int BoxLeft, int BoxTop, int BoxRight, int BoxBottom, int FillColour, int Steps,
+                  int AnimMode) {
   const int N = Steps < 1 ? 1 : Steps;
   const float n = static_cast<float>(N);
   const int colour = FillColour & 3;
@@ -121,8 +121,7 @@ void ClosingFrame(Machine& m, SnowState& snow, const PictureState& picture,
 
   // Each animation frame draws a sprite at its table place and lets the snow fall once.
   auto animate = [&](int n) {
-    if (n >= 1 && n <= kSpriteTableEntries)
-      drawSprite(m, picture, n, sprites.SpriteTable[n]);
+    if (n >= 1 && n <= kSpriteTableEntries) drawSprite(m, picture, n, sprites.SpriteTable[n]);
     AdvanceSnow(m, snow, 1);
   };
   AdvanceSnow(m, snow, 1);
@@ -178,8 +177,8 @@ int wipeStripRow(int WipeTop, int J) {
   return WipeTop - 4 + (35 * J) / 8;
 }
 
-void StaircaseWipe(Machine& m, const PictureState& picture, int n, int WipeLeft,
-                   int WipeTop, int WipeRight, int PieceWidth, int PieceRows) {
+void StaircaseWipe(Machine& m, const PictureState& picture, int n, int WipeLeft, int WipeTop,
+                   int WipeRight, int PieceWidth, int PieceRows) {
   if (n < 1 || n > kSpriteTableEntries) return;
   const auto found = findSprite(picture.SpriteBuffer, n);
   if (!found) return;

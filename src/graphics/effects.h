@@ -41,7 +41,7 @@ int wipeStripRow(int WipeTop, int J);
 
 // Reveals sprite n of the picture from right to left in 40 strips that enter one after
 // another from the bottom, the image standing at byte column WipeLeft div 4 and row WipeTop.
-void StaircaseWipe(Machine& machine, const PictureState& picture, int n, int WipeLeft,
-                   int WipeTop, int WipeRight, int PieceWidth, int PieceRows);
+void StaircaseWipe(Machine& machine, const PictureState& picture, int n, int WipeLeft, int WipeTop,
+                   int WipeRight, int PieceWidth, int PieceRows);
 
 }  // namespace yulora

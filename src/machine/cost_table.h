@@ -9,7 +9,7 @@ namespace yulora {
 // Tuned once for the whole show: a 100-step zoom takes about 3 s, the staircase wipe about
 // 7 s, a closing frame about 2 s and the right-to-left sweep under 4 s, the copies, fills and
 // snow passes at the speed of the old machine's screen memory (`yulora --pace-report`).
-//   delay pass   one pass of the paced-delay loop (fixed: 30000 passes are one second)
+//   delay pass   one pass of the paced-delay loop (fixed: 34000 passes are one second)
 //   key poll     one look at the keyboard; 50 empty polls make one blink of the cursor
 //   copy call    setting up one block copy onto the screen
 //   copy byte    each byte a block copy moves

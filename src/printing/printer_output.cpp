@@ -144,8 +144,7 @@ void PrintScreenJob(Machine& m, const PrintState& print, float delayCorrection) 
   printer.close();
 }
 
-void DrawImageUpsideDown(Machine& m, int byteColumn, int y,
-                         std::span<const std::uint8_t> block) {
+void DrawImageUpsideDown(Machine& m, int byteColumn, int y, std::span<const std::uint8_t> block) {
   if (block.size() < 4) return;
   const int w = (block[0] | (block[1] << 8)) / 8;
   const int h = block[2] | (block[3] << 8);

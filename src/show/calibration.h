@@ -8,9 +8,12 @@ namespace yulora {
 
 // The machine is measured against its own clock, so every host measures the reference machine:
 // the counting loop takes 7 s (DelayCorrection 0, delays unscaled) and the busy loop 235
-// hundredths (SpeedFactor 1). A delay unit is then one loop pass, 1/30000 s of machine time.
+// hundredths (SpeedFactor 1). A delay unit is then one loop pass, 1/34000 s of machine time.
 inline constexpr int kCountingLoopPasses = 15'000;
-inline constexpr MachineTicks kCountingLoopPass = 7 * kTicksPerSecond / kCountingLoopPasses;
+// Rounded up: a loop a few ticks short of 7 s would read as 6 s and stretch every delay.
+inline constexpr MachineTicks kCountingLoopPass =
+    (7 * kTicksPerSecond + kCountingLoopPasses - 1) / kCountingLoopPasses;
+static_assert(kCountingLoopPass * kCountingLoopPasses >= 7 * kTicksPerSecond);
 inline constexpr MachineTicks kBusyLoopTime = 235 * kTicksPerHundredth;
 
 // DelayCorrection from the two "HH:MM:SS" readings around the counting loop.

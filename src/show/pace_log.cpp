@@ -4,22 +4,31 @@
 
 namespace yulora {
 
+int PaceLog::currentStep() const {
+  return steps_.empty() ? 1 : steps_.back().step + 1;
+}
+
 void PaceLog::stepDone(int step, MachineTicks start, MachineTicks end) {
   steps_.push_back({step, start, end});
 }
 
-void PaceLog::songPlayed(MachineTicks now, MachineTicks queuedEnd, bool songEnds) {
-  // A gap inside a song: the notes queued so far ran out before this play came.
-  if (songOpen_ && !songEnds && queuedEnd < now) {
-    const int step = steps_.empty() ? 1 : steps_.back().step + 1;
-    gaps_.push_back({step, queuedEnd, now});
+void PaceLog::songPlayed(MachineTicks now, MachineTicks queuedEnd, const std::string& play) {
+  if (songOpen_) {
+    const MachineTicks margin = queuedEnd - now;
+    // A gap inside a song: the notes queued so far ran out before this play came.
+    if (margin < 0) gaps_.push_back({currentStep(), queuedEnd, now});
+    if (!tightest_.has || margin < tightest_.margin)
+      tightest_ = {true, margin, currentStep(), play};
   }
-  songOpen_ = !songEnds;
+  songOpen_ = true;
+}
+
+void PaceLog::songFinished() {
+  songOpen_ = false;
 }
 
 void PaceLog::stretchDone(const char* what, MachineTicks start, MachineTicks end) {
-  const int step = steps_.empty() ? 1 : steps_.back().step + 1;
-  stretches_.push_back({step, what, start, end});
+  stretches_.push_back({currentStep(), what, start, end});
 }
 
 double PaceLog::longestGapSeconds() const {
@@ -40,6 +49,9 @@ void PaceLog::print(std::FILE* out) const {
         std::fprintf(out, "         silent gap %.3f s at %.3f s\n", toSeconds(g.end - g.start),
                      toSeconds(g.start));
   }
+  if (hasMargin())
+    std::fprintf(out, "tightest margin: %.3f s (step %d, play %s)\n", tightestMarginSeconds(),
+                 tightest_.step, tightest_.play.c_str());
   std::fprintf(out, "silent gaps: %d, longest: %.3f s\n", gapCount(), longestGapSeconds());
 }
 

@@ -18,6 +18,13 @@ void record(ShowState& s, SongStep step) {
   if (s.scene.songRecord) s.scene.songRecord->push_back(std::move(step));
 }
 
+// "1+2+3": the slots a play joins, as the pace report names them.
+std::string slotNames(std::initializer_list<int> slots) {
+  std::string names;
+  for (int slot : slots) names += (names.empty() ? "" : "+") + std::to_string(slot);
+  return names;
+}
+
 }  // namespace
 
 void loadPicture(ShowState& s, const char* name, bool compressed) {
@@ -58,19 +65,18 @@ int spriteWidthBytes(const ShowState& s, int n) {
 
 void zoom(ShowState& s, int n, int startCol, int startRow, int steps, bool snowOn) {
   if (n < 1 || n > kSpriteTableEntries) return;
-  ZoomReveal(s.machine, s.snow, s.picture, n, s.sprites.SpriteTable[n], startCol, startRow,
-             steps, snowOn);
+  ZoomReveal(s.machine, s.snow, s.picture, n, s.sprites.SpriteTable[n], startCol, startRow, steps,
+             snowOn);
 }
 
-void staircase(ShowState& s, int n, int left, int top, int right, int pieceWidth,
-               int pieceRows) {
+void staircase(ShowState& s, int n, int left, int top, int right, int pieceWidth, int pieceRows) {
   StaircaseWipe(s.machine, s.picture, n, left, top, right, pieceWidth, pieceRows);
 }
 
-void closeFrame(ShowState& s, int left, int top, int right, int bottom, int fillColour,
-                int steps, int animMode) {
-  ClosingFrame(s.machine, s.snow, s.picture, s.sprites, left, top, right, bottom, fillColour,
-               steps, animMode);
+void closeFrame(ShowState& s, int left, int top, int right, int bottom, int fillColour, int steps,
+                int animMode) {
+  ClosingFrame(s.machine, s.snow, s.picture, s.sprites, left, top, right, bottom, fillColour, steps,
+               animMode);
 }
 
 void StoreSong(ShowState& s, Song song) {
@@ -80,7 +86,8 @@ void StoreSong(ShowState& s, Song song) {
 
 void play(ShowState& s, std::initializer_list<int> slots) {
   record(s, {SongStep::Kind::Play, Song::Snow, slots});
-  if (s.scene.pace) s.scene.pace->songPlayed(s.machine.now(), s.machine.sound().endTime(), false);
+  if (s.scene.pace)
+    s.scene.pace->songPlayed(s.machine.now(), s.machine.sound().endTime(), slotNames(slots));
   PlayMusic(s.machine, s.music, JoinSlots(s.music, slots));
 }
 
@@ -93,7 +100,7 @@ void EmptySlots(ShowState& s, int first, int last) {
 
 void FinishSong(ShowState& s) {
   record(s, {SongStep::Kind::Finish, Song::Snow, {}});
-  if (s.scene.pace) s.scene.pace->songPlayed(s.machine.now(), s.machine.sound().endTime(), true);
+  if (s.scene.pace) s.scene.pace->songFinished();
   PlayMusic(s.machine, s.music, kFinishingMusic);
 }
 

@@ -34,10 +34,9 @@ int spriteWidthBytes(const ShowState& s, int n);
 
 // The effects, on sprite n at its table entry.
 void zoom(ShowState& s, int n, int startCol, int startRow, int steps, bool snowOn);
-void staircase(ShowState& s, int n, int left, int top, int right, int pieceWidth,
-               int pieceRows);
-void closeFrame(ShowState& s, int left, int top, int right, int bottom, int fillColour,
-                int steps, int animMode);
+void staircase(ShowState& s, int n, int left, int top, int right, int pieceWidth, int pieceRows);
+void closeFrame(ShowState& s, int left, int top, int right, int bottom, int fillColour, int steps,
+                int animMode);
 
 // The songs. Each of these is noted in the song record when one is kept, which is how the
 // play order of every song is read from the scenes themselves.

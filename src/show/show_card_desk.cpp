@@ -3,15 +3,14 @@
 namespace yulora {
 
 CardDesk cardDesk(ShowState& s) {
-  return CardDesk{s.machine,
-                  s.picture,
-                  s.sprites.SpriteTable,
-                  s.print,
-                  s.DelayCorrection,
-                  ShowArt{[&s] { stageMouseSoldier(s); }, [&s] { stageGifts(s); },
-                          [&s](const std::string& text, int row) {
-                            DrawMessageLine(s, text, row);
-                          }}};
+  return CardDesk{
+      s.machine,
+      s.picture,
+      s.sprites.SpriteTable,
+      s.print,
+      s.DelayCorrection,
+      ShowArt{[&s] { stageMouseSoldier(s); }, [&s] { stageGifts(s); },
+              [&s](const std::string& text, int row) { DrawMessageLine(s, text, row); }}};
 }
 
 }  // namespace yulora

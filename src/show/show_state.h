@@ -26,7 +26,7 @@ struct ShowState {
   float SpeedFactor = 1.0f;
   std::int16_t DelayUnits = 0;  // of the delay under way
   bool ShowLoopFlag = true;
-  HolidayLines MessageLines;  // 1 to 3
+  HolidayLines MessageLines;      // 1 to 3
   bool alternatePalette = false;  // asked for on the command line
 
   PictureState picture;

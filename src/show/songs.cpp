@@ -3,8 +3,8 @@
 #include <array>
 #include <stdexcept>
 
-#include "show/show_state.h"
 #include "show/music_player.h"
+#include "show/show_state.h"
 
 namespace yulora {
 

@@ -1,8 +1,8 @@
 #include "show/startup.h"
 
-#include "show/calibration.h"
 #include "graphics/snowfall.h"
 #include "machine/dos_error.h"
+#include "show/calibration.h"
 
 namespace yulora {
 

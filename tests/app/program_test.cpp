@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "support/test_machine.h"
@@ -39,6 +42,24 @@ TEST(Program, ScreenDumpsAreWrittenAfterEveryStep) {
   EXPECT_EQ(runHeadless(disk, "--dump-screens " + (disk / "dumps").string()), 0);
   EXPECT_TRUE(std::filesystem::exists(disk / "dumps" / "0001-step01.png"));
   EXPECT_EQ(std::filesystem::file_size(disk / "dumps" / "0014-step14.bin"), 16384u);
+}
+
+// The pace of the program disk's show: every song flows, each play at least 0.15 s before
+// the notes queued earlier run out.
+TEST(Program, ThePaceReportOfTheProgramDiskShowsNoSilentGapAndRoomToSpare) {
+  const std::string disk = (std::filesystem::path(YULORA_BINARY).parent_path() / "disk").string();
+  std::FILE* p = popen((std::string(YULORA_BINARY) + " --pace-report --disk " + disk).c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string report;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) report.append(buf, n);
+  ASSERT_EQ(pclose(p), 0);
+  const std::size_t tight = report.rfind("tightest margin: ");
+  ASSERT_NE(tight, std::string::npos) << report;
+  EXPECT_GE(std::stod(report.substr(tight + 17)), 0.15) << report.substr(tight);
+  const std::string last = "silent gaps: 0, longest: 0.000 s\n";
+  EXPECT_EQ(report.substr(report.size() - std::min(report.size(), last.size())), last)
+      << report.substr(tight);
 }
 
 TEST(Program, BadOptionsAreRefused) {

@@ -45,10 +45,11 @@ TEST(PacedDelay, ZeroNegativeAndEmptyScalesWaitNothing) {
   EXPECT_EQ(totalPasses(4000, 8.0f / 7.0f), 0);  // E = 15: negative scale
 }
 
-TEST(PacedDelay, ThirtyThousandUnitsAreOneSecondOfMachineTime) {
+TEST(PacedDelay, ThirtyFourThousandUnitsAreOneSecondOfMachineTime) {
   testing::TestMachine t;
   const MachineTicks before = t.machine->now();
   wait(*t.state, 30000);
+  wait(*t.state, 4000);
   EXPECT_EQ(t.machine->now() - before, kTicksPerSecond);
   wait(*t.state, -1);
   EXPECT_EQ(t.machine->now() - before, kTicksPerSecond);

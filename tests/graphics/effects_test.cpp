@@ -4,8 +4,8 @@
 
 #include "graphics/snowfall.h"
 #include "graphics/sprites.h"
-#include "sprite_fixture.h"
 #include "show/scene_script.h"
+#include "sprite_fixture.h"
 #include "support/test_machine.h"
 
 namespace yulora {

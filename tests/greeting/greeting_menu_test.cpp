@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include "core/field_input_screen.h"
+#include "machine/program_exit.h"
 #include "show/scenes.h"
 #include "show/startup.h"
-#include "machine/program_exit.h"
 #include "support/test_machine.h"
 
 namespace yulora {

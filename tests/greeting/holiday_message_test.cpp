@@ -53,7 +53,8 @@ TEST(EnterHolidayMessage, ShowsEachLineCentredOverItsErasedField) {
 
 TEST(EnterHolidayMessage, ShowsTheEmptyFieldsWhileTheFirstIsTyped) {
   testing::TestMachine t("ab");
-  EXPECT_THROW(EnterHolidayMessage(*t.machine, t.state->MessageLines), ProgramExit);  // the script runs out at line 1
+  EXPECT_THROW(EnterHolidayMessage(*t.machine, t.state->MessageLines),
+               ProgramExit);  // the script runs out at line 1
   EXPECT_EQ(screenText(t.machine->screen(), 20, 23, 3), "AB_");
   EXPECT_EQ(screenText(t.machine->screen(), 21, 23, 10), "__________");
   EXPECT_EQ(screenText(t.machine->screen(), 22, 23, 10), "__________");

@@ -75,8 +75,10 @@ TEST(ToneSynth, TonesLateInALongRunStillStartOnTheirSamples) {
     const MachineTicks before = soundTicksToMachine(e.start - 1);
     while (synth.samplesRendered() < firstSample(e.start - 1)) {
       x.clear();
-      synth.renderUntil(
-          schedule, std::min(before, synth.samplesRendered() * 37'287 + 5 * kTicksPerSecond), x);
+      synth.renderUntil(schedule,
+                        std::min(before, synth.samplesRendered() * (kTicksPerSecond / 48'000 + 1) +
+                                             5 * kTicksPerSecond),
+                        x);
     }
     const std::int64_t base = synth.samplesRendered();
     x.clear();

@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <functional>
 
-#include "show/show_loop.h"
 #include "machine/program_exit.h"
 #include "show/music_player.h"
 #include "show/scene_order.h"
 #include "show/scenes.h"
+#include "show/show_loop.h"
 #include "show/songs.h"
+#include "show/startup.h"
 #include "support/scene_model.h"
 #include "support/show_test_disk.h"
 #include "support/test_machine.h"
@@ -134,15 +135,19 @@ std::vector<Tone> tonesOf(Machine& m) {
   return tones;
 }
 
-// The tones of the plays, through the player on a machine of its own; `firstEntries`
-// receives, per cycle, where its Mouse and Soldier song starts.
-std::vector<Tone> modelTones(int cycles, std::vector<std::size_t>& mouseSoldierStarts) {
+// The tones of the plays, through the player on a machine of its own; `mouseSoldierStarts`
+// receives, per cycle, where its Mouse and Soldier song starts, and `playStarts` (when given)
+// where each play's entries start.
+std::vector<Tone> modelTones(int cycles, std::vector<std::size_t>& mouseSoldierStarts,
+                             std::vector<std::size_t>* playStarts = nullptr) {
   testing::TestMachine t;
   MusicState music;
   for (int c = 0; c < cycles; ++c)
     for (const Play& p : playsOfOneCycle()) {
+      const std::size_t queued = t.machine->sound().schedule().size();
       if (p.song == Song::MouseSoldier && p.slots == std::vector<int>{1, 2})
-        mouseSoldierStarts.push_back(t.machine->sound().schedule().size());
+        mouseSoldierStarts.push_back(queued);
+      if (playStarts) playStarts->push_back(queued);
       std::string text;
       for (int slot : p.slots) text += SongTexts(p.song)[slot - 1];
       PlayMusic(*t.machine, music, p.slots.empty() ? "MFP8" : text);
@@ -181,6 +186,42 @@ TEST(ShowPass, TwoCyclesFromTheProgramDiskSoundAsTheScriptsPlayAndEndOnE) {
   EXPECT_EQ(mouse[1] - mouse[0], cycle);
   EXPECT_TRUE(std::equal(got.begin() + mouse[0], got.begin() + cycle, got.begin() + mouse[1]));
   EXPECT_FALSE(std::equal(got.begin(), got.begin() + mouse[0], got.begin() + cycle));
+}
+
+// A play that comes after the notes queued before it have run out leaves a silence inside the
+// song: its first entry starts later than the entry before it ends. Run on the program disk,
+// whose art sets what the drawing costs, over two cycles, since the first plays its first two
+// songs with normal articulation.
+TEST(ShowPass, EveryPlayOfTwoCyclesComesBeforeItsSongFallsSilent) {
+  testing::TempDir disk;
+  const auto built = std::filesystem::path(YULORA_BINARY).parent_path() / "disk";
+  for (const auto& f : std::filesystem::directory_iterator(built))
+    std::filesystem::copy_file(f.path(), disk / f.path().filename().string());
+  HeadlessBackend backend;
+  MachineSetup setup;
+  setup.disk = setup.driveA = disk.path();
+  setup.printer = disk / "PRINTER.PRN";
+  Machine machine(setup, backend);
+  machine.keyboard().setScript(parseKeyScript("1\r\r\r1\r\r\rE"));
+  ShowState s(machine);
+  StartUp(s);
+  ASSERT_EQ(runUntilExit([&] { RunShow(s, showSteps()); }), 0);
+
+  std::vector<std::size_t> mouse, starts;
+  const std::vector<Tone> want = modelTones(2, mouse, &starts);
+  const std::vector<SoundEntry>& got = machine.sound().schedule();
+  ASSERT_TRUE(tonesOf(machine) == want);
+  const std::vector<Play> plays = playsOfOneCycle();
+  for (std::size_t i = 1; i < starts.size(); ++i) {
+    const Play& p = plays[i % plays.size()];
+    const bool startsASong = plays[(i - 1) % plays.size()].slots.empty();
+    if (p.slots.empty() || startsASong) continue;
+    const SoundEntry& before = got[starts[i] - 1];
+    EXPECT_EQ(got[starts[i]].start, before.start + before.ticks)
+        << "cycle " << i / plays.size() + 1 << ", play " << i % plays.size() + 1 << " starts "
+        << (got[starts[i]].start - before.start - before.ticks)
+        << " ticks after its song fell silent";
+  }
 }
 
 TEST(ShowPass, AGreetingDiskPlaysOncePastTheTitleWithoutItsPictureOrMenu) {

@@ -19,12 +19,7 @@ struct Outcome {
 TEST(StartUp, MessageFileAndDriveADecideWhetherTheShowRepeats) {
   const Outcome cases[] = {
       {"complete, program disk", "\"A\",\"B\",\"C\"\r\n\x1a", true, true, true, {"A", "B", "C"}},
-      {"complete, greeting disk",
-       "\"A\",\"B\",\"C\"\r\n\x1a",
-       false,
-       true,
-       false,
-       {"A", "B", "C"}},
+      {"complete, greeting disk", "\"A\",\"B\",\"C\"\r\n\x1a", false, true, false, {"A", "B", "C"}},
       {"complete, no drive A", "\"A\",\"B\",\"C\"\r\n\x1a", false, false, false, {"A", "B", "C"}},
       {"two items", "\"MERRY\",\"XMAS\"\r\n\x1a", false, true, true, {"MERRY", "XMAS", ""}},
       {"two items, program disk",

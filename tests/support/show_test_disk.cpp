@@ -5,10 +5,10 @@
 #include <map>
 #include <stdexcept>
 
-#include "show/startup.h"
 #include "graphics/picture_file.h"
 #include "graphics/snowfall.h"
 #include "machine/keyboard.h"
+#include "show/startup.h"
 
 namespace yulora::testing {
 

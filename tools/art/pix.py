@@ -106,25 +106,29 @@ class Img:
             self.line(a[0], a[1], b[0], b[1], c, pen)
 
     def ellipse(self, cx, cy, rx, ry, c):
-        """Filled ellipse around (cx, cy); half-integer centres give even sizes."""
+        """Filled ellipse around (cx, cy); half-integer centres give even sizes. Pixels
+        are taken by their centres; on a centre that lies on a pixel the radii reach half
+        a pixel further, so that no lone pixel sticks out at the four extremes."""
+        ex, ey = rx + _grid(cx), ry + _grid(cy)
         for y in range(int(math.floor(cy - ry)), int(math.ceil(cy + ry)) + 1):
-            dy = (y - cy) / ry if ry else 0
-            if abs(dy) > 1:
+            dy = (y - cy) / ey if ey else 0
+            if abs(dy) > 1 or abs(y - cy) > ry + 1e-6:
                 continue
-            half = rx * math.sqrt(1 - dy * dy)
+            half = min(rx, ex * math.sqrt(1 - dy * dy))
             x0 = int(math.ceil(cx - half - 0.01))
             x1 = int(math.floor(cx + half + 0.01))
             self.rect(x0, y, x1, y, c)
 
     def ring(self, cx, cy, rx, ry, c, t=1):
         """Ellipse outline of thickness t (drawn as the difference of two fills)."""
+        gx, gy = _grid(cx), _grid(cy)
         for y in range(int(math.floor(cy - ry)), int(math.ceil(cy + ry)) + 1):
             for x in range(int(math.floor(cx - rx)), int(math.ceil(cx + rx)) + 1):
-                d_out = ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2
-                if d_out > 1.0 + 1e-6:
+                d_out = ((x - cx) / (rx + gx)) ** 2 + ((y - cy) / (ry + gy)) ** 2
+                if d_out > 1.0 + 1e-6 or abs(x - cx) > rx or abs(y - cy) > ry:
                     continue
-                irx, iry = rx - t, ry - t
-                if irx <= 0 or iry <= 0 or ((x - cx) / irx) ** 2 + ((y - cy) / iry) ** 2 > 1.0:
+                irx, iry = rx - t + gx, ry - t + gy
+                if rx - t <= 0 or ry - t <= 0 or ((x - cx) / irx) ** 2 + ((y - cy) / iry) ** 2 > 1.0:
                     self.set(x, y, c)
 
     def poly(self, pts, c):
@@ -231,6 +235,11 @@ class Img:
             _chunk(f, b"IHDR", struct.pack(">IIBBBBB", self.w * scale, self.h * scale, 8, 2, 0, 0, 0))
             _chunk(f, b"IDAT", zlib.compress(b"".join(rows), 6))
             _chunk(f, b"IEND", b"")
+
+
+def _grid(v):
+    """Half a pixel when v lies on a pixel's centre (a whole number), else nothing."""
+    return 0.5 if abs(v - round(v)) < 0.01 else 0.0
 
 
 def _chunk(f, kind, data):

@@ -87,7 +87,7 @@ def title():
         keycap(img, 10, y, key)
         for i, line in enumerate(lines):
             text(img, line, 44, y + 2 + i * 11, W if i == 0 else C)
-    text(img, "PRESS A KEY", 44, 168, R)
+    text(img, "PRESS A KEY", 44, 168, W, shadow=(R, 1, 1))
     # bells with a bow, upper right
     bx = 224
     img.line(bx - 16, 48, bx, 50, R, 2)
@@ -131,6 +131,10 @@ def little_star():
 
 def main():
     t = title()
+    # the greeting menus clear x 12-306, rows 11-186 only: the picture's last column and
+    # last two rows stay black, so nothing of it is left beside their text
+    t.rect(t.w - 1, 0, t.w - 1, t.h - 1, K)
+    t.rect(0, t.h - 2, t.w - 1, t.h - 1, K)
     save_set("X02C", [t, little_star()])
     s = framed_screen()
     s.draw(t, 3, 11)

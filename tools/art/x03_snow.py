@@ -190,78 +190,98 @@ KIND = {"left_low": "candle", "right_low": "wreath", "left_up": "candle",
 
 
 def window(img, x, y, kind, lit):
-    """A window in a 56 x 40 bay whose top-left is (x, y) in scene coordinates."""
+    """A window in a 56 x 40 bay whose top-left is (x, y) in scene coordinates.
+
+    Snow falls over the lit windows: a flake on the dark glass keeps the colour it
+    covers and writes it back once it moves on if the pixel is then white. So lighting a
+    window turns no pixel white that was not white before: the frames, bars, candles,
+    wreaths and stars are all there in the dark, and the light is the glass turning cyan
+    behind them."""
+    glass = C if lit else K
     if kind == "tree":
         cx, cy = x + 28, y + 19
         img.ellipse(cx - 0.5, cy, 15, 15, W)
         img.ellipse(cx - 0.5, cy, 13, 13, C)
-        img.ellipse(cx - 0.5, cy, 11, 11, W if lit else K)
-        if lit:
-            things.pine(img, cx, cy + 10, 18, 14, snow=None, outline=None)
-            star(img, cx, cy - 9, 3, R)
-            for px, py in ((cx - 3, cy + 1), (cx + 2, cy + 4), (cx - 1, cy + 6), (cx + 1, cy - 2)):
-                img.set(px, py, R)
-        img.rect(cx - 12, cy, cx + 11, cy, C)
-        img.rect(cx, cy - 12, cx, cy + 12, C)
+        img.ellipse(cx - 0.5, cy, 11, 11, glass)
+        things.pine(img, cx, cy + 10, 18, 14, body=R if lit else C, snow=None, outline=K)
+        star(img, cx, cy - 9, 3, W)
+        for px, py in ((cx - 3, cy + 1), (cx + 2, cy + 4), (cx - 1, cy + 6), (cx + 1, cy - 2)):
+            img.set(px, py, W)
         return
     x0, y0, x1, y1 = x + 13, y + 4, x + 42, y + 32
     img.rect(x0 - 2, y0 - 2, x1 + 2, y1 + 1, W)           # frame
-    img.rect(x0, y0, x1, y1, W if lit else K)
+    img.rect(x0, y0, x1, y1, glass)
+    mx = (x0 + x1) // 2
     if lit:
-        # curtains
+        # curtains drawn back
         img.poly([(x0, y0), (x0 + 6, y0), (x0 + 2, y1), (x0, y1)], R)
         img.poly([(x1, y0), (x1 - 6, y0), (x1 - 2, y1), (x1, y1)], R)
-        mx = (x0 + x1) // 2
-        if kind == "candle":
-            img.rect(mx - 2, y1 - 12, mx + 2, y1 - 1, R)
-            img.rect(mx - 1, y1 - 12, mx - 1, y1 - 2, W)
-            img.poly([(mx, y1 - 22), (mx + 3, y1 - 16), (mx, y1 - 13), (mx - 3, y1 - 16)], R)
-            img.rect(mx, y1 - 17, mx, y1 - 14, K)
-            img.rect(mx - 5, y1, mx + 5, y1, C)
-        else:  # wreath
-            cy = y0 + 13
-            img.ring(mx + 0.5, cy, 8, 8, C, 4)
-            for a in range(0, 360, 45):
-                img.set(int(mx + 0.5 + 6 * math.cos(math.radians(a))),
-                        int(cy + 6 * math.sin(math.radians(a))), R)
-            img.poly([(mx - 4, cy + 6), (mx + 5, cy + 6), (mx + 1, cy + 9)], R)
-            img.rect(mx - 1, cy + 8, mx + 2, cy + 12, R)
-    # muntins
-    img.rect(x0, (y0 + y1) // 2, x1, (y0 + y1) // 2, C)
-    img.rect((x0 + x1) // 2, y0, (x0 + x1) // 2, y1, C)
+    if kind == "candle":
+        img.rect(mx - 2, y1 - 12, mx + 2, y1 - 1, W)
+        img.vline(mx + 2, y1 - 12, y1 - 1, C)
+        img.vline(mx, y1 - 14, y1 - 13, K)
+        if lit:
+            img.poly([(mx, y1 - 24), (mx + 4, y1 - 17), (mx, y1 - 13), (mx - 4, y1 - 17)], K)
+            img.poly([(mx, y1 - 22), (mx + 3, y1 - 17), (mx, y1 - 14), (mx - 3, y1 - 17)], R)
+        img.rect(mx - 5, y1, mx + 5, y1, R)
+    else:  # wreath
+        cy = y0 + 13
+        img.ring(mx + 0.5, cy, 9, 9, K, 6)
+        img.ring(mx + 0.5, cy, 8, 8, R if lit else C, 4)
+        for a in range(0, 360, 45):
+            img.set(int(mx + 0.5 + 6 * math.cos(math.radians(a))),
+                    int(cy + 6 * math.sin(math.radians(a))), W)
+        img.poly([(mx - 4, cy + 6), (mx + 5, cy + 6), (mx + 1, cy + 9)], W)
+        img.rect(mx - 1, cy + 8, mx + 2, cy + 12, W)
+    # window bars, white so that they stand over the lit glass
+    img.rect(x0, (y0 + y1) // 2, x1, (y0 + y1) // 2, W)
+    img.rect((x0 + x1) // 2, y0, (x0 + x1) // 2, y1, W)
+    if kind == "candle":
+        img.rect(mx - 2, (y0 + y1) // 2, mx + 2, (y0 + y1) // 2, W)
     img.box(x0 - 1, y0 - 1, x1 + 1, y1 + 1, C)
     # snow on the sill
     img.rect(x0 - 4, y1 + 2, x1 + 4, y1 + 3, W)
     img.hline(x0 - 3, x1 + 3, y1 + 4, C)
 
 
+REINDEER = [
+    # stretched out, flying
+    ["...............c..c.",
+     "................cc..",
+     "...............ww...",
+     "...............wkwwr",
+     "..............wwww..",
+     "..wwwwwwwwwwwwwww...",
+     ".wwwwwwwwwwwwwww....",
+     "w.wwwwwwwwwwwww.....",
+     "..ww.........ww.....",
+     ".w............ww....",
+     "w...............w...",
+     "...................."],
+    # gathered, a stride later: body up a row, legs tucked
+    ["..............c..c..",
+     "...............cc...",
+     "..............ww....",
+     "..............wkwwr.",
+     ".............wwww...",
+     "..wwwwwwwwwwwwww....",
+     ".wwwwwwwwwwwwww.....",
+     "w.wwwwwwwwwwwww.....",
+     "...ww......w.ww.....",
+     "....w......w..w.....",
+     "...w........w.......",
+     "...................."],
+]
+
+
 def sleigh(img, x, y, stride):
-    """Santa's sleigh and two reindeer flying right; stride 1 or 2 moves the legs."""
-    # reindeer
-    for i, rx in enumerate((x + 42, x + 58)):
-        ry = y + 6 + (1 if (i + stride) % 2 else 0)
-        img.rect(rx, ry, rx + 9, ry + 4, W)            # body
-        img.rect(rx + 9, ry - 3, rx + 10, ry + 1, W)     # neck
-        img.rect(rx + 10, ry - 4, rx + 13, ry - 2, W)    # head
-        img.set(rx + 14, ry - 3, R)                      # nose
-        img.line(rx + 10, ry - 5, rx + 8, ry - 8, C)     # antlers
-        img.line(rx + 11, ry - 5, rx + 13, ry - 8, C)
-        img.set(rx + 7, ry - 7, C)
-        img.set(rx + 14, ry - 7, C)
-        if stride == 1:
-            img.line(rx + 1, ry + 5, rx - 2, ry + 8, W)
-            img.line(rx + 3, ry + 5, rx, ry + 9, W)
-            img.line(rx + 8, ry + 5, rx + 11, ry + 8, W)
-            img.line(rx + 9, ry + 5, rx + 12, ry + 9, W)
-        else:
-            img.line(rx + 1, ry + 5, rx + 2, ry + 9, W)
-            img.line(rx + 3, ry + 5, rx + 5, ry + 8, W)
-            img.line(rx + 7, ry + 5, rx + 6, ry + 9, W)
-            img.line(rx + 9, ry + 5, rx + 8, ry + 8, W)
-        img.set(rx - 1, ry, W)
-    # reins
-    by = y + 8 + (stride - 1)
-    img.line(x + 22, y + 9, x + 44, by, C)
+    """Santa's sleigh and two reindeer flying right; stride 1 or 2 moves the team."""
+    for i, rx in enumerate((x + 34, x + 54)):
+        pose = (i + stride) % 2
+        img.art(REINDEER[pose], rx, y - 4 + (1 if pose else 0))
+    # the traces: sleigh to the first reindeer, and on to the second
+    img.line(x + 22, y + 9, x + 34, y + 4 + (stride - 1), C)
+    img.line(x + 49, y + 3 - (stride - 1), x + 55, y + 3 - (stride - 1) + (1 if stride == 1 else 0), C)
     # sleigh
     img.poly([(x + 2, y + 6), (x + 26, y + 8), (x + 24, y + 15), (x + 6, y + 15)], R)
     img.rect(x + 2, y + 4, x + 6, y + 8, R)
@@ -291,22 +311,24 @@ def scene_b(stride=1, lit=()):
     img.rect(0, ground, 295, 175, W)
     # roof
     x0, y0, x1, y1 = WALL
-    roof = [(x0 - 10, y0), (x0 + 28, 24), (x1 - 28, 24), (x1 + 10, y0)]
-    img.poly([(x0 - 12, y0 + 1), (x0 + 27, 22), (x1 - 27, 22), (x1 + 12, y0 + 1)], K)
+    # the ridge stays below the sleigh's flight, so the team stands out against the sky
+    top = RIDGE
+    roof = [(x0 - 10, y0), (x0 + 28, top), (x1 - 28, top), (x1 + 10, y0)]
+    img.poly([(x0 - 12, y0 + 1), (x0 + 27, top - 2), (x1 - 27, top - 2), (x1 + 12, y0 + 1)], K)
     # chimney
-    img.rect(206, 8, 222, 30, K)
-    img.rect(207, 11, 221, 30, R)
-    for yy in range(14, 30, 4):
+    img.rect(206, top - 14, 222, top + 8, K)
+    img.rect(207, top - 11, 221, top + 8, R)
+    for yy in range(top - 8, top + 8, 4):
         img.hline(207, 221, yy, K)
-    img.rect(205, 8, 223, 11, W)
+    img.rect(205, top - 14, 223, top - 11, W)
     img.poly(roof, W)
-    for k in range(1, 6):
-        yy = 24 + k * (y0 - 24) / 6
-        t = (yy - 24) / (y0 - 24)
+    for k in range(1, 5):
+        yy = top + k * (y0 - top) / 5
+        t = (yy - top) / (y0 - top)
         img.hline(int(x0 + 28 - 38 * t) + 2, int(x1 - 28 + 38 * t) - 2, int(yy), C)
-    img.line(x0 - 10, y0, x0 + 28, 24, C)
-    img.line(x1 - 28, 24, x1 + 10, y0, C)
-    img.hline(x0 + 28, x1 - 28, 24, C)
+    img.line(x0 - 10, y0, x0 + 28, top, C)
+    img.line(x1 - 28, top, x1 + 10, y0, C)
+    img.hline(x0 + 28, x1 - 28, top, C)
     # icicles along the eaves
     for xx in range(x0 - 8, x1 + 9, 6):
         img.vline(xx, y0 + 1, y0 + 2 + (xx // 6) % 3, C)
@@ -357,6 +379,7 @@ def scene_b(stride=1, lit=()):
     return img
 
 
+RIDGE = 35                           # the roof's top row, scene B coordinates
 SLEIGH = (54, 16)                    # scene B coordinates
 SPR5 = (15 * 4 - BX, 24 - BY, 80, 22)  # sprite 5's rectangle in scene B
 
@@ -366,17 +389,20 @@ def heading():
     screen (x 160), which is 32 pixels into this sprite, so the star and word stand
     centred there; the rest of the sprite is sky."""
     img = Img(144, 56, K)
-    cx, cy = 32, 20
-    # long and short rays
+    cx, cy = 32, 17
+    # long and short rays; the one pointing down stays clear of the word
     for a in range(0, 360, 45):
-        r = 19 if a % 90 == 0 else 12
+        r = 17 if a in (0, 90, 270) else 9 if a == 180 else 11
         x1 = cx + r * math.cos(math.radians(a - 90))
         y1 = cy + r * math.sin(math.radians(a - 90))
         img.line(cx, cy, x1, y1, C)
-    star(img, cx, cy + 0.5, 13, R, inner=0.45)
-    star(img, cx, cy + 0.5, 10, W, inner=0.45)
+    star(img, cx, cy + 0.5, 12, R, inner=0.45)
+    star(img, cx, cy + 0.5, 9, W, inner=0.45)
     img.rect(cx - 1, cy - 1, cx + 1, cy + 1, W)
-    text(img, "JOY", cx - 16, 40, W, scale=2, gap=1, shadow=(R, 1, 1))
+    # the word in the bold pen letters, a red shadow under white
+    ux, uy, pen, gap = 3, 2.4, 3, 3
+    w = strokefont.word_width("JOY", ux, uy, pen, gap)
+    strokefont.word(img, "JOY", cx - w // 2, 35, ux, uy, pen, W, gap, shadow=(R, 1, 1))
     things.sparkle(img, 8, 8, W, 2)
     things.sparkle(img, 57, 10, W, 2)
     things.sparkle(img, 6, 44, C, 1)
@@ -417,6 +443,10 @@ def main():
         col, row = BAYS[name]
         return lit.crop(col * 4 - BX, row - BY, 56, 40)
     s7, s8, s9 = bay("left_low"), bay("right_low"), bay("mid_up")
+    for name, (col, row) in BAYS.items():
+        dark = b.crop(col * 4 - BX, row - BY, 56, 40)
+        assert all(v != W or d == W for v, d in zip(bay(name).px, dark.px)), \
+            f"lit window {name} whitens a pixel a flake may sit on"
     assert bay("left_up").px == s7.px and bay("right_up").px == s8.px
     sprites = [a1, s2, s3, b, s5, heading(), s7, s8, s9]
     save_set("X03C", sprites)

@@ -51,12 +51,10 @@ GC = (160, 122, 196, FLOOR - 1)
 
 def tree(img, phase):
     cx = 96
-    # pot
-    img.poly([(cx - 14, 124), (cx + 14, 124), (cx + 11, 142), (cx - 11, 142)], K)
-    img.poly([(cx - 12, 125), (cx + 12, 125), (cx + 10, 141), (cx - 10, 141)], R)
-    img.rect(cx - 14, 124, cx + 14, 127, K)
-    img.rect(cx - 13, 125, cx + 13, 126, W)
-    img.rect(cx - 3, 118, cx + 3, 123, K)
+    # a slim red-brown trunk going down behind the gifts: nothing dark stands above the
+    # red gift in front to read as a hat
+    img.rect(cx - 2, 117, cx + 2, 142, K)
+    img.rect(cx - 1, 117, cx + 1, 142, R)
     # tiers
     tiers = [(10, 40, 16), (26, 64, 28), (44, 90, 40), (64, 116, 52)]
     for top, bot, half in tiers:
@@ -136,9 +134,13 @@ def gift_box(img, box, body, ribbon, lid_state):
         img.rect(mx + 5, y0 + 2, mx + 7, y0 + 3, W)
     else:
         img.rect(x0, y0 + 4, x1, y0 + 6, K)           # open top
-        # the lid leans against the box's left side
-        img.poly([(x0 - 6, y1 + 1), (x0 - 2, y0 + 6), (x0 + 1, y0 + 7), (x0 - 3, y1 + 1)], K)
-        img.poly([(x0 - 5, y1), (x0 - 2, y0 + 8), (x0, y0 + 8), (x0 - 3, y1)], body)
+        # the lid stands on its edge against the box's left side, its ribbon across it
+        pts = [(x0 - 6, y1), (x0 - 1, y0 + 6), (x0 + 2, y0 + 6), (x0 - 2, y1)]
+        img.poly([(x - 1 if i in (0, 1) else x + 1, y - 1 if i in (1, 2) else y + 1)
+                  for i, (x, y) in enumerate(pts)], K)
+        img.poly(pts, body)
+        my = (y0 + 6 + y1) // 2
+        img.line(x0 - 4, my + 1, x0 + 1, my - 1, ribbon, 2)
 
 
 def teddy(img, cx, top):
@@ -209,9 +211,14 @@ def kitten(img, cx, top, wave):
     img.ellipse(cx - 10, top + 22, 4, 3, K)
     img.ellipse(cx - 10, top + 22, 3, 2, W)
     if wave:
-        img.ellipse(cx + 17, top + 6, 3.5, 4.5, K)
-        img.ellipse(cx + 17, top + 6, 2.5, 3.5, W)
-        img.line(cx + 13, top + 18, cx + 16, top + 10, K, 2)
+        # a furry arm raised from the shoulder, the paw open with its pads showing
+        img.poly([(cx + 8, top + 20), (cx + 13, top + 7), (cx + 19, top + 8), (cx + 14, top + 21)], K)
+        img.poly([(cx + 9, top + 19), (cx + 14, top + 8), (cx + 18, top + 9), (cx + 13, top + 20)], W)
+        img.ellipse(cx + 16, top + 5, 4.5, 4, K)
+        img.ellipse(cx + 16, top + 5, 3.5, 3, W)
+        img.rect(cx + 15, top + 5, cx + 17, top + 6, R)
+        for tx in (cx + 13, cx + 16, cx + 19):
+            img.set(tx, top + 2, R)
     else:
         img.ellipse(cx + 10, top + 22, 4, 3, K)
         img.ellipse(cx + 10, top + 22, 3, 2, W)

@@ -2,21 +2,22 @@
 """X06C: Mouse and Soldier, a play on a toy stage.
 
  1  the stage: valance, drapes tied up, a dark stage and the boards    74 x 176 at (3, 12)
- 2  the mouse with its candy cane                                      25 x 106 at (18, 75)
+ 2  the mouse with its candy cane                                      27 x 106 at (18, 75)
  3  the mouse twitches its ears and whiskers (a patch inside 2)        at (30, 115)
  4  the mouse hears something: ears up, "!"                            at (28, 110)
  5  the mouse looks round                                              at (28, 110)
  6  the mouse has fled: only a puff of dust                           at (28, 110)
- 7  the soldier, feet together; 4 black bytes of margin on the left    17 x 106
- 8  his arm swung forward (patch, drawn one byte right of 7, row 110)
- 9  the soldier in mid-stride, same size as 7
+ 7  the nutcracker soldier, feet together; 7 black bytes on the left  20 x 106
+ 8  his stride, near leg forward (patch, drawn one byte right of 7, row 110)
+ 9  his other stride, near leg back, same size as 7
 10  the second setting: a toy fort, right part of the stage             32 x 89 at (45, 99)
 11  the mouse comes back with a present                                at (27, 75)
-12  "THE END" on a ribbon                                              at (42, 83)
+12  "BRAVO!" on a ribbon                                               at (42, 83)
 
 The band the soldier marches through (rows 75-180) is black everywhere, so his black
-margins leave the stage as it was. Everything is drawn on one screen-sized canvas and
-cut out at the sprites' own places."""
+margins leave the stage as it was. He walks 16 pixels a step: the cane and the puff each
+lie inside one such step, so they go whole. Everything is drawn on one screen-sized canvas
+and cut out at the sprites' own places."""
 
 import math
 import os
@@ -32,6 +33,14 @@ FLOOR = 181  # first row of the boards
 
 
 def stage(img):
+    # the painted backcloth under the valance: snowy hills and a few stars, kept above
+    # row 70, where the soldier marches and the scene clears its boxes over plain black
+    for x in range(12, 308):
+        crest = int(62 + 3 * math.sin(x / 19.0) + 2 * math.sin(x / 7.0))
+        img.rect(x, crest, x, 69, C)
+        img.set(x, crest, W)
+        if (x * 7) % 23 == 0:
+            img.set(x, 54 + (x * 5) % 5, W)
     # valance
     img.rect(12, 12, 307, 40, R)
     for x in range(12, 308, 24):
@@ -69,7 +78,9 @@ def stage(img):
     things.sparkle(img, 173, 24, R, 2)
     # boards and footlights
     img.rect(12, FLOOR, 307, 187, C)
-    img.hline(12, 307, FLOOR, W)
+    # the boards' top row stays dark: the next scene's first moves clear boxes down to it
+    img.hline(12, 307, FLOOR, K)
+    img.hline(12, 307, FLOOR + 1, W)
     for y in (FLOOR + 3,):
         img.hline(12, 307, y, K)
     for i, x in enumerate(range(12, 308, 20)):
@@ -81,22 +92,26 @@ def stage(img):
 
 
 def candy_cane(img, x, top, bottom):
-    img.rect(x - 3, top + 6, x + 3, bottom, W)
-    img.ring(x + 7, top + 7, 10, 8, W, 6)
-    img.rect(x + 4, top + 7, x + 18, top + 16, K)
+    """A candy cane 16 pixels wide from x: the stick at x .. x + 4, the hook curling right."""
+    img.rect(x, top + 7, x + 4, bottom, W)
+    img.ring(x + 8, top + 7.5, 7.5, 7.5, W, 4.5)
+    img.rect(x + 5, top + 8, x + 15, top + 15, K)
     for y in range(top, bottom + 1):
-        for xx in range(x - 3, x + 18):
+        for xx in range(x, x + 16):
             if img.get(xx, y) == W and ((xx + y) // 3) % 3 == 0:
                 img.set(xx, y, R)
-    img.vline(x + 2, top + 8, bottom, C)
+    img.vline(x + 3, top + 9, bottom, C)
 
 
-def mouse(img, cx, floor, state, facing=1):
+def mouse(img, cx, floor, state, facing=1, whisker=22):
     """A sitting mouse about 60 rows tall; state: sit, twitch, alert, look, carry."""
     f = facing
     # tail
     tail = [(cx - 14 * f, floor - 4), (cx - 20 * f, floor - 2), (cx - 24 * f, floor - 10),
             (cx - 21 * f, floor - 17)]
+    if state == "carry":   # curled up over the back
+        tail = [(cx - 10 * f, floor - 6), (cx - 16 * f, floor - 12), (cx - 17 * f, floor - 22),
+                (cx - 13 * f, floor - 26)]
     img.polyline(tail, R, 2)
     # body
     img.ellipse(cx, floor - 17, 16, 17, K)
@@ -140,9 +155,9 @@ def mouse(img, cx, floor, state, facing=1):
     # whiskers
     wy = hy + 3
     spread = 2 if state == "twitch" else 0
-    img.line(hx + 14 * f2, wy, hx + 22 * f2, wy - 3 - spread, C)
-    img.line(hx + 14 * f2, wy + 1, hx + 22 * f2, wy + 3 + spread, C)
-    img.line(hx + 12 * f2, wy + 1, hx + 22 * f2, wy + 6 + spread, C)
+    img.line(hx + 14 * f2, wy, hx + whisker * f2, wy - 3 - spread, C)
+    img.line(hx + 14 * f2, wy + 1, hx + whisker * f2, wy + 3 + spread, C)
+    img.line(hx + 12 * f2, wy + 1, hx + whisker * f2, wy + 6 + spread, C)
     # arms
     if state == "carry":
         img.ellipse(hx + 6 * f, hy + 20, 4, 3, W)
@@ -154,81 +169,88 @@ def mouse(img, cx, floor, state, facing=1):
         img.rect(hx + 19, hy - 15, hx + 22, hy - 13, W)
 
 
-def soldier(img, x, top, stride, arm_forward=False):
-    """The toy soldier facing right; x is the left edge of his 40-pixel-wide figure."""
+HEAD = [  # the nutcracker soldier's head, facing right: plume, shako, face, collar
+    ".........ww.........",
+    "........wwww........",
+    ".........ww.........",
+    "....wwwwwwwwwwww....",
+    "....wwwwwwwwwwww....",
+    "....rrrrrrrrrrrr....",
+    "....rrrrrccrrrrr....",
+    "....rrrrcwwcrrrr....",
+    "....rrrrcwwcrrrr....",
+    "....rrrrrccrrrrr....",
+    "....rrrrrrrrrrrr....",
+    "....wwwwwwwwwwww....",
+    "....cccccccccccccccc",
+    "...cwwwwwwwwwwwww...",
+    "...cwwwwwwkkkwwwww..",
+    "...ccwwwwwwwwwwwwww.",
+    "...ccwwwwwwwkkwwwww.",
+    "...ccwwwwwwwkwwwwwww",
+    "...ccwwwwwrrwwwwwwww",
+    "....cwwwwwrrwwwkkkw.",
+    "....cwwwwwwwwwkkwkk.",
+    ".....cwwwwwwwwwrrw..",
+    ".....ccwwwwwwwwww...",
+    "......cccccccccc....",
+    ".....wwwwwwwwwwww...",
+]
+
+
+def soldier(img, x, top, pose):
+    """The toy soldier facing right, x the left edge of his 40-pixel figure, top the
+    sprite's first row; pose "a" feet together, "b" near leg forward, "c" near leg back.
+    Only the legs and the far arm change between poses, below row top + 48."""
     cx = x + 20
-    # legs
-    hip = top + 70
-    if stride:
-        img.poly([(cx - 7, hip), (cx, hip), (cx + 12, top + 94), (cx + 5, top + 96)], C)
-        img.poly([(cx - 2, hip), (cx + 5, hip), (cx - 8, top + 96), (cx - 15, top + 94)], C)
-        img.line(cx + 2, hip + 2, cx + 9, top + 93, R)
-        img.line(cx - 1, hip + 2, cx - 11, top + 93, R)
-        for bx in (cx + 8, cx - 12):
-            img.rect(bx - 4, top + 94, bx + 6, top + 101, W)
-            img.rect(bx - 4, top + 102, bx + 9, top + 105, C)
-            img.hline(bx - 2, bx, top + 103, W)
-    else:
-        img.rect(cx - 8, hip, cx + 7, top + 94, C)
-        img.vline(cx - 1, hip + 2, top + 94, K)
-        img.vline(cx - 5, hip + 2, top + 93, R)
-        img.vline(cx + 4, hip + 2, top + 93, R)
-        img.rect(cx - 9, top + 94, cx + 11, top + 101, W)   # white spats over shiny shoes
-        img.rect(cx - 9, top + 102, cx + 12, top + 105, C)
-        img.vline(cx, top + 94, top + 105, K)
-        img.hline(cx - 7, cx - 5, top + 103, W)
-        img.hline(cx + 3, cx + 5, top + 103, W)
-    # coat
-    img.rect(cx - 11, top + 38, cx + 10, hip + 2, R)
-    img.rect(cx - 12, hip - 4, cx + 11, hip + 2, R)
-    img.line(cx - 10, top + 40, cx + 9, hip - 6, W, 2)
-    img.line(cx + 9, top + 40, cx - 10, hip - 6, W, 2)
-    img.rect(cx - 12, hip - 8, cx + 11, hip - 6, W)
-    img.rect(cx - 2, hip - 8, cx + 1, hip - 6, K)
-    for by in range(top + 44, hip - 8, 6):
-        img.set(cx + 6, by, W)
-    # epaulettes
-    img.rect(cx - 14, top + 38, cx - 8, top + 41, W)
-    img.rect(cx + 7, top + 38, cx + 13, top + 41, W)
-    # arm
-    if arm_forward:
-        img.line(cx + 9, top + 42, cx + 17, top + 58, R, 5)
-        img.ellipse(cx + 18, top + 60, 3, 3, W)
-    else:
-        img.line(cx - 9, top + 42, cx - 15, top + 58, R, 5)
-        img.ellipse(cx - 16, top + 60, 3, 3, W)
-    img.rect(cx - 1, top + 42, cx + 3, top + 60, R) if not arm_forward else None
-    # face: a nutcracker's, with a bright eye, a red cheek and a curled moustache
-    img.art(["....ccccccccccccc..",
-             "..wwwwwwwwwwwwww...",
-             ".wwwwwwwwwwwwwwww..",
-             ".wcwwwwwwwwkkwwww..",
-             "wwcwwwwwwwwkkwwwww.",
-             "wwwcwwwwwwwwwwwwwww",
-             "wwwcwwwwrrwwkwwwwwk",
-             ".wwwcwwwrrwwwkkkkk.",
-             "..wwcwwwwwwwwwwwww.",
-             "..wwwcwwwwwwwrrwww.",
-             "...wwcwwwwwwwwwww..",
-             "....wwcwwwwwwwww..."], cx - 8, top + 27)
-    # a shako, short enough that his head stays below row 16 of the sprite: the next
-    # scene's figures cover the screen from there down where he ends up
-    img.rect(cx - 8, top + 17, cx + 8, top + 26, C)
-    img.rect(cx - 7, top + 18, cx + 7, top + 26, K)
-    img.hline(cx - 7, cx + 7, top + 24, R)
-    img.hline(cx - 7, cx + 7, top + 25, R)
-    img.poly([(cx + 3, top + 19), (cx + 5, top + 21), (cx + 3, top + 23), (cx + 1, top + 21)], W)
-    img.ellipse(cx - 1, top + 17, 2.5, 1.5, W)        # pompom
-    img.set(cx - 1, top + 17, R)
-    # rifle on the shoulder, bayonet up
-    img.line(cx + 12, top + 21, cx + 12, top + 66, W, 2)
-    img.vline(cx + 12, top + 16, top + 20, C)
-    img.rect(cx + 11, top + 60, cx + 14, top + 68, C)
+    hip = top + 72
+    near, far, lift_n, lift_f = {"a": (2, -3, 0, 0), "b": (10, -10, 0, 2),
+                                 "c": (-10, 10, 2, 0)}[pose]
+
+    def leg(footdx, lift, stripe):
+        fx, fy = cx + footdx, top + 94 - lift
+        img.poly([(cx - 5, hip - 1), (cx + 5, hip - 1), (fx + 5, fy + 1), (fx - 5, fy + 1)], K)
+        img.poly([(cx - 4, hip), (cx + 4, hip), (fx + 4, fy), (fx - 4, fy)], C)
+        img.line(cx, hip + 2, fx, fy - 1, stripe)
+        img.rect(fx - 4, fy, fx + 4, fy + 6, W)                 # spats
+        img.rect(fx - 4, fy + 7, fx + 7, fy + 10, R)            # shoes
+        img.hline(fx - 4, fx + 7, fy + 10, K)
+        img.set(fx + 6, fy + 7, K)
+
+    leg(far, lift_f, K)
+    leg(near, lift_n, R)
+    # far arm: hangs in "a", swings back in "b", forward in "c"
+    hand = {"a": (cx - 12, top + 64), "b": (cx - 18, top + 61), "c": (cx - 7, top + 65)}[pose]
+    img.line(cx - 9, top + 52, hand[0], hand[1] - 3, R, 4)
+    img.ellipse(hand[0], hand[1], 2.5, 2.5, W)
+    # coat, belts crossed over the chest, buttons, the belt at the waist
+    img.rect(cx - 10, top + 49, cx + 9, hip + 1, R)
+    img.poly([(cx - 11, hip - 6), (cx + 10, hip - 6), (cx + 12, hip + 2), (cx - 13, hip + 2)], R)
+    img.line(cx - 9, top + 50, cx + 8, hip - 9, W, 2)
+    img.line(cx + 8, top + 50, cx - 9, hip - 9, W, 2)
+    img.rect(cx - 11, hip - 8, cx + 10, hip - 6, W)
+    img.rect(cx - 2, hip - 8, cx + 1, hip - 6, C)
+    for by in range(top + 52, hip - 10, 5):
+        img.set(cx + 7, by, W)
+    img.rect(cx - 12, top + 49, cx - 6, top + 51, W)          # epaulettes
+    img.rect(cx + 6, top + 49, cx + 12, top + 51, W)
+    # the near arm holds the rifle on his shoulder; it does not move
+    img.line(cx + 10, top + 52, cx + 11, top + 62, R, 4)
+    img.line(cx + 11, top + 62, cx + 14, top + 56, R, 3)
+    img.rect(cx + 15, top + 28, cx + 16, top + 66, W)          # rifle and bayonet
+    img.vline(cx + 15, top + 24, top + 27, C)
+    img.rect(cx + 14, top + 60, cx + 17, top + 70, C)
+    img.ellipse(cx + 14, top + 57, 2.5, 2.5, W)
+    img.art(HEAD, cx - 10, top + 24)
 
 
-def soldier_sprite(stride, arm_forward=False):
-    img = Img(68, 106, K)
-    soldier(img, 16, 0, stride, arm_forward)
+def soldier_sprite(pose):
+    """80 x 106: the figure in x 28-67 and rows 24-104, 28 black pixels on the left, the
+    margin his 4-byte steps leave behind him. Sprite 9 is drawn 8 bytes on from the
+    first 7 of a walk and 7 again at the same place after it: its figure stands 8 pixels
+    further back, so that he moves 16, 8, 8 pixels and not 16, 16, 0."""
+    img = Img(80, 106, K)
+    soldier(img, 20 if pose == "c" else 28, 0, pose)
     return img
 
 
@@ -270,7 +292,7 @@ def fort(img):
     img.hline(x0 - 8, x1 + 8, top - 19, W)
 
 
-def the_end(img):
+def bravo(img):
     x0, y0 = 168, 83
     w = 96
     img.poly([(x0 + 2, y0 + 3), (x0 + 14, y0 + 3), (x0 + 14, y0 + 14), (x0 + 2, y0 + 14), (x0 + 7, y0 + 8.5)], R)
@@ -278,22 +300,27 @@ def the_end(img):
               (x0 + w - 8, y0 + 8.5)], R)
     img.rect(x0 + 12, y0 + 1, x0 + w - 13, y0 + 12, W)
     img.box(x0 + 12, y0 + 1, x0 + w - 13, y0 + 12, R)
-    text(img, "THE END", x0 + 48 - 20, y0 + 3, K)
+    text(img, "BRAVO!", x0 + 48 - 17, y0 + 3, K)
 
 
-def screen_state(mouse_state="sit", soldier_at=None, fort_on=False, mouse_back=False, end=False):
+CANE_X = 108     # the cane lies in x 108-123: the soldier's third draw covers it whole
+MOUSE_X = 146    # the sitting mouse's middle
+PUFF_X = 141     # the puff lies in x 141-155: his fifth draw covers it whole
+
+
+def screen_state(mouse_state="sit", fort_on=False):
     img = Img(320, 200, K)
     stage(img)
     if mouse_state is not None:
-        candy_cane(img, 90, 118, FLOOR - 1)
+        candy_cane(img, CANE_X, 118, FLOOR - 1)
         if mouse_state == "gone":
-            for k in range(4):
-                img.ellipse(140 + k * 5, FLOOR - 4 - (k % 2) * 3, 4, 3, C)
-                img.ellipse(140 + k * 5, FLOOR - 5 - (k % 2) * 3, 3, 2, W)
-            for y in (FLOOR - 20, FLOOR - 14, FLOOR - 8):
-                img.hline(130, 144, y, C)
+            for k in range(3):
+                img.ellipse(PUFF_X + 3 + k * 4, FLOOR - 4 - (k % 2) * 3, 3, 2.5, C)
+                img.ellipse(PUFF_X + 3 + k * 4, FLOOR - 5 - (k % 2) * 3, 2, 1.5, W)
+            for y, x0 in ((FLOOR - 18, 144), (FLOOR - 13, 142), (FLOOR - 8, 146)):
+                img.hline(x0, 155, y, C)
         else:
-            mouse(img, 138, FLOOR - 1, mouse_state)
+            mouse(img, MOUSE_X, FLOOR - 1, mouse_state)
     if fort_on:
         fort(img)
     return img
@@ -303,76 +330,52 @@ def main():
     sit = screen_state("sit")
     twitch = screen_state("twitch")
     states = [screen_state(s) for s in ("alert", "look", "gone")]
-    R2 = (72, 75, 100, 106)
-    R3 = (120, 115, 48, 36)
-    R46 = (112, 110, 56, 71)
+    R2 = (72, 75, 108, 106)
+    R3 = (120, 115, 56, 36)
+    R46 = (112, 110, 64, 71)
     assert_inside(diff_box(sit, twitch), R3, "mouse twitch")
-    for s in states:
-        assert_inside(diff_box(sit, s), R46, "mouse frames")
+    for st in states:
+        assert_inside(diff_box(sit, st), R46, "mouse frames")
     sprites = [sit.crop(12, 12, 296, 176), sit.crop(*R2), twitch.crop(*R3)]
-    sprites += [s.crop(*R46) for s in states]
-    s7, s9 = soldier_sprite(False), soldier_sprite(True)
-    arm = soldier_sprite(False, arm_forward=True)
-    assert_inside(diff_box(s7, arm), (4, 35, 60, 40), "arm swing")
-    s8 = arm.crop(4, 35, 52, 40)
+    sprites += [st.crop(*R46) for st in states]
+    s7, sb, s9 = soldier_sprite("a"), soldier_sprite("b"), soldier_sprite("c")
+    # sprite 8 turns 7 into the other stride where it is drawn (one byte right, row 110)
+    box = diff_box(s7, sb)
+    assert box[1] >= 35 and box[0] >= 4, f"stride patch reaches {box}"
+    pw = (box[2] - 4) // 4 * 4 + 4
+    ph = box[3] - 35 + 1
+    s8 = sb.crop(4, 35, pw, ph)
+    assert 4 + pw <= s7.w
     sprites += [s7, s8, s9]
     fortimg = screen_state(None, fort_on=True)
     sprites.append(fortimg.crop(180, 99, 128, 89))
     back = Img(320, 200, K)
     stage(back)
-    mouse(back, 136, FLOOR - 1, "carry", facing=-1)
+    mouse(back, 135, FLOOR - 1, "carry", facing=-1, whisker=20)
     things.gift(back, 114, FLOOR - 30, 130, FLOOR - 16, R, W)
     sprites.append(back.crop(108, 75, 56, 106))
+    # the next scene's walkers clear x 154-186 while the mouse still stands there
+    assert all(back.get(x, y) == K for x in range(154, 164) for y in range(96, 182) if y < FLOOR), \
+        "mouse clear of x 154"
     endimg = Img(320, 200, K)
-    the_end(endimg)
+    bravo(endimg)
     sprites.append(endimg.crop(168, 83, 96, 16))
-    # margins of the walker; where the last sprite 7 stands (4, 75) the next scene's
-    # figures cover only rows 91 and below from x 44, so his head keeps inside that
-    for spr in (s7, s9):
-        assert all(spr.get(x, y) == K for x in range(68) for y in range(16)), "top rows"
-        assert all(spr.get(x, y) == K for x in range(28) for y in range(22)), "top left"
-        assert all(spr.get(x, y) == K for x in range(16) for y in range(106)), "left margin"
-        assert all(spr.get(x, y) == K for x in range(56, 68) for y in range(106)), "right margin"
+    # the walker's margins: 28 pixels on the left (his 4-byte steps), nothing above row 24,
+    # and where sprite 7 last stands (4, 75) the figure lies in x 44-83, rows 99-179: the
+    # next scene's first sprite, at (11, 91), covers exactly that
+    for spr, margin in ((s7, 28), (s9, 20)):
+        assert all(spr.get(x, y) == K for x in range(80) for y in range(24)), "top rows"
+        assert all(spr.get(x, y) == K for x in range(margin) for y in range(106)), "left margin"
+        assert all(spr.get(x, y) == K for x in range(68, 80) for y in range(106)), "right margin"
     assert sprites[9].w == 128
     save_set("X06C", sprites)
 
     # previews: the curtain's end, a moment of the walk, the closing tableau
-    at = {1: (3, 12), 2: (18, 75), 3: (30, 115), 4: (28, 110), 5: (28, 110), 6: (28, 110),
-          7: (7, 75), 8: (8, 110), 9: (15, 75), 10: (45, 99), 11: (27, 75), 12: (42, 83)}
     s = framed_screen()
     s.draw(sprites[0], 3, 12)
     s.draw(sprites[1], 18, 75)
     s.draw(sprites[2], 30, 115)
     s.save("/tmp/x06_stage.png")
-    s.draw(sprites[3], 28, 110)
-    for w in (7, 15, 23):
-        s.draw(s7, w, 75)
-        s.draw(s8, w + 1, 110)
-        s.draw(s7, w + 4, 75)
-        s.draw(s9, w + 8, 75)
-    s.save("/tmp/x06_walk.png")
-    for w in (31, 39, 47, 55, 63):
-        s.draw(s7, w, 75)
-        s.draw(s8, w + 1, 110)
-        s.draw(s7, w + 4, 75)
-        s.draw(s9, w + 8, 75)
-    s.box(272, 70, 307, 180)
-    for j in range(3, 77):
-        s.box(4 * j, 12, 4 * j + 3, 75)
-        if j >= 45:
-            s.draw(sprites[9], 45, 99, width=j - 45 + 1)
-    for w in (-29, -21, -13, -5):
-        s.draw(s7, w, 75)
-        s.draw(s8, w + 1, 110)
-        s.draw(s7, w + 4, 75)
-        s.draw(s9, w + 8, 75)
-    s.draw(s7, 3, 75)
-    s.draw(s9, 7, 75)
-    s.draw(s7, 4, 75)
-    s.draw(sprites[10], 27, 75)
-    s.draw(s7, 4, 75)
-    s.draw(sprites[11], 42, 83)
-    s.save("/tmp/x06_end.png")
     p = Screen()
     p.draw(sprites[0], 3, 12)
     p.draw(sprites[1], 18, 75)

@@ -1,22 +1,24 @@
 #!/usr/bin/env python3
 """X07C and X08C: the carolers and the reindeer ride, over a little town at night.
 
-X07C  1      two carolers with a lantern, as they come on            16 x 92 at (11, 91)
-      2..5   four carolers walking, four strides (5 black bytes right) 27 x 86
+X07C  1      two carolers with a lantern, as they come on            16 x 90 at (11, 91)
+      2..5   four carolers walking, four strides (5 black bytes right) 27 x 82/83
       6      the carol rising from them: notes                        at (35, 102)
-      7      a window of the town lights up                           at (27, 57)
+      7      a window lights up: the girl waits in it                 at (27, 57)
       8      the star on the church steeple shines                    at (21, 17)
-      9      a little mouse running along the bottom                  6 x 8
-      10     the town: rooftops and steeple in rows 12-76, black below 74 x 176 at (3, 12)
+      9      a little mouse running over the snow                     6 x 8 at row 180
+      10     the town above row 77, the night street, snow from row 179  74 x 176 at (3, 12)
 
 X08C  1      the reindeer's body with a saddle blanket, down to the knees 25 x 47 at (m, 129)
-      2, 3   its legs from the knees in two strides (2 black bytes left) 25 x 23 at (m, 165)
-      4      a street lamp in the town, a girl waiting near it         21 x 102 at (12, 26)
-      5      the girl riding                                           21 x 51 at (m+3, 77)
+      2, 3   its legs from the knees, two strides, on the snow        25 x 23 at (m, 165)
+      4      the town as the ride finds it, the girl out of her window 21 x 102 at (12, 26)
+             and on the saddle (its lower part travels at m + 3)
+      5      the girl riding, waving                                  21 x 51 at (m+3, 77)
       6      the reindeer's neck and head with antlers                10 x 30 at (m+25, 100)
 
-The town stands above row 77 only: below it the carolers, the runner and the ride all
-move over black, and the ride's black strips leave the street black behind it."""
+The carolers stand below row 140, out of the carol's band; the ride's black strips wipe
+rows 77-175 behind it, and the snow below (rows 179-187, the same along every row) is
+carried in the legs' trailing bytes, so the street keeps its snow."""
 
 import math
 import os
@@ -49,7 +51,7 @@ def house(img, x0, x1, roof_top, wall_top, windows, c_wall=R):
         img.hline(wx - 2, wx + 9, wy + 11, W)
 
 
-def town(window_lit=False, star_lit=False):
+def town(window_lit=False, star_lit=False, girl_waits=False):
     img = Img(320, 200, K)
     things.starfield(img, 12, 12, 307, 44, 45, seed=21, avoid=[(80, 12, 104, 36), (240, 12, 276, 40)], big=3)
     things.moon(img, 258, 26, 10)
@@ -99,65 +101,92 @@ def town(window_lit=False, star_lit=False):
     # a fir between houses
     things.pine(img, 138, STREET, 30, 14)
     things.pine(img, 217, STREET, 26, 12)
+    if girl_waits:
+        girl_at_window(img, 109, 58)
     img.rect(0, STREET + 1, 319, 199, K)
+    ground(img)
     return img
 
 
 # ---------------------------------------------------------------------------
+# the street's snow: plain along each row, so that every figure that walks over it
+# (by 2, 3 or 5 bytes a step) carries it in its margins and leaves it whole
+GROUND = 179  # first row of the snow; the figures stand on row 178
+
+
+def ground(img, x0=0, x1=319):
+    img.rect(x0, GROUND, x1, 187, W)
+    img.hline(x0, x1, GROUND, C)
+    for y in (182, 185):
+        for x in range(x0, x1 + 1):
+            if x % 4 == (0 if y == 182 else 2):
+                img.set(x, y, C)
+
+
+# ---------------------------------------------------------------------------
 # carolers
-def caroler(img, x, floor, stride, hat, coat, facing=-1, mouth=True):
-    """A child caroler about 40 rows tall with its feet on row `floor`, x = centre."""
+def caroler(img, x, floor, stride, hat, coat, facing=-1, candle=False, lit=False):
+    """A child caroler 37 rows tall, feet on row `floor`, x = centre, singing towards
+    `facing`."""
     f = facing
-    # legs
-    if stride == 0:
-        legs = [(-3, -3), (3, 3)]
-    elif stride == 1:
-        legs = [(-6, -1), (5, 2)]
-    elif stride == 2:
-        legs = [(-1, -4), (1, 4)]
+    scarf = R if coat != R else C
+    # legs: four strides, 0 and 2 the passing poses
+    legs = {0: [(-2, -2), (2, 2)], 1: [(-3, -6), (3, 5)], 2: [(-1, -1), (1, 2)],
+            3: [(-3, 4), (3, -5)]}[stride % 4]
+    for hip, foot in legs:
+        img.line(x + hip, floor - 9, x + foot, floor - 2, W, 2)
+        img.rect(x + foot - 2 + min(0, f), floor - 1, x + foot + 1 + max(0, f), floor, R)
+    # coat, flared
+    img.poly([(x - 4, floor - 24), (x + 4, floor - 24), (x + 7, floor - 9), (x - 7, floor - 9)], coat)
+    img.hline(x - 7, x + 7, floor - 9, W)
+    img.vline(x, floor - 21, floor - 10, K)
+    # the songbook or a candle held before the face
+    if candle:
+        hx = x + 5 * f
+        img.rect(hx - 1, floor - 24, hx + 1, floor - 16, W)
+        img.rect(hx - 2, floor - 17, hx + 2, floor - 16, R)
+        img.set(hx, floor - 25, K)
+        if lit:
+            img.poly([(hx, floor - 32), (hx + 2, floor - 27), (hx, floor - 25), (hx - 2, floor - 27)], W)
+            img.vline(hx, floor - 29, floor - 27, R)
     else:
-        legs = [(5, -2), (-5, 1)]
-    for top_dx, foot_dx in legs:
-        img.line(x + top_dx * 0.3, floor - 12, x + top_dx, floor - 2, W, 2)
-        img.rect(x + top_dx - 2 + (f < 0) * -1, floor - 1, x + top_dx + 2, floor, W)
-    # coat
-    img.poly([(x - 5, floor - 28), (x + 5, floor - 28), (x + 8, floor - 11), (x - 8, floor - 11)], coat)
-    img.hline(x - 8, x + 8, floor - 11, W)
-    # songbook held in front
-    img.rect(x + 4 * f - 3, floor - 24, x + 4 * f + 3, floor - 19, W)
-    img.vline(x + 4 * f, floor - 24, floor - 19, K)
-    # head
-    img.ellipse(x, floor - 33, 5, 5, W)
-    img.set(x + 2 * f, floor - 34, K)
-    if mouth:
-        img.rect(x + 3 * f, floor - 31, x + 3 * f, floor - 30, R)
+        img.rect(x + 4 * f - 3, floor - 21, x + 4 * f + 3, floor - 16, W)
+        img.vline(x + 4 * f, floor - 21, floor - 16, K)
+    # head, with the mouth open on the carol
+    img.ellipse(x, floor - 28.5, 4.5, 4.5, W)
+    img.set(x + 2 * f, floor - 30, K)
+    img.set(x + 3 * f, floor - 27, R)
+    img.set(x - f, floor - 27, R)
     # scarf
-    img.rect(x - 5, floor - 28, x + 5, floor - 27, R if coat != R else C)
-    img.rect(x - f * 4, floor - 27, x - f * 3, floor - 22, R if coat != R else C)
-    # bobble hat
-    img.poly([(x - 6, floor - 35), (x + 6, floor - 35), (x - 3 * f, floor - 44)], hat)
-    img.hline(x - 6, x + 6, floor - 35, W)
-    img.ellipse(x - 3 * f, floor - 45, 2, 2, W)
+    img.rect(x - 4, floor - 24, x + 4, floor - 23, scarf)
+    img.rect(x - f * 4, floor - 23, x - f * 3, floor - 19, scarf)
+    # a stocking cap, its tip falling back, a white band and a bobble
+    img.poly([(x - 5, floor - 31), (x + 5, floor - 31), (x + 2, floor - 34), (x - 6 * f, floor - 35)], hat)
+    img.hline(x - 5, x + 5, floor - 31, W)
+    img.hline(x - 5, x + 5, floor - 32, W)
+    img.rect(x - 7 * f - 1, floor - 36, x - 7 * f + 1, floor - 34, W)
 
 
-GROUP = [(16, R, C), (34, C, R), (52, W, R), (70, R, C)]
+GROUP = [(14, R, C), (33, C, R), (52, W, R), (71, R, C)]
+WALK_FLOOR = 82  # row 178 on screen for sprites at row 96
 
 
-def group(stride, lantern=True):
-    """Four carolers walking left in a 108 x 86 cell; the right 20 pixels stay black."""
-    img = Img(108, 86, K)
-    floor = 84
+def group(stride, top=96):
+    """Four carolers walking left, the leader with a lantern, in a 108-pixel cell down to
+    screen row 178; the right 20 pixels and everything above screen row 139 stay black."""
+    floor = 178 - top
+    img = Img(108, floor + 1, K)
     for i, (gx, hat, coat) in enumerate(GROUP):
-        caroler(img, gx, floor - (1 if (stride + i) % 2 else 0), (stride + i) % 4, hat, coat)
-    if lantern:
-        # the leader's lantern on a pole
-        img.line(9, floor - 22, 6, 10, W, 1)
-        img.hline(2, 12, 10, W)
-        img.rect(2, 11, 10, 20, K)
-        img.box(2, 11, 10, 20, C)
-        img.rect(4, 13, 8, 18, W)
-        img.rect(5, 14, 7, 17, R)
-        img.poly([(1, 11), (11, 11), (6, 6)], C)
+        caroler(img, gx, floor - ((stride + i) % 2), (stride + i) % 4, hat, coat)
+    # the leader's lantern, held low on a crook
+    lx = 5
+    img.line(GROUP[0][0] - 5, floor - 18, lx + 2, floor - 30, W)
+    img.hline(lx, lx + 3, floor - 30, W)
+    img.rect(lx - 3, floor - 28, lx + 3, floor - 20, K)
+    img.box(lx - 3, floor - 28, lx + 3, floor - 20, C)
+    img.rect(lx - 2, floor - 27, lx + 2, floor - 21, W)
+    img.rect(lx - 1, floor - 25, lx + 1, floor - 23, R)
+    img.poly([(lx - 4, floor - 28), (lx + 4, floor - 28), (lx, floor - 32)], C)
     return img
 
 
@@ -186,29 +215,37 @@ def notes():
 
 
 def runner():
-    img = Img(24, 8, K)
-    img.ellipse(12, 4, 6, 3, W)
-    img.poly([(6, 3), (1, 5), (6, 6)], W)
-    img.ellipse(9, 1, 2, 2, R)
-    img.set(3, 4, K)
-    img.set(1, 5, R)
-    img.line(18, 4, 23, 2, R)
-    img.set(9, 7, W)
-    img.set(15, 7, W)
+    """A mouse scampering over the snow: 24 x 8 at row 180."""
+    g = Img(24, 200, K)
+    ground(g)
+    img = g.crop(0, 180, 24, 8)
+    img.ellipse(11.5, 3.5, 5.5, 3, R)
+    img.ellipse(11.5, 4, 5, 2, R)
+    img.poly([(6, 2), (2, 4), (6, 5)], R)
+    img.ellipse(9, 1, 1.5, 1.5, K)
+    img.set(9, 1, W)
+    img.set(3, 3, K)
+    img.line(17, 4, 23, 1, K)
+    img.set(8, 7, K)
+    img.set(14, 7, K)
     return img
 
 
 def standing_pair():
-    img = Img(64, 92, K)
-    floor = 90
-    caroler(img, 22, floor, 0, R, C, facing=1)
-    caroler(img, 44, floor, 0, C, R, facing=-1)
-    img.line(14, floor - 22, 10, 18, W)
-    img.rect(5, 18, 15, 28, K)
-    img.box(5, 18, 15, 28, C)
-    img.rect(7, 20, 13, 26, W)
-    img.rect(8, 21, 12, 25, R)
-    img.poly([(4, 18), (16, 18), (10, 13)], C)
+    """Two carolers stepping on with a lantern, 64 x 90 at (11, 91): it covers all of the
+    soldier the previous scene leaves at (4, 75), and rows 91-96 stay black."""
+    img = Img(64, 90, K)
+    floor = 87
+    caroler(img, 24, floor, 0, R, C, facing=1)
+    caroler(img, 44, floor, 2, C, R, facing=-1)
+    # the lantern on its crook, held by the first
+    img.line(18, floor - 18, 12, floor - 40, W)
+    img.hline(8, 12, floor - 40, W)
+    img.rect(5, floor - 38, 11, floor - 29, K)
+    img.box(5, floor - 38, 11, floor - 29, C)
+    img.rect(6, floor - 37, 10, floor - 30, W)
+    img.rect(7, floor - 35, 9, floor - 32, R)
+    img.poly([(4, floor - 38), (12, floor - 38), (8, floor - 42)], C)
     return img
 
 
@@ -217,99 +254,101 @@ def standing_pair():
 def reindeer(img, x, stride):
     """The reindeer trotting right; x = the body sprite's left edge (column m * 4).
 
-    The body sprite ends at x + 99 and starts at row 129; the head sprite begins at
-    x + 100 and ends at row 129; nothing else draws near their corner. So the back is
-    flat along row 129 and the chest's front stands at x + 99, while the neck rises
-    from x + 100 with the shaggy white ruff of a reindeer hanging to row 129: body and
-    neck meet along that corner and no pixel of the animal lies outside the two sprites.
-    The thighs end at row 164 in the body sprite, the same for both strides, and the
-    legs sprites take over from the knees at row 165."""
-    # tail
-    img.poly([(x + 22, 133), (x + 13, 129), (x + 15, 137), (x + 22, 139)], W)
-    # body: rounded rump, flat back along row 129, chest front at x + 99
-    img.ellipse(x + 34, 140, 14, 11, R)
-    img.rect(x + 34, 129, x + 99, 147, R)
-    img.poly([(x + 84, 147), (x + 99, 143), (x + 96, 151), (x + 84, 153)], R)
-    img.ellipse(x + 60, 149, 26, 4, R)
-    img.ellipse(x + 60, 150, 19, 2, W)          # pale belly
-    # thighs tapering to the knees at row 164; the far legs a step behind
+    The body sprite covers x .. x + 99, rows 129-175, the head sprite x + 100 .. x + 139,
+    rows 100-129, the legs x .. x + 99, rows 165-187. The back runs flat along row 129 and
+    the neck rises from it at x + 100 leaning forward, so body and neck meet along row 129
+    without a gap; the first 8 pixels of the body stay black, so the rump and tail are one
+    piece in any slice the screen's edge cuts."""
+    # tail, a white tuft lying on the rump
+    img.poly([(x + 9, 131), (x + 17, 129), (x + 19, 134), (x + 12, 137)], W)
+    img.set(x + 10, 130, W)
+    # body
+    img.ellipse(x + 26, 142, 15, 13, R)
+    img.rect(x + 26, 129, x + 99, 151, R)
+    img.ellipse(x + 62, 151, 30, 5, R)
+    img.poly([(x + 99, 129), (x + 99, 152), (x + 92, 157), (x + 84, 154)], R)
+    img.ellipse(x + 62, 153, 20, 2, W)          # pale belly
+    # a frosty rim along the back, so the red coat stands out on the night in both palettes
+    img.hline(x + 18, x + 43, 130, W)
+    img.hline(x + 77, x + 98, 130, W)
+    img.set(x + 17, 131, W)
+    img.hline(x + 17, x + 40, 129, R)
+    img.rect(x + 17, 130, x + 25, 131, R)
+    # thighs to the knees at row 166
     for kx in KNEES:
-        img.poly([(x + kx - 5, 146), (x + kx + 5, 146), (x + kx + 3, 164), (x + kx - 2, 164)], R)
-    img.ellipse(x + 31, 148, 9, 8, R)
-    img.ellipse(x + 89, 148, 8, 7, R)
-    img.line(x + 36, 150, x + 38, 164, K)
-    img.line(x + 90, 154, x + 90, 164, K)
-    img.line(x + 22, 136, x + 27, 131, K)         # the haunch
-    # saddle blanket, the rider sits just above it
-    img.rect(x + 44, 129, x + 76, 139, C)
-    img.hline(x + 44, x + 76, 137, W)
+        img.poly([(x + kx - 6, 146), (x + kx + 6, 146), (x + kx + 3, 166), (x + kx - 2, 166)], R)
+    img.line(x + 33, 150, x + 35, 166, K)
+    img.line(x + 87, 155, x + 88, 166, K)
+    img.line(x + 18, 138, x + 24, 132, K)         # the haunch
+    # saddle blanket with a fringe, the rider sits just above it
+    img.rect(x + 44, 129, x + 76, 140, C)
+    img.hline(x + 44, x + 76, 138, W)
     for bx in range(x + 45, x + 77, 4):
-        img.set(bx, 140, W)
-    img.rect(x + 58, 139, x + 62, 147, C)          # girth strap
-    # neck, rising from the chest's top corner
-    img.poly([(x + 100, 129), (x + 100, 119), (x + 105, 112), (x + 112, 108), (x + 120, 110),
-              (x + 119, 120), (x + 117, 129)], R)
-    # the ruff hanging to the body's line
-    img.poly([(x + 108, 121), (x + 118, 119), (x + 119, 126), (x + 117, 129), (x + 115, 127),
-              (x + 113, 129), (x + 111, 127), (x + 109, 129), (x + 107, 126)], W)
+        img.set(bx, 141, W)
+    img.rect(x + 58, 140, x + 62, 148, C)          # girth strap
+    # neck leaning forward from the back's front end, with the shaggy ruff
+    img.poly([(x + 100, 129), (x + 100, 118), (x + 106, 110), (x + 114, 106), (x + 121, 109),
+              (x + 122, 118), (x + 118, 129)], R)
+    img.line(x + 101, 117, x + 106, 110, W)     # the rim runs on up the neck
+    img.line(x + 106, 110, x + 113, 106, W)
+    img.poly([(x + 108, 120), (x + 120, 117), (x + 121, 125), (x + 118, 129), (x + 116, 126),
+              (x + 114, 129), (x + 112, 126), (x + 110, 129), (x + 108, 126)], W)
     # collar with a bell
-    img.line(x + 101, 119, x + 118, 114, C, 2)
-    img.ellipse(x + 104, 122, 2.5, 2.5, W)
-    img.hline(x + 102, x + 106, 124, C)
-    img.set(x + 104, 125, K)
+    img.line(x + 101, 118, x + 120, 113, C, 2)
+    img.ellipse(x + 105, 122, 2.5, 2.5, W)
+    img.hline(x + 103, x + 107, 124, C)
+    img.set(x + 105, 125, K)
     # head
-    img.ellipse(x + 117, 109, 7, 5, R)
-    img.ellipse(x + 127, 112, 6.5, 3.5, R)
-    img.ellipse(x + 134, 111, 2.5, 2.5, W)          # a shiny nose
-    img.hline(x + 124, x + 130, 115, K)             # mouth line
-    img.rect(x + 119, 107, x + 120, 108, K)         # eye
-    img.set(x + 120, 107, W)
-    img.poly([(x + 110, 107), (x + 103, 105), (x + 109, 110)], R)   # ear
-    img.line(x + 105, 106, x + 108, 107, W)
-    # antlers, branching wide over the head
-    img.line(x + 113, 105, x + 108, 101, W, 2)
-    img.line(x + 108, 101, x + 103, 100, W)
-    img.line(x + 111, 103, x + 112, 100, W)
-    img.line(x + 119, 105, x + 124, 101, W, 2)
-    img.line(x + 124, 101, x + 129, 100, W)
-    img.line(x + 121, 103, x + 120, 100, W)
-    # lower legs from the knees
-    feet = FEET[stride]
-    for kx, fx in zip(KNEES, feet):
-        img.line(x + kx, 166, x + (kx + fx) / 2, 176, R, 4)
-        img.line(x + (kx + fx) / 2, 176, x + fx, 183, R, 3)
-        img.rect(x + fx - 2, 184, x + fx + 3, 186, W)
-        img.hline(x + fx - 2, x + fx + 3, 186, C)
+    img.ellipse(x + 118, 108, 7, 5, R)
+    img.ellipse(x + 128, 111, 6.5, 3.5, R)
+    img.ellipse(x + 135, 110, 2.5, 2.5, W)          # a shiny nose
+    img.hline(x + 125, x + 131, 114, K)             # mouth line
+    img.rect(x + 120, 106, x + 121, 107, K)         # eye
+    img.set(x + 121, 106, W)
+    img.poly([(x + 111, 106), (x + 104, 104), (x + 110, 109)], R)   # ear
+    img.line(x + 106, 105, x + 109, 106, W)
+    # antlers
+    img.line(x + 114, 104, x + 109, 101, W, 2)
+    img.line(x + 109, 101, x + 104, 100, W)
+    img.line(x + 112, 102, x + 113, 100, W)
+    img.line(x + 120, 104, x + 125, 101, W, 2)
+    img.line(x + 125, 101, x + 130, 100, W)
+    img.line(x + 122, 102, x + 121, 100, W)
+    # lower legs from the knees, hooves on row 178
+    for kx, fx in zip(KNEES, FEET[stride]):
+        mx = (kx + fx) / 2
+        img.line(x + kx, 167, x + mx, 171, R, 4)
+        img.line(x + mx, 171, x + fx, 175, R, 3)
+        img.rect(x + fx - 2, 176, x + fx + 2, 178, K)
+        img.rect(x + fx - 2, 176, x + fx + 2, 177, R)
+        img.rect(x + fx - 3, 178, x + fx + 2, 178, W)
 
 
-KNEES = (28, 42, 84, 94)
-FEET = ((18, 48, 76, 96), (36, 34, 92, 86))
+KNEES = (24, 38, 82, 93)
+FEET = ((16, 44, 74, 96), (31, 30, 90, 85))
 
 
-def girl(img, x, floor, riding):
-    """The girl in a red hood, x = centre; standing or sitting on row `floor`."""
-    if riding:
-        # sitting astride, one leg showing, waving
-        img.poly([(x - 7, floor - 20), (x + 8, floor - 20), (x + 10, floor), (x - 10, floor)], R)
-        img.hline(x - 10, x + 10, floor, W)
-        img.line(x + 6, floor - 18, x + 16, floor - 30, R, 3)
-        img.ellipse(x + 17, floor - 32, 2, 2, W)
-        img.line(x - 6, floor - 16, x - 12, floor - 6, R, 3)
-        top = floor - 20
+def girl(img, x, floor, pose):
+    """The girl in a red hood, x = centre, sitting side-saddle with her bottom on row
+    `floor`; pose "gift" holds a present on her lap, "wave" waves."""
+    # cloak falling over the saddle
+    img.poly([(x - 7, floor - 19), (x + 7, floor - 19), (x + 11, floor), (x - 11, floor)], R)
+    img.hline(x - 11, x + 11, floor, W)
+    img.vline(x, floor - 17, floor - 1, K)
+    img.hline(x - 9, x - 5, floor - 1, C)        # a boot peeping out
+    if pose == "wave":
+        img.line(x + 5, floor - 16, x + 14, floor - 28, R, 3)
+        img.ellipse(x + 15, floor - 30, 2, 2, W)
+        img.line(x - 5, floor - 15, x - 8, floor - 6, R, 3)
     else:
-        img.poly([(x - 7, floor - 30), (x + 8, floor - 30), (x + 11, floor - 8), (x - 10, floor - 8)], R)
-        img.hline(x - 10, x + 11, floor - 8, W)
-        img.line(x - 3, floor - 8, x - 3, floor - 1, W, 2)
-        img.line(x + 3, floor - 8, x + 3, floor - 1, W, 2)
-        img.rect(x - 5, floor, x - 1, floor, C)
-        img.rect(x + 2, floor, x + 6, floor, C)
-        # mittens holding a candle
-        img.rect(x - 1, floor - 22, x + 2, floor - 19, W)
-        img.rect(x, floor - 28, x + 1, floor - 23, W)
-        img.set(x, floor - 30, R)
-        img.set(x + 1, floor - 29, R)
-        top = floor - 30
+        img.line(x - 5, floor - 15, x - 1, floor - 8, R, 3)
+        img.line(x + 5, floor - 15, x + 4, floor - 8, R, 3)
+        img.rect(x - 3, floor - 10, x + 7, floor - 3, C)    # a present on her lap
+        img.vline(x + 2, floor - 10, floor - 3, W)
+        img.hline(x - 3, x + 7, floor - 7, W)
+        img.poly([(x + 2, floor - 10), (x - 1, floor - 13), (x + 5, floor - 13)], W)
     # hood and face
+    top = floor - 19
     img.ellipse(x, top - 7, 8, 8, R)
     img.ellipse(x + 1, top - 6, 5, 5, W)
     img.set(x + 3, top - 7, K)
@@ -318,48 +357,42 @@ def girl(img, x, floor, riding):
     img.ellipse(x, top - 15, 2, 2, W)
 
 
-def lantern_wall(img):
-    """A street lamp on the snowy edge of the street, between the cyan house and the
-    church, where the girl waits; it stands wholly above row 77 so it stays behind when
-    the lower half of sprite 4 travels."""
-    px = 80
-    # post and its foot in the snow
-    img.rect(px - 2, 47, px + 2, STREET - 1, K)
-    img.rect(px - 1, 48, px + 1, STREET - 1, C)
-    img.vline(px + 1, 48, STREET - 1, W)
-    img.rect(px - 3, STREET - 4, px + 3, STREET - 1, C)
-    # arms holding the lamp
-    img.hline(px - 4, px + 4, 47, C)
-    # the lamp: a cap, a lit glass with its flame, a base
-    img.poly([(px - 7, 35), (px + 7, 35), (px, 28)], K)
-    img.poly([(px - 6, 34), (px + 6, 34), (px, 29)], C)
-    img.set(px, 27, W)
-    img.rect(px - 6, 35, px + 6, 46, K)
-    img.box(px - 5, 35, px + 5, 45, C)
-    img.rect(px - 4, 36, px + 4, 44, W)
-    img.poly([(px, 37), (px + 2, 41), (px, 44), (px - 2, 41)], R)
-    img.hline(px - 5, px + 5, 46, C)
+def girl_at_window(img, wx, wy):
+    """The girl waiting at the lit 8 x 10 window whose top-left pixel is (wx, wy)."""
+    img.rect(wx, wy, wx + 7, wy + 9, W)
+    img.ellipse(wx + 3.5, wy + 4, 3.5, 3.5, R)
+    img.rect(wx, wy + 7, wx + 7, wy + 9, R)
+    img.ellipse(wx + 3.5, wy + 4.5, 2, 2, W)
+    img.set(wx + 3, wy + 4, K)
+    img.set(wx + 5, wy + 4, K)
+    img.hline(wx, wx + 7, wy + 10, K)
+    img.hline(wx - 2, wx + 9, wy + 11, W)
 
 
 def main():
     t0 = town()
-    t1 = town(window_lit=True)
-    t2 = town(window_lit=True, star_lit=True)
+    t1 = town(window_lit=True, girl_waits=True)
+    t2 = town(window_lit=True, star_lit=True, girl_waits=True)
+    t3 = town(window_lit=True, star_lit=True)   # she has gone out to the ride
     R7 = (108, 57, 16, 14)
     R8 = (84, 17, 24, 22)  # sprite 8 is drawn at (21, 17)
     assert_inside(diff_box(t0, t1), R7, "window")
     assert_inside(diff_box(t1, t2), R8, "star")
-    strides = [group(s) for s in range(4)]
-    x07 = [standing_pair()] + strides + [notes(), t1.crop(*R7), t2.crop(*R8), runner(),
+    strides = [group(s, top=97 if s == 0 else 96) for s in range(4)]
+    pair = standing_pair()
+    assert all(pair.get(x, y) == K for x in range(64) for y in list(range(6)) + [88, 89]), "pair's edges"
+    x07 = [pair] + strides + [notes(), t1.crop(*R7), t2.crop(*R8), runner(),
                                           t0.crop(12, 12, 296, 176)]
     for g in strides:
-        assert all(g.get(x, y) == K for x in range(88, 108) for y in range(86)), "walkers' right margin"
-        assert all(g.get(x, y) == K for x in range(108) for y in range(6)), "walkers' top rows"
+        assert all(g.get(x, y) == K for x in range(88, 108) for y in range(g.h)), "walkers' right margin"
+        top = 97 if g is strides[0] else 96
+        assert all(g.get(x, y) == K for x in range(108) for y in range(140 - top)), "clear of the carol"
     save_set("X07C", x07)
 
     # the ride, drawn at m = 0 on a wide canvas shifted right by 40 pixels
     def ride(stride):
         img = Img(400, 200, K)
+        ground(img)
         reindeer(img, 40, stride)
         return img
     r0, r1 = ride(0), ride(1)
@@ -367,22 +400,25 @@ def main():
     legs0 = r0.crop(40, 165, 100, 23)
     legs1 = r1.crop(40, 165, 100, 23)
     head = r0.crop(140, 100, 40, 30)
-    for spr in (legs0, legs1):
-        assert all(spr.get(x, y) == K for x in range(8) for y in range(23)), "legs' left margin"
     for r in (r0, r1):
         assert all(r.get(x, y) == K for x in range(0, 140) for y in range(100, 129)), "above the body"
-        assert all(r.get(x, y) == K for x in range(140, 400) for y in range(130, 200)), "below the head"
+        assert all(r.get(x, y) == K for x in range(140, 400) for y in range(130, 179)), "below the head"
         assert all(r.get(x, y) == K for x in range(0, 400) for y in range(0, 100)), "above the head"
-        assert all(r.get(x, y) == K for x in range(180, 400) for y in range(0, 200)), "ahead"
+        assert all(r.get(x, y) == K for x in range(180, 400) for y in range(0, 179)), "ahead"
+        assert all(r.get(x, y) == K for x in range(40, 48) for y in range(129, 179)), "the body's first bytes"
+    for spr in (legs0, legs1):
+        assert spr.crop(0, 14, 8, 9).px == ground_strip(8).px, "legs' trail keeps the snow"
+        assert all(spr.get(x, y) == K for x in range(8) for y in range(14)), "legs' left margin"
     assert r0.crop(40, 129, 100, 36).px == r1.crop(40, 129, 100, 36).px, "body the same in both strides"
-    # sprite 4: the lantern and the girl, cut from the town as the ride finds it
-    t = t2.copy()
-    lantern_wall(t)
+    # sprite 4: the town as the ride finds it, the girl out of her window and on the
+    # saddle; its lower part travels at m + 3, sprite 5 (the same girl waving) after it
+    GIRL_X = 46  # her centre in the travelling part; the saddle's middle is at m * 4 + 58
+    t = t3.copy()
     t.rect(48, 77, 131, 127, K)
-    girl(t, 92, 126, riding=False)
+    girl(t, 48 + GIRL_X, 127, "gift")
     s4 = t.crop(48, 26, 84, 102)
     g5 = Img(84, 51, K)
-    girl(g5, 44, 50, riding=True)
+    girl(g5, GIRL_X, 50, "wave")
     x08 = [body, legs0, legs1, s4, g5, head]
     save_set("X08C", x08)
 
@@ -395,38 +431,12 @@ def main():
     s.draw(x07[7], 21, 17)
     s.draw(x07[8], 12, 180)
     s.save("/tmp/x07_town.png")
-    s.box(131, 106, 219, 139)
-    feet = [1]
 
-    def procession_step(m):
-        # One step of the ride as the scene draws it: head, body and the alternating legs,
-        # each with the black strip that wipes its trail.
-        c6 = m + 25
-        if 4 < c6 < 79:
-            s.box(4 * c6 - 8, 100, 4 * c6 - 1, 129)
-        s.draw(head, c6, 100)
-        if m > 4:
-            s.box(4 * m - 12, 129, 4 * m - 1, 175)
-        s.draw(body, m, 129)
-        s.draw((legs0, legs1)[feet[0] - 1], m, 165)
-        feet[0] = 3 - feet[0]
 
-    for m in range(-50, 9, 2):
-        procession_step(m)
-    s.draw(s4, 12, 26)
-    s.save("/tmp/x08_meet.png")
-    for m in range(10, 17, 2):
-        procession_step(m)
-        c4 = m + 3
-        s.box(4 * c4 - 8, 77, 4 * c4 - 1, 127)
-        s.draw(s4, c4, 77, skip_rows=51, width=21)
-    s.draw(g5, 19, 77)
-    for m in range(18, 40, 2):
-        procession_step(m)
-        c5 = m + 3
-        s.box(4 * c5 - 8, 77, 4 * c5 - 1, 127)
-        s.draw(g5, c5, 77)
-    s.save("/tmp/x08_ride.png")
+def ground_strip(w):
+    g = Img(w, 200, K)
+    ground(g)
+    return g.crop(0, GROUND, w, 9)
 
 
 if __name__ == "__main__":

@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
-"""X09C: the quiet scene, set one by one over the town and the black street the ride left.
+"""X09C: the quiet scene, set one by one over the town and the street the ride left.
 
- 1  a dove flying in over the street's snowy edge      14 x 30 at (63, 74)
- 2  a little pine with presents                        14 x 76 at (63, 106)
- 3  two tall candles in holly either side of the       30 x 90 at (7, 12)
-    church steeple, not yet lit
- 4  the same candles lit (same size and place as 3)
+ 1  the town's tall fir in the street, its star shining      14 x 114 at (63, 74)
+ 2  the fir's lights come on, presents beneath (lower part)   14 x 82 at (63, 106)
+ 3  the carolers close by, candles in hand, not yet lit        56 x 176 at (7, 12)
+ 4  the same with the candles lit, a glow on their faces      56 x 176 at (7, 12)
 
-Sprites 1, 3 and 4 cover part of the town, so they are cut from the town as the ride
-leaves it (star and window lit, the street lamp)."""
+All four are cut from drawings of the whole screen in each state, over the town as the
+ride leaves it (star and window lit, black street, the snow along the bottom), so their
+edges match what lies beside them."""
 
+import math
 import os
 import sys
 
@@ -54,85 +55,140 @@ def dove():
     return img
 
 
-def little_tree():
-    img = Img(56, 76, K)
-    things.pine(img, 28, 62, 56, 40, tiers=3)
-    star(img, 28, 6, 5, R)
-    star(img, 28, 6, 3, W)
-    for bx, by, c in ((22, 30, R), (33, 38, W), (20, 48, W), (36, 52, R), (28, 44, R)):
-        img.ellipse(bx, by, 1.5, 1.5, c)
-    things.gift(img, 6, 62, 20, 74, R, W)
-    things.gift(img, 36, 64, 50, 74, C, R)
-    img.hline(0, 55, 75, W)
-    return img
+def scaled2(img):
+    o = Img(img.w * 2, img.h * 2, K)
+    for y in range(o.h):
+        for x in range(o.w):
+            o.px[y * o.w + x] = img.px[(y // 2) * img.w + x // 2]
+    return o
 
 
-CANDLE_AT = (56, 128)  # screen x of the two candles, either side of the church steeple
-CANDLE_BASE = 96       # last row of the candles, down on the dark street
+TREE_X, TREE_TOP = 279, 86   # the fir's centre and the top of its star
 
 
-def candles(img, lit):
-    """Two tall candles in holly flanking the steeple of the town, drawn on the screen."""
-    base = CANDLE_BASE
-    for cx in CANDLE_AT:
-        top = base - 56
-        img.rect(cx - 7, top, cx + 7, base, K)
-        img.rect(cx - 6, top + 1, cx + 6, base - 1, W)
-        img.rect(cx + 3, top + 1, cx + 6, base - 1, C)
-        img.rect(cx - 6, top + 1, cx + 6, top + 2, W)
-        # wax run down the shaded side, a red bow tied round each
-        img.vline(cx + 4, top + 1, top + 8, W)
-        img.vline(cx + 5, top + 1, top + 4, W)
-        img.vline(cx - 3, top + 1, top + 5, C)
-        img.rect(cx - 6, base - 15, cx + 6, base - 13, R)
-        img.poly([(cx - 1, base - 14), (cx - 8, base - 19), (cx - 8, base - 9)], R)
-        img.poly([(cx + 1, base - 14), (cx + 8, base - 19), (cx + 8, base - 9)], R)
-        img.rect(cx - 1, base - 16, cx + 1, base - 12, W)
-        img.line(cx, base - 12, cx - 4, base - 5, R)
-        img.line(cx, base - 12, cx + 4, base - 5, R)
-        img.vline(cx, top - 5, top, K)
-        img.set(cx, top - 5, C)
-        if lit:
-            img.poly([(cx, top - 22), (cx + 5, top - 11), (cx + 3, top - 5), (cx, top - 3),
-                      (cx - 3, top - 5), (cx - 5, top - 11)], R)
-            img.poly([(cx, top - 16), (cx + 2, top - 9), (cx, top - 5), (cx - 2, top - 9)], W)
-            img.vline(cx, top - 4, top, K)
-            img.poly([(cx - 6, top + 1), (cx - 3, top + 1), (cx - 4, top + 9)], W)
-            for dx, dy in ((-10, -14), (10, -14), (0, -27)):
-                things.sparkle(img, cx + dx, top + dy, W if dy == -27 else C, 1)
-        # a shallow dish, then holly at the foot: two leaves and berries
-        img.ellipse(cx, base - 1, 10, 2.5, K)
-        img.ellipse(cx, base - 1, 9, 1.5, C)
-        img.hline(cx - 6, cx + 2, base - 2, W)
-        leaf = ["....cccc......", "..cccccccc....", "cccccccccccccc", "..cccccccccccc",
-                "....cccccccc..", "......cccc...."]
-        img.art(leaf, cx - 19, base - 4)
-        img.art(leaf, cx + 6, base - 4, flip=True)
-        for bx in (cx - 3, cx + 3, cx):
-            img.ellipse(bx, base + 2 - (bx == cx) * 2, 2.5, 2.5, K)
-            img.ellipse(bx, base + 2 - (bx == cx) * 2, 1.5, 1.5, R)
+def fir(img, lit):
+    things.pine(img, TREE_X, 178, 86, 50, tiers=4)
+    star(img, TREE_X, TREE_TOP + 5, 6, R)
+    star(img, TREE_X, TREE_TOP + 5, 4, W)
+    if lit:
+        for bx, by, c in ((272, 122, R), (286, 128, W), (268, 144, W), (290, 150, R),
+                          (279, 138, R), (262, 162, R), (296, 166, W), (279, 158, W)):
+            img.ellipse(bx, by, 1.5, 1.5, K)
+            img.rect(bx - 1, by - 1, bx, by, c)
+        things.gift(img, 256, 166, 270, 177, R, W)
+        things.gift(img, 288, 168, 302, 177, C, R)
+
+
+CAROLERS = [(78, R, C), (140, C, R), (202, W, R)]  # centres on screen, hat, coat
+
+
+def big_caroler(img, cx, floor, hat, coat, lit):
+    """A caroler close by, 73 rows tall, facing right, a candle held before her."""
+    scarf = R if coat != R else C
+    # stockings and shoes
+    for lx in (cx - 6, cx + 3):
+        img.rect(lx, floor - 15, lx + 3, floor - 3, W)
+        img.ellipse(lx + 2.5, floor - 1.5, 3.5, 1.5, R)
+    # coat with a white hem and buttons
+    img.poly([(cx - 9, floor - 47), (cx + 9, floor - 47), (cx + 15, floor - 14), (cx - 15, floor - 14)], coat)
+    img.rect(cx - 15, floor - 16, cx + 15, floor - 14, W)
+    for by in range(floor - 42, floor - 18, 6):
+        img.rect(cx + 2, by, cx + 3, by + 1, K)
+    img.line(cx - 4, floor - 45, cx - 9, floor - 18, K)
+    # scarf, its end hanging behind
+    img.rect(cx - 9, floor - 49, cx + 9, floor - 46, scarf)
+    img.rect(cx - 9, floor - 46, cx - 6, floor - 35, scarf)
+    img.hline(cx - 9, cx - 6, floor - 36, W)
+    # head, singing
+    img.ellipse(cx + 1, floor - 58, 9, 9, W)
+    img.rect(cx + 5, floor - 61, cx + 6, floor - 60, K)
+    img.rect(cx + 4, floor - 56, cx + 5, floor - 55, R)
+    img.ellipse(cx + 8, floor - 54, 1.5, 1.5, K)
+    img.set(cx - 7, floor - 58, C)
+    # stocking cap with a white band, the tip and its bobble falling back
+    img.poly([(cx - 10, floor - 63), (cx + 11, floor - 63), (cx + 4, floor - 71), (cx - 13, floor - 71)], hat)
+    img.rect(cx - 10, floor - 64, cx + 11, floor - 62, W)
+    img.ellipse(cx - 14, floor - 70, 3, 3, W)
+    # the candle held in both hands, with a paper guard for the drips
+    x0 = cx + 14
+    img.rect(x0, floor - 52, x0 + 3, floor - 30, W)
+    img.vline(x0 + 3, floor - 52, floor - 30, C)
+    img.vline(x0, floor - 52, floor - 48, C)   # a run of wax
+    img.vline(x0 + 1, floor - 54, floor - 53, K)
+    img.hline(x0 - 4, x0 + 7, floor - 38, C)
+    img.hline(x0 - 3, x0 + 6, floor - 37, W)
+    img.line(cx + 5, floor - 44, x0 - 1, floor - 34, coat, 4)
+    img.ellipse(x0 + 1.5, floor - 33, 3.5, 3, R)
+    if lit:
+        fx, fy = x0 + 1.5, floor - 60   # the flame's middle
+        # its light on the dark around it, thinning out in a 2 x 2 weave
+        for y in range(int(fy) - 20, int(fy) + 16):
+            for x in range(int(fx) - 16, int(fx) + 18):
+                if img.get(x, y) != K:
+                    continue
+                d = (x - fx) ** 2 + ((y - fy) * 1.2) ** 2
+                if d < 40 and (x + y) % 2 == 0:
+                    img.set(x, y, R)
+                elif d < 130 and x % 2 == 0 and y % 2 == 0 and (x + y) % 4 == 0:
+                    img.set(x, y, R)
+        img.poly([(fx, fy - 10), (fx + 4, fy + 1), (fx, fy + 6), (fx - 4, fy + 1)], K)
+        img.poly([(fx, fy - 9), (fx + 3, fy + 1), (fx, fy + 5), (fx - 3, fy + 1)], W)
+        img.rect(int(fx) - 1, int(fy) + 1, int(fx), int(fy) + 4, R)
+        # the face and hands catch the light
+        img.rect(cx + 9, floor - 60, cx + 9, floor - 56, R)
+
+
+def carolers(img, lit):
+    for cx, hat, coat in CAROLERS:
+        big_caroler(img, cx, 178, hat, coat, lit)
 
 
 def street():
-    """The screen as the ride leaves it: the town above row 77, black below."""
-    t = x07_town.town(window_lit=True, star_lit=True)
-    x07_town.lantern_wall(t)
-    t.rect(0, x07_town.STREET + 1, 319, 199, K)
-    return t
+    """The screen as the ride leaves it: the town above row 77, black below, the snow."""
+    return x07_town.town(window_lit=True, star_lit=True)
+
+
+def snowbank(img):
+    """A drift along the back of the street, from x 30 where the scene's sprites begin:
+    a white crest thinning into the dark through a 2 x 2 weave, its shaded body cyan so
+    that the singers' white stockings stand out on it."""
+    def crest(x):
+        return 164 + 3 * math.sin(x / 23.0) + 2 * math.sin(x / 9.0)
+    for x in range(30, 308):
+        top = int(crest(x)) + max(0, (38 - x) * 2)
+        for y in range(top, 179):
+            if y < top + 2:
+                if (x + y) % 2 == 0:
+                    img.set(x, y, W)
+            elif y < top + 4:
+                img.set(x, y, W)
+            elif y < top + 6:
+                img.set(x, y, C if (x + y) % 2 else W)
+            else:
+                img.set(x, y, C)
+    # a few flakes hang in the still air between the roofs and the singers
+    things.starfield(img, 30, 80, 300, 150, 38, seed=9)
 
 
 def main():
     bg = street()
-    unlit, lit = bg.copy(), bg.copy()
-    candles(unlit, False)
-    candles(lit, True)
-    RC = (28, 12, 120, 90)
-    assert_inside(diff_box(bg, unlit), RC, "candles")
-    assert_inside(diff_box(bg, lit), RC, "lit candles")
-    flying = bg.copy()
-    flying.blit(dove(), 252, 77)
-    assert_inside(diff_box(bg, flying), (252, 74, 56, 30), "dove")
-    sprites = [flying.crop(252, 74, 56, 30), little_tree(), unlit.crop(*RC), lit.crop(*RC)]
+    quiet = bg.copy()
+    snowbank(quiet)
+    bg = quiet
+    tree = bg.copy()
+    fir(tree, False)
+    tree_lit = bg.copy()
+    fir(tree_lit, True)
+    assert_inside(diff_box(bg, tree), (252, 74, 56, 114), "fir")
+    assert_inside(diff_box(tree, tree_lit), (252, 106, 56, 82), "fir's lights")
+    unlit, lit = tree_lit.copy(), tree_lit.copy()
+    carolers(unlit, False)
+    carolers(lit, True)
+    RC = (28, 12, 224, 176)
+    assert_inside(diff_box(tree_lit, unlit), RC, "carolers")
+    assert_inside(diff_box(tree_lit, lit), RC, "lit candles")
+    sprites = [tree.crop(252, 74, 56, 114), tree_lit.crop(252, 106, 56, 82),
+               unlit.crop(*RC), lit.crop(*RC)]
     save_set("X09C", sprites)
     s = Screen()
     s.img = bg.copy()

@@ -79,8 +79,8 @@ def wreath():
 
 def bells():
     img = blank()
-    things.bell(img, 57, 16, 54, 22, W, K, C, swing=-5)
-    things.bell(img, 105, 16, 54, 22, W, K, C, swing=5)
+    things.bell(img, 57, 16, 50, 22, W, K, C, swing=-5)
+    things.bell(img, 105, 16, 50, 22, W, K, C, swing=5)
     img.rect(60, 8, 102, 12, K)
     img.rect(61, 9, 101, 11, R)
     # holly and berries where the bells are tied
@@ -91,14 +91,14 @@ def bells():
     for bx in (76, 81, 86):
         img.ellipse(bx, 6, 3, 3, K)
         img.ellipse(bx, 6, 2, 2, R)
-    img.hline(20, 140, 84, K)
+    img.hline(20, 140, 80, K)
     return img
 
 
 def snowman():
     img = blank()
     cx = 80
-    for r, cy in ((19, 66), (13, 38), (9, 19)):
+    for r, cy in ((17, 62), (12, 36), (8, 19)):
         img.ellipse(cx, cy, r + 1, r + 1, K)
         img.ellipse(cx, cy, r, r, W)
     img.rect(cx - 12, 9, cx + 12, 11, K)
@@ -115,7 +115,7 @@ def snowman():
     img.line(cx + 13, 36, cx + 34, 26, K, 2)
     img.line(cx - 30, 26, cx - 34, 20, K)
     img.line(cx + 30, 28, cx + 36, 22, K)
-    img.hline(24, 136, 86, K)
+    img.hline(24, 136, 80, K)
     for x, y in ((30, 14), (128, 12), (40, 40), (120, 46), (22, 62), (140, 70), (110, 26)):
         img.set(x, y, C)
         img.set(x - 1, y, C)
@@ -129,6 +129,9 @@ def main():
     sprites = [tree(), wreath(), bells(), snowman(), tree(for_print=True)]
     for s in sprites:
         assert all(s.get(x, y) == W for x in range(8) for y in range(GH - 8, GH)), "label corner"
+    # graphics 3 and 4 stand at row 110; the picker's prompt bar covers rows 192 and below
+    for s in sprites[2:4]:
+        assert all(s.get(x, y) == W for x in range(GW) for y in range(82, GH)), "under the prompt"
     save_set("X10C", sprites)
     s = Screen()
     for spr, (c, r) in zip(sprites, ((0, 0), (40, 0), (0, 110), (40, 110))):

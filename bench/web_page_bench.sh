@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The web greeting: its size, how soon it shows its first picture after opening, and how long
+# the whole show takes in the page on the machine clock (#test) against the headless run.
+set -euo pipefail
+build=${1:-build}
+root=$(cd "$(dirname "$0")/.." && pwd)
+[ -f "$build/web/page.html" ] || { echo "web page  skipped: no web build (make web)"; exit 0; }
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+"$build/yulora" create-disk --web "$tmp/greeting.html" --message "MERRY/CHRISTMAS/TO ALL" \
+  --disk "$build/disk" --web-build "$build/web" >/dev/null
+driver="python3 $root/tests/web/page_driver.py file://$tmp/greeting.html"
+$driver "$tmp/open" --timing --timeout 60
+$driver#test "$tmp/test" --wait-report --timeout 120
+size=$(stat -c %s "$tmp/greeting.html")
+painted=$(cat "$tmp/open/timing.txt")
+ended=$(grep -o '"endedAtMs":[0-9]*' "$tmp/test/report.json" | cut -d: -f2)
+mkdir -p "$tmp/disk"
+cp "$build"/disk/X0*.HSL "$build/disk/X11C.HSL" "$tmp/disk/"
+printf '"MERRY","CHRISTMAS","TO ALL"\r\n\x1a' >"$tmp/disk/NAME.DAT"
+start=$(date +%s%N)
+"$build/yulora" --headless --disk "$tmp/disk"
+native=$(( ($(date +%s%N) - start) / 1000000 ))
+awk -v s="$size" -v p="$painted" 'BEGIN { printf "web page  %.2f MB; first picture painted %d ms after opening\n", s / 1e6, p }'
+printf 'web page  one pass on the machine clock: %d ms from opening (headless native: %d ms)\n' "$ended" "$native"

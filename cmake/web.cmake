@@ -1,0 +1,36 @@
+# The program for a browser page, built by Emscripten from the same core: the show, the
+# machine and the web backend, with the page's own entry point. `make web` configures this
+# with emcmake in its own build tree and puts the result in YULORA_WEB_OUT.
+
+set(YULORA_WEB_OUT ${CMAKE_BINARY_DIR}/out CACHE PATH "where the page's program goes")
+
+file(GLOB_RECURSE YULORA_WEB_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/machine/*.cpp ${CMAKE_SOURCE_DIR}/src/core/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/graphics/*.cpp ${CMAKE_SOURCE_DIR}/src/show/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/greeting/*.cpp ${CMAKE_SOURCE_DIR}/src/printing/*.cpp)
+# The picture tool's PNG files are the command line's business.
+list(FILTER YULORA_WEB_SOURCES EXCLUDE REGEX ".*/picture_file\\.cpp$")
+list(APPEND YULORA_WEB_SOURCES
+  ${CMAKE_SOURCE_DIR}/src/host/tone_synth.cpp
+  ${CMAKE_SOURCE_DIR}/src/host/web_backend.cpp
+  ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp)
+
+set(YULORA_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/host/web_backend.js)
+add_executable(yulora_web ${YULORA_WEB_SOURCES})
+set_target_properties(yulora_web PROPERTIES OUTPUT_NAME yulora SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${YULORA_WEB_OUT} LINK_DEPENDS ${YULORA_WEB_LIBRARY})
+target_include_directories(yulora_web PRIVATE ${CMAKE_SOURCE_DIR}/src)
+# The show's errors are exceptions; the waits yield to the browser (asyncify).
+target_compile_options(yulora_web PRIVATE -Wall -Wextra -fexceptions)
+target_link_options(yulora_web PRIVATE -fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH
+  -sMODULARIZE -sEXPORT_NAME=Yulora -sEXPORTED_RUNTIME_METHODS=FS,ccall -sFORCE_FILESYSTEM
+  -sEXPORTED_FUNCTIONS=_main,_yulora_print_picture,_yulora_print_picture_width,_yulora_print_picture_height
+  -sENVIRONMENT=web --js-library=${YULORA_WEB_LIBRARY})
+
+# The page the program goes into, filled in by `yulora create-disk --web`.
+add_custom_command(OUTPUT ${YULORA_WEB_OUT}/page.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/app/web_page.html
+          ${YULORA_WEB_OUT}/page.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web_page.html
+  VERBATIM)
+add_custom_target(yulora_web_page ALL DEPENDS ${YULORA_WEB_OUT}/page.html)

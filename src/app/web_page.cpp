@@ -1,0 +1,266 @@
+#include "app/web_page.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include "greeting/greeting_disk.h"
+#include "greeting/name_file.h"
+#include "host/headless_backend.h"
+#include "machine/dos_files.h"
+#include "machine/machine.h"
+#include "machine/program_exit.h"
+#include "show/show_loop.h"
+#include "show/startup.h"
+
+namespace yulora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void refuse(const std::string& why) {
+  throw ProgramExit{1, why};
+}
+
+std::string base64(const std::vector<std::uint8_t>& data) {
+  static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((data.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < data.size(); i += 3) {
+    const std::uint32_t n = (data[i] << 16) | (i + 1 < data.size() ? data[i + 1] << 8 : 0) |
+                            (i + 2 < data.size() ? data[i + 2] : 0);
+    out += digits[(n >> 18) & 63];
+    out += digits[(n >> 12) & 63];
+    out += i + 1 < data.size() ? digits[(n >> 6) & 63] : '=';
+    out += i + 2 < data.size() ? digits[n & 63] : '=';
+  }
+  return out;
+}
+
+std::string htmlText(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '"')
+      out += "&quot;";
+    else
+      out += c;
+  }
+  return out;
+}
+
+// Text placed inside a <script> element must not close it.
+std::string scriptText(std::string s) {
+  for (std::size_t at = 0; (at = s.find("</", at)) != std::string::npos; at += 3)
+    s.replace(at, 2, "<\\/");
+  for (std::size_t at = 0; (at = s.find("<!--", at)) != std::string::npos; at += 5)
+    s.replace(at, 4, "<\\!--");
+  return s;
+}
+
+void replaceOnce(std::string& page, const std::string& place, const std::string& with) {
+  const std::size_t at = page.find(place);
+  if (at == std::string::npos || page.find(place, at + 1) != std::string::npos)
+    throw std::runtime_error("the page template has no single place for " + place);
+  page.replace(at, place.size(), with);
+}
+
+std::vector<std::uint8_t> readBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) refuse("cannot read " + file.string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string readText(const fs::path& file) {
+  const auto bytes = readBytes(file);
+  return {bytes.begin(), bytes.end()};
+}
+
+// A folder of our own that is gone again when the page is made, or not.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (fs::temp_directory_path() / "yulora-web-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) refuse("cannot make a scratch folder in the temp folder");
+    path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Keeps the screen at the first moment the show marks: the picture that waits for the tap.
+class FirstScreen : public HeadlessBackend {
+ public:
+  void screenMarked(const Machine& machine, std::string_view) override {
+    if (!cover.empty()) return;
+    const auto& mem = machine.screen().bytes();
+    cover.assign(mem.begin(), mem.end());
+    for (const Rgb& c : machine.palette()) cover.insert(cover.end(), c.begin(), c.end());
+  }
+  std::vector<std::uint8_t> cover;
+};
+
+// Plays the disk headless as the page will: a greeting to its end, the whole program up to
+// its first wait for a key. Returns the first picture.
+std::vector<std::uint8_t> playThrough(const fs::path& disk, WebPageKind kind) {
+  FirstScreen backend;
+  MachineSetup setup;
+  setup.disk = disk;
+  setup.driveA = disk;
+  setup.printer = disk / "PRINTER.PRN";
+  try {
+    Machine machine(setup, backend);
+    ShowState s(machine);
+    StartUp(s);
+    RunShow(s, showSteps(), 1);
+  } catch (const ProgramExit& e) {
+    const bool waitsForKeys = kind == WebPageKind::Program && e.code == 3;
+    if (!waitsForKeys) refuse("the disk does not play through: " + e.message);
+  } catch (const std::exception& e) {
+    refuse(std::string("the disk does not play through: ") + e.what());
+  }
+  return backend.cover;
+}
+
+std::string titleOf(const WebPageRequest& r, const fs::path& disk) {
+  if (r.kind == WebPageKind::Program) return "Yulora";
+  DosFiles files(disk, disk);
+  files.openForReading(kNameFile);
+  std::string title;
+  for (int k = 1; k <= 3; ++k) {
+    const std::string line = files.readItem();
+    if (!line.empty()) title += (title.empty() ? "" : " ") + line;
+  }
+  files.close();
+  return title;
+}
+
+// The page's disk in a scratch folder: the show's pictures and, for a greeting, NAME.DAT.
+void stageDisk(const WebPageRequest& r, const fs::path& disk) {
+  std::vector<std::string> missing;
+  for (const std::string& n : ShowPictureFiles()) {
+    const bool wanted = r.kind == WebPageKind::Program || n != kProgramDiskMark;
+    const fs::path from = DosFiles(r.programDisk, r.programDisk).resolve(n);
+    std::error_code ec;
+    if (!fs::is_regular_file(from, ec)) {
+      missing.push_back(n);
+      continue;
+    }
+    if (wanted) fs::copy_file(from, disk / n, ec);
+    if (ec) refuse("cannot copy " + from.string() + ": " + ec.message());
+  }
+  if (!missing.empty()) {
+    std::string names;
+    for (const std::string& n : missing) names += (names.empty() ? "" : ", ") + n;
+    refuse("the program disk " + r.programDisk.string() + " lacks " + names);
+  }
+  if (r.kind == WebPageKind::Program) return;
+  if (r.message) {
+    DosFiles files(disk, disk);
+    files.openForWriting(kNameFile);
+    files.writeItems({(*r.message)[0], (*r.message)[1], (*r.message)[2]});
+    files.close();
+    return;
+  }
+  if (!HasCompleteNameFile(r.programDisk))
+    refuse(r.programDisk.string() + " has no complete " + kNameFile +
+           " (three message lines); give the message with --message \"LINE 1/LINE 2/LINE 3\" "
+           "or save one with the greeting menu's \"1. Create a Greeting Disk\" first");
+  std::error_code ec;
+  fs::copy_file(DosFiles(r.programDisk, r.programDisk).resolve(kNameFile), disk / kNameFile, ec);
+  if (ec) refuse("cannot copy " + std::string(kNameFile) + ": " + ec.message());
+}
+
+// Writes beside the target and renames into place, so that a failure leaves nothing.
+void writeWhole(const fs::path& out, const std::string& text) {
+  const fs::path dir = out.parent_path().empty() ? fs::path(".") : out.parent_path();
+  std::string part = (dir / ("." + out.filename().string() + ".part-XXXXXX")).string();
+  const int fd = mkstemp(part.data());
+  if (fd < 0) refuse("cannot write " + out.string() + ": " + std::strerror(errno));
+  // An ordinary file, as any other program would write it, not mkstemp's private one.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  const int writeError = errno;
+  ok = ::close(fd) == 0 && ok;
+  std::error_code ec;
+  if (ok) fs::rename(part, out, ec);
+  if (!ok || ec) {
+    fs::remove(part, ec);
+    refuse("cannot write " + out.string() + ": " +
+           (ok ? ec.message() : std::string(std::strerror(writeError ? writeError : EIO))));
+  }
+}
+
+}  // namespace
+
+std::string fillWebPage(std::string page, const WebPageParts& parts) {
+  std::ostringstream files;
+  files << '{';
+  for (auto it = parts.files.begin(); it != parts.files.end(); ++it)
+    files << (it == parts.files.begin() ? "" : ",") << '"' << it->first << "\":\""
+          << base64(it->second) << '"';
+  files << '}';
+  // The big parts go in last, so that no part is searched for inside another.
+  replaceOnce(page, "@TITLE@", htmlText(parts.title));
+  replaceOnce(page, "@KIND@", parts.kind == WebPageKind::Program ? "program" : "greeting");
+  replaceOnce(page, "@COVER@", base64(parts.cover));
+  replaceOnce(page, "@FILES@", files.str());
+  replaceOnce(page, "@WASM@", base64(parts.wasm));
+  replaceOnce(page, "@SCRIPT@", scriptText(parts.script));
+  return page;
+}
+
+fs::path defaultWebBuild() {
+  std::error_code ec;
+  const auto exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path("web") : exe.parent_path() / "web";
+}
+
+std::uintmax_t MakeWebPage(const WebPageRequest& r) {
+  std::error_code ec;
+  if (!fs::is_directory(r.programDisk, ec))
+    refuse("the program disk " + r.programDisk.string() + " is not a directory");
+  for (const char* part : {"yulora.js", "yulora.wasm", "page.html"})
+    if (!fs::is_regular_file(r.webBuild / part, ec))
+      refuse("the program built for the browser is missing (" + (r.webBuild / part).string() +
+             "); build it with `make web`, which needs emcc");
+  const ScratchDir scratch;
+  stageDisk(r, scratch.path());
+
+  WebPageParts parts;
+  parts.kind = r.kind;
+  parts.cover = playThrough(scratch.path(), r.kind);
+  parts.title = titleOf(r, scratch.path());
+  for (const auto& entry : fs::directory_iterator(scratch.path()))
+    if (entry.path().filename() != "PRINTER.PRN")
+      parts.files[entry.path().filename().string()] = readBytes(entry.path());
+  parts.script = readText(r.webBuild / "yulora.js");
+  parts.wasm = readBytes(r.webBuild / "yulora.wasm");
+  const std::string page = fillWebPage(readText(r.webBuild / "page.html"), parts);
+  writeWhole(r.out, page);
+  return page.size();
+}
+
+}  // namespace yulora

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace yulora {
+
+// What a page made by `yulora create-disk --web` or `yulora web-program` starts as.
+enum class WebPageKind { Greeting, Program };
+
+// The parts of one self-contained page: the program built for the browser and the files of
+// its disk, with the picture it shows before the show starts.
+struct WebPageParts {
+  WebPageKind kind = WebPageKind::Greeting;
+  std::string title;
+  std::string script;  // the program's JavaScript
+  std::vector<std::uint8_t> wasm;
+  std::map<std::string, std::vector<std::uint8_t>> files;
+  std::vector<std::uint8_t> cover;  // screen memory, then the palette's 12 bytes
+};
+
+// The page template with every part in its place. Throws std::runtime_error when the
+// template lacks a place.
+std::string fillWebPage(std::string page, const WebPageParts& parts);
+
+// The program built for the browser, as `make web` leaves it: beside the executable unless
+// given.
+std::filesystem::path defaultWebBuild();
+
+struct WebPageRequest {
+  WebPageKind kind = WebPageKind::Greeting;
+  std::filesystem::path out;
+  std::filesystem::path programDisk;
+  std::filesystem::path webBuild;
+  // A greeting's message; none: the NAME.DAT saved on the program disk.
+  std::optional<std::array<std::string, 3>> message;
+};
+
+// Writes the page: checks that the disk plays as the page will play it, then writes out in
+// one piece. Throws ProgramExit (code 1) saying why it cannot, with nothing written. Returns
+// the page's size in bytes.
+std::uintmax_t MakeWebPage(const WebPageRequest& request);
+
+}  // namespace yulora

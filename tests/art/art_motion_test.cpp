@@ -1,0 +1,267 @@
+// The show's own art in motion: over the frames of a pass on the disk the build packed,
+// nothing a moving figure crosses is left in pieces, and what the scripts leave uncovered
+// stays whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "graphics/picture_file.h"
+#include "machine/program_exit.h"
+#include "show/scenes.h"
+#include "show/startup.h"
+#include "support/art_pass.h"
+
+namespace yulora {
+namespace {
+
+using testing::ArtFrame;
+using testing::pixelAt;
+
+const std::map<int, std::vector<ArtFrame>>& framesByStep() {
+  static const auto frames = [] {
+    std::map<int, std::vector<ArtFrame>> byStep;
+    testing::ArtPass pass;
+    pass.play([&](const ArtFrame& f) { byStep[f.step].push_back(f); });
+    return byStep;
+  }();
+  return frames;
+}
+
+// Sprite n of a picture file on the disk that the pass plays.
+SpriteImage sprite(const std::string& file, int n) {
+  const auto path = std::filesystem::path(YULORA_BINARY).parent_path() / "disk" / (file + ".HSL");
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  return readSpriteSet(nameSaysCompressed(path) ? expandPictureFile(bytes) : bytes).at(n - 1);
+}
+
+struct Rect {
+  int x0, y0, x1, y1;  // pixels, inclusive
+};
+
+// Whether the screen shows the sprite, drawn with its top-left at pixel (sx, sy), over the
+// whole of the rectangle.
+bool shows(const ArtFrame& f, const SpriteImage& s, int sx, int sy, Rect r) {
+  for (int y = r.y0; y <= r.y1; ++y)
+    for (int x = r.x0; x <= r.x1; ++x)
+      if (pixelAt(f.screen, x, y) != s.pixels[(y - sy) * s.width + (x - sx)]) return false;
+  return true;
+}
+
+bool black(const ArtFrame& f, Rect r, const std::function<bool(int, int)>& skip = nullptr) {
+  for (int y = r.y0; y <= r.y1; ++y)
+    for (int x = r.x0; x <= r.x1; ++x)
+      if ((!skip || !skip(x, y)) && pixelAt(f.screen, x, y) != 0) return false;
+  return true;
+}
+
+// The index of the n-th frame (from 0) of the step whose paced delay has the given length.
+std::size_t nthWait(const std::vector<ArtFrame>& frames, int units, int n) {
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    if (frames[i].units == units && n-- == 0) return i;
+  ADD_FAILURE() << "no wait " << units;
+  return 0;
+}
+
+// Of the columns of the rectangle where frame g shows something, how many frame f still
+// shows unchanged, and how many there are. A figure that covers part of the thing covers
+// whole columns of it.
+std::pair<int, int> keptColumns(const ArtFrame& f, const ArtFrame& g, Rect r) {
+  int kept = 0, lit = 0;
+  for (int x = r.x0; x <= r.x1; ++x) {
+    int shown = 0;
+    bool same = true;
+    for (int y = r.y0; y <= r.y1; ++y) {
+      shown += pixelAt(g.screen, x, y) != 0;
+      same = same && pixelAt(f.screen, x, y) == pixelAt(g.screen, x, y);
+    }
+    if (shown < 4) continue;
+    ++lit;
+    kept += same;
+  }
+  return {kept, lit};
+}
+
+// The greeting menu clears a panel over the title picture and writes its text there:
+// nothing of the picture is left along the panel's right and bottom edges.
+TEST(ArtInMotion, TheGreetingMenuShowsNothingOfTheTitle) {
+  testing::ArtPass pass("2");
+  StartUp(*pass.state);
+  EXPECT_THROW(TitleScene(*pass.state), ProgramExit);  // waiting at the greeting menu
+  ArtFrame menu;
+  menu.screen = pass.machine->screen().bytes();
+  EXPECT_TRUE(black(menu, {307, 11, 307, 188}));
+  EXPECT_TRUE(black(menu, {12, 187, 307, 188}));
+}
+
+// The snow scene: the windows light up while the snow falls on them; when the scene ends
+// each lit window is as its sprite draws it but for the flakes sitting on it, with no
+// hole where a flake kept the dark glass's colour.
+TEST(ArtInMotion, SnowLeavesNoHolesInTheLitWindows) {
+  const ArtFrame& last = framesByStep().at(3).back();
+  const struct {
+    int n, col, row;
+  } windows[] = {{7, 23, 114}, {8, 51, 113}, {7, 23, 74}, {8, 51, 74}, {9, 37, 74}};
+  for (const auto& w : windows) {
+    const SpriteImage lit = sprite("X03C", w.n);
+    int holes = 0;
+    for (int y = 0; y < lit.height; ++y)
+      for (int x = 0; x < lit.width; ++x) {
+        const int shown = pixelAt(last.screen, 4 * w.col + x, w.row + y);
+        holes += shown != lit.pixels[y * lit.width + x] && shown != 3;
+      }
+    EXPECT_EQ(holes, 0) << "window " << w.n << " at " << w.col << ", " << w.row;
+  }
+}
+
+// Gifts under Tree: the three cycles change only their own corners of the room; every
+// frame shows the rest of the picture as the zoom left it.
+TEST(ArtInMotion, TheGiftCyclesStayInTheirCorners) {
+  const auto& frames = framesByStep().at(5);
+  const SpriteImage room = sprite("X04C", 1);
+  const Rect cycles[] = {{52, 12, 163, 115}, {52, 114, 215, 162}, {228, 89, 291, 162}};
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    if (frames[i].units == 0) continue;
+    int off = 0;
+    for (int y = 12; y < 188; ++y)
+      for (int x = 12; x < 308; ++x) {
+        bool inCycle = false;
+        for (const Rect& r : cycles)
+          inCycle = inCycle || (x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1);
+        off += !inCycle && pixelAt(frames[i].screen, x, y) != room.pixels[(y - 12) * 296 + x - 12];
+      }
+    ASSERT_EQ(off, 0) << "frame " << i;
+  }
+}
+
+// The snow reprise: the sleigh's team flies in the dark sky, clear of the white roof: in
+// the rectangle where its two strides alternate, no row holds a run of white as long as
+// the snow on a roof.
+TEST(ArtInMotion, TheTeamFliesClearOfTheRoof) {
+  const auto& frames = framesByStep().at(13);
+  const std::size_t first = nthWait(frames, 5000, 0);
+  for (std::size_t i = first; i < first + 40; ++i) {
+    int longest = 0;
+    for (int y = 24; y < 46; ++y)
+      for (int x = 60, run = 0; x < 140; ++x) {
+        run = pixelAt(frames[i].screen, x, y) == 3 ? run + 1 : 0;
+        longest = std::max(longest, run);
+      }
+    EXPECT_LT(longest, 30) << "frame " << i;
+  }
+}
+
+// Mouse and Soldier: the soldier steps 16 pixels at a time over the things the mouse
+// leaves; each must stay as it was when he set off, or be gone at one step: never a
+// floating hook or half a puff.
+TEST(ArtInMotion, TheSoldierTakesTheCaneAndThePuffWhole) {
+  const auto& frames = framesByStep().at(7);
+  const std::size_t setOff = nthWait(frames, 25000, 2);
+  const std::size_t secondSweep = nthWait(frames, 400, 74);
+  const struct {
+    const char* name;
+    Rect rect;
+  } things[] = {{"the candy cane", {108, 118, 123, 180}}, {"the dust puff", {141, 160, 155, 180}}};
+  for (const auto& t : things) {
+    bool gone = false;
+    for (std::size_t i = setOff; i < secondSweep; ++i) {
+      const auto [same, lit] = keptColumns(frames[i], frames[setOff], t.rect);
+      ASSERT_GT(lit, 8) << t.name;
+      const bool whole = same == lit;
+      ASSERT_TRUE(whole || same == 0)
+          << t.name << " in pieces in frame " << i << ": " << same << " of " << lit;
+      ASSERT_FALSE(gone && whole) << t.name << " came back in frame " << i;
+      gone = !whole;
+    }
+    EXPECT_TRUE(gone) << t.name << " outlasts the walk";
+  }
+}
+
+// The carolers come on over the mouse's closing tableau: nothing of the soldier, who last
+// stands at byte column 4, is left beside them.
+TEST(ArtInMotion, NothingOfTheSoldierOutlastsTheScene) {
+  const ArtFrame& first = framesByStep().at(9).at(0);
+  EXPECT_TRUE(
+      black(first, {12, 75, 95, 180}, [](int x, int y) { return x >= 44 && x <= 107 && y >= 91; }));
+}
+
+// The carol's notes and the black box after them leave the carolers whole, pointed hats
+// and all, until the ride comes.
+TEST(ArtInMotion, TheCarolersStandWholeUntilTheRide) {
+  const auto& frames = framesByStep().at(9);
+  const ArtFrame& beforeRide = frames.at(nthWait(frames, 20000, 1));
+  const SpriteImage group = sprite("X07C", 3);
+  EXPECT_TRUE(
+      shows(beforeRide, group, 120, 96, {120, 96, 120 + group.width - 1, 96 + group.height - 1}));
+}
+
+// The procession: the reindeer is one piece in every frame that shows it whole, the rider
+// sits on the saddle, and the snow of the street outlasts the ride.
+TEST(ArtInMotion, TheReindeerHoldsTogetherAndTheRiderSits) {
+  const auto& frames = framesByStep().at(9);
+  const std::size_t first = nthWait(frames, 20000, 1) + 1;
+  ASSERT_EQ(frames.size(), first + 64);
+  for (int k = 0; k < 64; ++k) {
+    const ArtFrame& f = frames[first + k];
+    const int m = -50 + 2 * k;
+    if (m >= 4 && m + 34 <= 76) {
+      // The head's rectangle and the body's down to the hooves, 8-connected.
+      auto inside = [&](int x, int y) {
+        return (y >= 100 && y <= 129 && x >= 4 * (m + 25) && x < 4 * (m + 35)) ||
+               (y >= 129 && y <= 178 && x >= 4 * m && x < 4 * (m + 25));
+      };
+      std::set<std::pair<int, int>> lit;
+      for (int y = 100; y <= 178; ++y)
+        for (int x = 4 * m; x < 4 * (m + 35); ++x)
+          if (inside(x, y) && pixelAt(f.screen, x, y) != 0) lit.insert({x, y});
+      std::set<std::pair<int, int>> reached{*lit.begin()};
+      std::vector<std::pair<int, int>> todo{*lit.begin()};
+      while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            if (lit.count({x + dx, y + dy}) && reached.insert({x + dx, y + dy}).second)
+              todo.push_back({x + dx, y + dy});
+      }
+      EXPECT_EQ(reached.size(), lit.size()) << "the reindeer in pieces at m = " << m;
+    }
+    if (m >= 10 && m + 23 <= 76) {
+      // The rider: her lowest row is 127, and the saddle lies under her there.
+      int lowest = 0, onSaddle = 0, row127 = 0;
+      for (int y = 77; y <= 128; ++y)
+        for (int x = 4 * (m + 3); x < 4 * (m + 24); ++x)
+          if (pixelAt(f.screen, x, y) != 0) lowest = y;
+      for (int x = 4 * (m + 3); x < 4 * (m + 24); ++x)
+        if (pixelAt(f.screen, x, 127) != 0) {
+          ++row127;
+          onSaddle += pixelAt(f.screen, x, 129) != 0;
+        }
+      EXPECT_EQ(lowest, 127) << "m = " << m;
+      EXPECT_EQ(onSaddle, row127) << "the rider beside the saddle at m = " << m;
+    }
+  }
+  // The snow along the street, as the new background brought it, outlasts the ride.
+  const SpriteImage town = sprite("X07C", 10);
+  EXPECT_TRUE(shows(frames.back(), town, 12, 12, {12, 179, 307, 187}));
+}
+
+// The quiet scene is set over the street the ride left: when it ends the snow still runs
+// the whole width, and the carolers stand where their picture puts them.
+TEST(ArtInMotion, TheQuietSceneKeepsTheStreet) {
+  const ArtFrame& last = framesByStep().at(11).back();
+  const SpriteImage town = sprite("X07C", 10), lit = sprite("X09C", 4);
+  EXPECT_TRUE(shows(last, town, 12, 12, {12, 179, 307, 187}));
+  EXPECT_TRUE(shows(last, lit, 28, 12, {28, 12, 28 + lit.width - 1, 187}));
+}
+
+}  // namespace
+}  // namespace yulora

@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""Opens a page in headless Chromium, driven over the DevTools protocol on a pipe, and writes
+what a test needs into a folder:
+  requests.txt  every request the page made, one URL a line
+  console.txt   every console error, warning and uncaught exception
+  report.json   (--wait-report) the page's window.yuloraReport once it is there
+  timing.txt    (--timing) milliseconds from opening the page to its first paint
+  downloads     (--downloads DIR) what the page offered to download
+  screen.png    (--screenshot SECONDS) the viewport that many seconds after a click on the page
+                (or after it opened, with --no-click)
+Exit 0 when the page was driven to the end, 1 with a message otherwise."""
+
+import argparse
+import base64
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+
+class Browser:
+    def __init__(self, chromium, profile):
+        # Fds 3 and 4 of the browser are its end of the protocol pipe.
+        to_browser_r, self.to_browser = os.pipe()
+        self.from_browser, from_browser_w = os.pipe()
+        flags = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                 "--disable-extensions", "--mute-audio", "--remote-debugging-pipe",
+                 "--user-data-dir=" + profile, "about:blank"]
+
+        def fds():
+            # Copied first: a pipe may already sit on fd 3 or 4.
+            r, w = os.dup(to_browser_r), os.dup(from_browser_w)
+            os.dup2(r, 3)
+            os.dup2(w, 4)
+
+        self.proc = subprocess.Popen([chromium] + flags, preexec_fn=fds,
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL, close_fds=False)
+        os.close(to_browser_r)
+        os.close(from_browser_w)
+        os.set_blocking(self.from_browser, False)
+        self.buffer = b""
+        self.next_id = 0
+        self.events = []
+
+    def send(self, method, params=None, session=None):
+        self.next_id += 1
+        msg = {"id": self.next_id, "method": method, "params": params or {}}
+        if session:
+            msg["sessionId"] = session
+        os.write(self.to_browser, json.dumps(msg).encode() + b"\0")
+        return self.next_id
+
+    def pump(self, timeout):
+        """Reads what the browser sent within timeout seconds; returns the messages."""
+        end = time.monotonic() + timeout
+        out = []
+        while True:
+            while b"\0" in self.buffer:
+                raw, self.buffer = self.buffer.split(b"\0", 1)
+                m = json.loads(raw)
+                if "method" in m:
+                    self.events.append(m)
+                out.append(m)
+            if out or time.monotonic() >= end:
+                return out
+            try:
+                chunk = os.read(self.from_browser, 1 << 20)
+                if not chunk:
+                    raise RuntimeError("the browser closed the protocol pipe")
+                self.buffer += chunk
+            except BlockingIOError:
+                time.sleep(0.01)
+
+    def call(self, method, params=None, session=None, timeout=30):
+        wanted = self.send(method, params, session)
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            for m in self.pump(0.1):
+                if m.get("id") == wanted:
+                    if "error" in m:
+                        raise RuntimeError(f"{method}: {m['error']}")
+                    return m.get("result", {})
+        raise RuntimeError(f"{method}: no answer within {timeout} s")
+
+    def close(self):
+        try:
+            self.send("Browser.close")
+            self.proc.wait(timeout=10)
+        except Exception:
+            self.proc.kill()
+            self.proc.wait()
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("url")
+    p.add_argument("out")
+    p.add_argument("--chromium", default=shutil.which("chromium") or "/usr/bin/chromium")
+    p.add_argument("--wait-report", action="store_true")
+    p.add_argument("--screenshot", type=float)
+    p.add_argument("--profile", help="the browser's profile folder, kept (default: a new one)")
+    p.add_argument("--downloads", help="folder for the page's downloads")
+    p.add_argument("--expect-downloads", type=int, default=0, help="wait until that many are there")
+    p.add_argument("--timing", action="store_true")
+    p.add_argument("--no-click", action="store_true", help="screenshot the page as it opens")
+    p.add_argument("--timeout", type=float, default=120)
+    p.add_argument("--width", type=int, default=640)
+    p.add_argument("--height", type=int, default=480)
+    a = p.parse_args()
+    os.makedirs(a.out, exist_ok=True)
+    profile = a.profile or tempfile.mkdtemp(prefix="yulora-chromium-")
+    browser = Browser(a.chromium, profile)
+    requests, console, failure = [], [], None
+    try:
+        if a.downloads:
+            os.makedirs(a.downloads, exist_ok=True)
+            browser.call("Browser.setDownloadBehavior",
+                         {"behavior": "allow", "downloadPath": os.path.abspath(a.downloads)})
+        target = browser.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        session = browser.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+        for domain in ("Network", "Runtime", "Log", "Page"):
+            browser.call(domain + ".enable", session=session)
+        browser.call("Emulation.setDeviceMetricsOverride",
+                     {"width": a.width, "height": a.height, "deviceScaleFactor": 1, "mobile": False},
+                     session=session)
+        browser.call("Page.navigate", {"url": a.url}, session=session)
+        end = time.monotonic() + a.timeout
+
+        def evaluate(expression):
+            r = browser.call("Runtime.evaluate", {"expression": expression, "returnByValue": True},
+                             session=session)
+            return r.get("result", {}).get("value")
+
+        if a.timing:
+            painted = None
+            while painted is None and time.monotonic() < end:
+                painted = evaluate("(performance.getEntriesByName('first-contentful-paint')[0] || {}).startTime")
+                browser.pump(0.05)
+            with open(os.path.join(a.out, "timing.txt"), "w") as f:
+                f.write(f"{painted or 0:.0f}\n")
+        if a.wait_report:
+            while time.monotonic() < end:
+                report = evaluate("window.yuloraReport ? JSON.stringify(window.yuloraReport) : ''")
+                if report:
+                    with open(os.path.join(a.out, "report.json"), "w") as f:
+                        f.write(report)
+                    break
+                browser.pump(0.2)
+            else:
+                failure = f"no report from the page within {a.timeout} s"
+        while a.expect_downloads and failure is None:
+            done = [n for n in os.listdir(a.downloads) if not n.endswith(".crdownload")]
+            if len(done) >= a.expect_downloads:
+                break
+            if time.monotonic() >= end:
+                failure = f"{len(done)} of {a.expect_downloads} downloads within {a.timeout} s"
+            browser.pump(0.2)
+        if a.screenshot is not None and failure is None:
+            while time.monotonic() < end and evaluate("document.readyState") != "complete":
+                browser.pump(0.1)
+            for kind in () if a.no_click else ("mousePressed", "mouseReleased"):
+                browser.call("Input.dispatchMouseEvent",
+                             {"type": kind, "x": a.width // 2, "y": a.height // 2,
+                              "button": "left", "clickCount": 1}, session=session)
+            settle = time.monotonic() + a.screenshot
+            while time.monotonic() < settle:
+                browser.pump(0.1)
+            shot = browser.call("Page.captureScreenshot", {"format": "png"}, session=session)
+            with open(os.path.join(a.out, "screen.png"), "wb") as f:
+                f.write(base64.b64decode(shot["data"]))
+        browser.pump(0.3)
+        for e in browser.events:
+            method, params = e["method"], e.get("params", {})
+            if method == "Network.requestWillBeSent":
+                requests.append(params["request"]["url"])
+            elif method == "Runtime.consoleAPICalled" and params.get("type") in ("error", "warning", "assert"):
+                console.append(params["type"] + ": " + " ".join(str(x.get("value", x.get("description", "")))
+                                                               for x in params.get("args", [])))
+            elif method == "Runtime.exceptionThrown":
+                d = params.get("exceptionDetails", {})
+                console.append("exception: " + str(d.get("exception", {}).get("description", d.get("text"))))
+            elif method == "Log.entryAdded" and params["entry"].get("level") in ("error", "warning"):
+                console.append("log: " + params["entry"].get("text", ""))
+    except Exception as e:  # noqa: BLE001 - every failure is reported the same way
+        failure = str(e)
+    finally:
+        browser.close()
+        if not a.profile:
+            shutil.rmtree(profile, ignore_errors=True)
+    with open(os.path.join(a.out, "requests.txt"), "w") as f:
+        f.write("".join(u + "\n" for u in requests))
+    with open(os.path.join(a.out, "console.txt"), "w") as f:
+        f.write("".join(c + "\n" for c in console))
+    if failure:
+        print("page_driver: " + failure, file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

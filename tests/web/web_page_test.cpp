@@ -1,0 +1,336 @@
+// The greeting as a web page, opened in headless Chromium from a file:// URL: it must play the
+// same screens and sounds as the headless run of the same greeting disk, ask the network for
+// nothing, and show the show in real time.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/test_machine.h"
+
+namespace yulora {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kBinary = YULORA_BINARY;
+const fs::path kProgramDisk = kBinary.parent_path() / "disk";
+const fs::path kWebBuild = YULORA_WEB_BUILD;
+const fs::path kDriver = fs::path(YULORA_SOURCE_DIR) / "tests/web/page_driver.py";
+const std::string kMessage = "MERRY/CHRISTMAS/TO ALL";
+
+int run(const std::string& cmd) {
+  const int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+// The strings of a JSON array of strings named key, as the page writes them.
+std::vector<std::string> jsonStrings(const std::string& json, const std::string& key) {
+  std::vector<std::string> out;
+  std::size_t at = json.find("\"" + key + "\":[");
+  if (at == std::string::npos) return out;
+  at = json.find('[', at) + 1;
+  while (at < json.size() && json[at] != ']') {
+    const std::size_t open = json.find('"', at), close = json.find('"', open + 1);
+    out.push_back(json.substr(open + 1, close - open - 1));
+    at = close + 1;
+    if (json[at] == ',') ++at;
+  }
+  return out;
+}
+
+std::string fnv(const std::string& bytes) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+  char text[20];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+  return text;
+}
+
+// A greeting disk with the message, made by hand: the program disk's pictures without the
+// program disk's mark, and the NAME.DAT the typing screen writes for that message.
+void makeGreetingDisk(const fs::path& dir) {
+  fs::create_directories(dir);
+  for (const auto& f : fs::directory_iterator(kProgramDisk))
+    if (f.path().filename() != "X10C.HSL" && f.path().extension() == ".HSL")
+      fs::copy_file(f.path(), dir / f.path().filename());
+  std::string name = "\"MERRY\",\"CHRISTMAS\",\"TO ALL\"\r\n\x1a";
+  name.resize(128, '\0');
+  std::ofstream(dir / "NAME.DAT", std::ios::binary) << name;
+}
+
+// What the native headless run leaves: "label hash" for each marked screen, and the sound log.
+struct HeadlessRun {
+  std::vector<std::string> marks;
+  std::vector<std::string> sounds;
+  std::map<std::string, std::string> screens;  // label -> screen memory
+};
+
+HeadlessRun runHeadless(const testing::TempDir& tmp, const fs::path& disk) {
+  const fs::path dumps = tmp / "dumps";
+  EXPECT_EQ(
+      run(kBinary.string() + " --headless --disk " + disk.string() + " --dump-screens " +
+          dumps.string() + " --sound-log " + (tmp / "native.log").string() + " >/dev/null 2>&1"),
+      0);
+  HeadlessRun r;
+  std::vector<fs::path> bins;
+  for (const auto& f : fs::directory_iterator(dumps))
+    if (f.path().extension() == ".bin") bins.push_back(f.path());
+  std::sort(bins.begin(), bins.end());
+  for (const fs::path& b : bins) {
+    const std::string stem = b.stem().string();  // NNNN-label
+    const std::string label = stem.substr(stem.find('-') + 1);
+    const std::string screen = slurp(b);
+    r.marks.push_back(label + " " + fnv(screen));
+    r.screens.emplace(label, screen);
+  }
+  r.sounds = lines(slurp(tmp / "native.log"));
+  return r;
+}
+
+struct PageRun {
+  int exitCode = -1;
+  std::string report;
+  std::vector<std::string> requests;
+  std::vector<std::string> console;
+};
+
+// how: the driver's options, then the part of the URL after the file's name, if any.
+PageRun openPage(const fs::path& page, const fs::path& out, const std::string& how,
+                 const std::string& fragment = "") {
+  PageRun r;
+  r.exitCode = run("python3 " + kDriver.string() + " 'file://" + page.string() + fragment + "' " +
+                   out.string() + " " + how);
+  r.report = slurp(out / "report.json");
+  for (const std::string& url : lines(slurp(out / "requests.txt")))
+    if (url.rfind("file://" + page.string(), 0) != 0) r.requests.push_back(url);
+  r.console = lines(slurp(out / "console.txt"));
+  return r;
+}
+
+std::string makePage(const std::string& args) {
+  return kBinary.string() + " create-disk --disk " + kProgramDisk.string() + " --web-build " +
+         kWebBuild.string() + " --web " + args;
+}
+
+TEST(WebPage, GreetingPlaysTheSameScreensAndSoundsAsTheHeadlessRun) {
+  testing::TempDir tmp;
+  const fs::path page = tmp / "greeting.html";
+  ASSERT_EQ(run(makePage(page.string() + " --message '" + kMessage + "' >/dev/null")), 0);
+  EXPECT_LE(fs::file_size(page), 2'000'000u);
+  EXPECT_NE(slurp(page).find("<title>MERRY CHRISTMAS TO ALL</title>"), std::string::npos);
+
+  makeGreetingDisk(tmp / "disk");
+  const HeadlessRun native = runHeadless(tmp, tmp / "disk");
+  ASSERT_EQ(native.marks.size(), 14u);
+
+  const PageRun web = openPage(page, tmp / "web", "--wait-report --timeout 120", "#test");
+  ASSERT_EQ(web.exitCode, 0);
+  EXPECT_NE(web.report.find("\"code\":0"), std::string::npos) << web.report.substr(0, 300);
+  EXPECT_EQ(jsonStrings(web.report, "marks"), native.marks);
+  const auto sounds = jsonStrings(web.report, "sounds");
+  EXPECT_EQ(sounds.size(), native.sounds.size());
+  EXPECT_TRUE(sounds == native.sounds) << "the sound schedules differ";
+  EXPECT_TRUE(web.requests.empty()) << web.requests.front();
+  EXPECT_TRUE(web.console.empty()) << web.console.front();
+}
+
+// The screenshot as RGB rows.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+  const std::uint8_t* at(int x, int y) const { return &rgb[3 * (y * width + x)]; }
+};
+
+Picture readPng(const fs::path& file) {
+  Picture p;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return p;
+  image.format = PNG_FORMAT_RGB;
+  p.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, p.rgb.data(), 0, nullptr)) return {};
+  p.width = static_cast<int>(image.width);
+  p.height = static_cast<int>(image.height);
+  return p;
+}
+
+int colourAt(const std::string& screen, int x, int y) {
+  const auto b = static_cast<unsigned char>(screen[(y % 2) * 8192 + (y / 2) * 80 + x / 4]);
+  return (b >> (6 - 2 * (x % 4))) & 3;
+}
+
+TEST(WebPage, InRealTimeTheCanvasShowsTheShowAfterATap) {
+  testing::TempDir tmp;
+  const fs::path page = tmp / "greeting.html";
+  ASSERT_EQ(run(makePage(page.string() + " --message '" + kMessage + "' >/dev/null")), 0);
+  makeGreetingDisk(tmp / "disk");
+  const HeadlessRun native = runHeadless(tmp, tmp / "disk");
+
+  // 640 x 480: each screen pixel 2 wide and 2.4 tall, the old monitor's shape.
+  const PageRun web = openPage(page, tmp / "web", "--screenshot 3 --width 640 --height 480");
+  ASSERT_EQ(web.exitCode, 0);
+  const Picture shot = readPng(tmp / "web" / "screen.png");
+  ASSERT_EQ(shot.width, 640);
+  ASSERT_EQ(shot.height, 480);
+  const std::uint8_t palette[4][3] = {
+      {0, 0, 0}, {0x55, 0xFF, 0xFF}, {0xFF, 0x55, 0x55}, {0xFF, 0xFF, 0xFF}};
+  const auto shows = [&](const std::string& screen, int x, int y) {
+    const std::uint8_t* px = shot.at(x * 2 + 1, static_cast<int>((y + 0.5) * 2.4));
+    const int c = colourAt(screen, x, y);
+    return px[0] == palette[c][0] && px[1] == palette[c][1] && px[2] == palette[c][2];
+  };
+  // The frame the first picture draws stays through the snow scene: sampled along the top and
+  // left edges.
+  int edge = 0, edgeShown = 0;
+  for (int i = 0; i < 320; i += 7)
+    for (const auto& [x, y] : {std::pair{i, 3}, std::pair{3, i * 200 / 320}}) {
+      ++edge;
+      edgeShown += shows(native.screens.at("step01"), x, y);
+    }
+  EXPECT_GE(edgeShown, edge * 95 / 100) << edgeShown << " of " << edge;
+  // Inside the frame, black on the cover, the snow scene is coming in: what is lit there
+  // is mostly the scene's own picture (falling snow makes the rest).
+  int lit = 0, scene = 0;
+  for (int y = 12; y < 188; y += 3)
+    for (int x = 16; x < 304; x += 3) {
+      const std::uint8_t* px = shot.at(x * 2 + 1, static_cast<int>((y + 0.5) * 2.4));
+      if (px[0] == 0 && px[1] == 0 && px[2] == 0) continue;
+      ++lit;
+      scene += shows(native.screens.at("step03"), x, y);
+    }
+  EXPECT_GE(lit, 20);
+  EXPECT_GE(scene, lit / 2) << scene << " of " << lit;
+  EXPECT_TRUE(web.requests.empty()) << web.requests.front();
+  EXPECT_TRUE(web.console.empty()) << web.console.front();
+}
+
+std::string base64(const std::string& bytes) {
+  static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::uint32_t n = static_cast<unsigned char>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 2]);
+    out += digits[n >> 18 & 63];
+    out += digits[n >> 12 & 63];
+    out += i + 1 < bytes.size() ? digits[n >> 6 & 63] : '=';
+    out += i + 2 < bytes.size() ? digits[n & 63] : '=';
+  }
+  return out;
+}
+
+// The whole program in a page, driven by keys: it types a message into a greeting disk, prints
+// a card and ends at the title menu, as the headless run does; the message is kept in the
+// browser and the card comes as two downloads, the printer's bytes and the paper they leave.
+TEST(WebPage, WholeProgramTypesPrintsAndKeepsTheMessageInTheBrowser) {
+  testing::TempDir tmp;
+  const fs::path page = tmp / "index.html";
+  ASSERT_EQ(run(kBinary.string() + " web-program " + page.string() + " --disk " +
+                kProgramDisk.string() + " --web-build " + kWebBuild.string() + " >/dev/null"),
+            0);
+  const std::string keys = "21MERRY\\rCHRISTMAS\\rTO ALL\\r 22213NE";
+  fs::create_directories(tmp / "disk");
+  for (const auto& f : fs::directory_iterator(kProgramDisk))
+    if (f.path().extension() == ".HSL") fs::copy_file(f.path(), tmp / "disk" / f.path().filename());
+  const fs::path printed = tmp / "native.prn";
+  ASSERT_EQ(run(kBinary.string() + " --headless --disk " + (tmp / "disk").string() + " --printer " +
+                printed.string() + " --dump-screens " + (tmp / "dumps").string() + " --sound-log " +
+                (tmp / "native.log").string() + " --keys '" + keys + "'"),
+            0);
+  HeadlessRun native;
+  std::vector<fs::path> bins;
+  for (const auto& f : fs::directory_iterator(tmp / "dumps"))
+    if (f.path().extension() == ".bin") bins.push_back(f.path());
+  std::sort(bins.begin(), bins.end());
+  for (const fs::path& b : bins)
+    native.marks.push_back(b.stem().string().substr(5) + " " + fnv(slurp(b)));
+
+  const fs::path downloads = tmp / "downloads";
+  std::string query = keys;
+  for (std::size_t at = 0; (at = query.find_first_of("\\ ", at)) != std::string::npos;)
+    query.replace(at, 1, query[at] == ' ' ? "%20" : "%5C");
+  const PageRun web =
+      openPage(page, tmp / "web",
+               "--wait-report --timeout 120 --expect-downloads 2 --downloads " + downloads.string(),
+               "#test&keys=" + query);
+  ASSERT_EQ(web.exitCode, 0);
+  EXPECT_NE(web.report.find("\"code\":0"), std::string::npos) << web.report.substr(0, 300);
+  EXPECT_EQ(jsonStrings(web.report, "marks"), native.marks);
+  EXPECT_EQ(jsonStrings(web.report, "sounds"), lines(slurp(tmp / "native.log")));
+  EXPECT_NE(web.report.find("\"saved\":\"" + base64(slurp(tmp / "disk" / "NAME.DAT")) + "\""),
+            std::string::npos);
+  EXPECT_EQ(slurp(downloads / "yulora-card-1.prn"), slurp(printed));
+  EXPECT_TRUE(fs::exists(downloads / "yulora-card-1.png"));
+  EXPECT_TRUE(web.requests.empty()) << web.requests.front();
+  EXPECT_TRUE(web.console.empty()) << web.console.front();
+}
+
+TEST(WebPage, RefusesWhatCannotMakeAGreetingAndLeavesNothing) {
+  testing::TempDir tmp;
+  const fs::path noPicture = tmp / "no-picture";
+  fs::create_directories(noPicture);
+  for (const auto& f : fs::directory_iterator(kProgramDisk))
+    if (f.path().filename() != "X05N.HSL") fs::copy_file(f.path(), noPicture / f.path().filename());
+  fs::create_directories(tmp / "out");
+  fs::create_directories(tmp / "out" / "taken.html");
+
+  struct Case {
+    const char* what;
+    std::string args;
+    const char* says;
+  };
+  const std::string disk = " --disk " + kProgramDisk.string();
+  const std::string build = " --web-build " + kWebBuild.string();
+  const auto out = [&](const char* name) { return " --web " + (tmp / name).string(); };
+  const Case cases[] = {
+      {"no saved message", out("out/a.html") + disk + build, "NAME.DAT"},
+      {"a picture missing", out("out/b.html") + " --message A --disk " + noPicture.string() + build,
+       "X05N.HSL"},
+      {"a folder that does not exist", out("none/c.html") + " --message A" + disk + build,
+       "cannot write"},
+      {"a folder in the way", out("out/taken.html") + " --message A" + disk + build,
+       "cannot write"},
+      {"a message the typing screen would not take",
+       out("out/d.html") + " --message 'MERRY/X@MAS'" + disk + build, "@"},
+      {"no web build",
+       out("out/e.html") + " --message A" + disk + " --web-build " + (tmp / "none").string(),
+       "make web"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string err = (tmp / "err.txt").string();
+    EXPECT_EQ(run(kBinary.string() + " create-disk" + c.args + " 2>" + err), 1);
+    EXPECT_NE(slurp(err).find(c.says), std::string::npos) << slurp(err);
+  }
+  // Nothing half-written: the folder holds only what was there before.
+  std::vector<std::string> left;
+  for (const auto& f : fs::directory_iterator(tmp / "out")) left.push_back(f.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"taken.html"});
+}
+
+}  // namespace
+}  // namespace yulora
