@@ -9,10 +9,11 @@
 
 #include "benches.h"
 #include "core/paced_delay.h"
-#include "core/show_state.h"
+#include "show/show_state.h"
 #include "host/headless_backend.h"
 #include "host/sdl_backend.h"
 #include "machine/program_exit.h"
+#include "show/scene_script.h"
 
 using namespace yulora;
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/show_state.h"
+#include "show/show_state.h"
 #include "host/headless_backend.h"
 #include "machine/machine.h"
 

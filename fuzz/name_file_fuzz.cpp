@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/startup.h"
+#include "show/startup.h"
 #include "fuzz/fuzz_machine.h"
 #include "greeting/name_file.h"
 #include "machine/program_exit.h"

@@ -41,7 +41,7 @@ struct ShowOptions {
 SessionSetup showSession(ShowOptions& options);
 // The show on a machine: start-up, then the passes the options ask for.
 void playShow(Machine& machine, Backend& backend, const ShowOptions& options);
-// Runs the show; returns the exit code.
-int runShow(ShowOptions options);
+// The show as the command line asks for it; returns the exit code.
+int showCommand(ShowOptions options);
 
 }  // namespace yulora

@@ -82,7 +82,7 @@ int runProgram(int argc, char** argv) {
       return reportExit(e);
     }
   }
-  return runShow(o);
+  return showCommand(o);
 }
 
 }  // namespace yulora

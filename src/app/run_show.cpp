@@ -4,8 +4,8 @@
 #include "app/options.h"
 #include "app/saved_message_note.h"
 #include "app/show_disk.h"
-#include "core/show_loop.h"
-#include "core/startup.h"
+#include "show/show_loop.h"
+#include "show/startup.h"
 #include "greeting/message_text.h"
 #include "host/printer_sinks.h"
 #include "host/session.h"
@@ -68,7 +68,7 @@ void playShow(Machine& machine, Backend& backend, const ShowOptions& o) {
   if (o.paceReport) pace.print(stdout);
 }
 
-int runShow(ShowOptions o) {
+int showCommand(ShowOptions o) {
   if (o.printerRaw && !namesPrintQueue(o.printer))
     return reportExit(ProgramExit{2, "--printer-raw goes with a print queue: --printer lp:QUEUE"});
   try {

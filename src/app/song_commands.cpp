@@ -7,9 +7,9 @@
 #include "app/backend_choice.h"
 #include "app/commands.h"
 #include "app/sound_options.h"
-#include "core/show_state.h"
 #include "host/session.h"
 #include "show/music_player.h"
+#include "show/show_state.h"
 #include "show/songs.h"
 
 namespace yulora {

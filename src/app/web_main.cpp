@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/show_loop.h"
-#include "core/startup.h"
+#include "show/show_loop.h"
+#include "show/startup.h"
 #include "host/device_printer.h"
 #include "host/web_backend.h"
 #include "machine/machine.h"

@@ -13,8 +13,8 @@
 #include <system_error>
 
 #include "app/program_files.h"
-#include "core/show_loop.h"
-#include "core/startup.h"
+#include "show/show_loop.h"
+#include "show/startup.h"
 #include "greeting/greeting_disk.h"
 #include "greeting/name_file.h"
 #include "host/headless_backend.h"

@@ -33,10 +33,9 @@ bool InputModeAccepts(std::string_view mode, int k) {
   return false;
 }
 
-void KeyboardFlush(ShowState& s) {
+void KeyboardFlush(Machine& m) {
   // Reads what is in the buffer, one look per key and a last look that finds none. Keys a
   // script has still to type are not in the buffer yet.
-  Machine& m = s.machine;
   while (m.keyboard().waiting()) {
     m.advance(m.costs().keyPoll);
     m.keyboard().poll();
@@ -44,14 +43,12 @@ void KeyboardFlush(ShowState& s) {
   m.advance(m.costs().keyPoll);
 }
 
-void FieldInput(ShowState& s) {
-  Machine& m = s.machine;
-  FieldState& f = s.field;
-  KeyboardFlush(s);
+std::string readField(Machine& m, std::string_view mode, int maxLength) {
+  KeyboardFlush(m);
 
-  const int end = m.text().column() + f.FieldMaxLength;
+  const int end = m.text().column() + maxLength;
   const std::string where = fieldPlace(m);
-  f.FieldText.clear();
+  std::string text;
   int blink = kUnderscore;
   bool shown = false;
 
@@ -70,32 +67,35 @@ void FieldInput(ShowState& s) {
 
     int k = key.size() == 1 ? static_cast<unsigned char>(key[0]) : 0;
     if (k == kBackspace) {
-      if (f.FieldText.empty()) continue;
-      f.FieldText.pop_back();
+      if (text.empty()) continue;
+      text.pop_back();
       const int erased = column - 1;
       m.locate(m.text().row(), erased);
       // The last position of the field has only the blank beyond it, never an underscore.
       printInPlace(m, erased < end - 1 ? "__" : "_ ");
       continue;
     }
-    if (k == kEnter) return;
-    if (column > kLastFieldColumn || static_cast<int>(f.FieldText.size()) >= f.FieldMaxLength) {
+    if (k == kEnter) return text;
+    if (column > kLastFieldColumn || static_cast<int>(text.size()) >= maxLength) {
       m.beep();
       continue;
     }
     if (k >= 'a' && k <= 'z') k -= 32;
-    if (!InputModeAccepts(f.InputMode, k)) continue;
+    if (!InputModeAccepts(mode, k)) continue;
     const char c = static_cast<char>(k);
     m.print(std::string(1, c));
-    f.FieldText += c;
-    if (f.FieldText.size() == 1 && f.FieldMaxLength == 1) return;
+    text += c;
+    if (text.size() == 1 && maxLength == 1) return text;
   }
 }
 
-void MessageLineInput(ShowState& s) {
-  s.field.InputMode = "A+";
-  s.field.FieldMaxLength = kMessageLineLength;
-  FieldInput(s);
+int readDigit(Machine& m) {
+  const std::string digit = readField(m, "9", 1);
+  return digit.empty() ? 0 : digit[0] - '0';
+}
+
+std::string readMessageLine(Machine& m) {
+  return readField(m, "A+", kMessageLineLength);
 }
 
 }  // namespace yulora

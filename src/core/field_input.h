@@ -1,22 +1,27 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
-#include "core/show_state.h"
+#include "machine/machine.h"
 
 namespace yulora {
 
-// Reads one field at the cursor into s.field.FieldText, taking what s.field.InputMode allows,
-// at most s.field.FieldMaxLength characters. Keys typed before the call are lost.
-void FieldInput(ShowState& s);
+// Reads one field at the cursor and returns what was typed, taking the characters the mode
+// allows ("A" capitals, "A+" capitals, space, apostrophe and dash, "9" digits, "X" any
+// printable), at most maxLength of them. Keys typed before the call are lost.
+std::string readField(Machine& machine, std::string_view mode, int maxLength);
 
-// Discards the keys typed ahead; the screens call it before waiting for a single key.
-void KeyboardFlush(ShowState& s);
+// A one-digit answer at the cursor, as the menus ask for one; an empty answer counts as 0.
+int readDigit(Machine& machine);
 
 inline constexpr int kMessageLineLength = 10;
 
 // One line of the holiday message: capitals, space, apostrophe and dash, ten at most.
-void MessageLineInput(ShowState& s);
+std::string readMessageLine(Machine& machine);
+
+// Discards the keys typed ahead; the screens call it before waiting for a single key.
+void KeyboardFlush(Machine& machine);
 
 // Whether a field in the given mode takes the character with code k (after capitals).
 bool InputModeAccepts(std::string_view mode, int k);

@@ -17,11 +17,11 @@ std::vector<std::int16_t> delayChunks(std::int16_t d, float delayCorrection) {
   return chunks;
 }
 
-void PacedDelay(ShowState& s) {
+void PacedDelay(Machine& machine, std::int16_t units, float delayCorrection) {
   long passes = 0;
-  for (const std::int16_t chunk : delayChunks(s.DelayUnits, s.DelayCorrection))
+  for (const std::int16_t chunk : delayChunks(units, delayCorrection))
     if (chunk >= 1) passes += chunk;
-  if (passes > 0) s.machine.advance(passes * s.machine.costs().delayPass);
+  if (passes > 0) machine.advance(passes * machine.costs().delayPass);
 }
 
 }  // namespace yulora

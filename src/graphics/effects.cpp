@@ -11,13 +11,12 @@ namespace yulora {
 
 namespace {
 
-// The sprite an effect works on, at its table place; absent when the picture lacks it.
-std::optional<PlacedSprite> currentSprite(const ShowState& s) {
-  const int n = s.sprites.SpriteIndex;
+// The sprite an effect works on, at its place; absent when the picture lacks it.
+std::optional<PlacedSprite> placedSprite(const PictureState& picture, int n, SpritePlace place) {
   if (n < 1 || n > kSpriteTableEntries) return std::nullopt;
-  const auto block = findSprite(s.picture.SpriteBuffer, n);
+  const auto block = findSprite(picture.SpriteBuffer, n);
   if (!block) return std::nullopt;
-  return PlacedSprite{*block, s.sprites.SpriteTable[n].column, s.sprites.SpriteTable[n].row};
+  return PlacedSprite{*block, place.column, place.row};
 }
 
 }  // namespace
@@ -58,33 +57,30 @@ void DrawBand(Machine& m, const PlacedSprite& sp, int c, int r, int w, int h, bo
   GRPUT(m, c, r, sp.block, sc, sr, w, h);
 }
 
-void ZoomReveal(ShowState& s, int StartCol, int StartRow, int Steps, int SnowOn) {
-  const auto found = currentSprite(s);
-  if (!found) {
-    ResetDrawState(s);
-    return;
-  }
-  Machine& m = s.machine;
+void ZoomReveal(Machine& m, SnowState& snow, const PictureState& picture, int n, SpritePlace place,
+                int StartCol, int StartRow, int Steps, bool SnowOn) {
+  const auto found = placedSprite(picture, n, place);
+  if (!found) return;
   const PlacedSprite& sp = *found;
   const int X = sp.X, Y = sp.Y, W = sp.block.W, H = sp.block.H;
   const int C = StartCol, R = StartRow;
   const int N = Steps < 1 ? 1 : Steps;
-  const float n = static_cast<float>(N);
+  const float steps = static_cast<float>(N);
 
   float L = static_cast<float>(C), T = static_cast<float>(R);
   float Rt = static_cast<float>(C + 1), B = static_cast<float>(R + 1);
-  const float dL = static_cast<float>(C - X) / n;
-  const float dR = static_cast<float>(X + W - C) / n;
-  const float dT = static_cast<float>(R - Y) / n;
-  const float dB = static_cast<float>(Y + H - R) / n;
+  const float dL = static_cast<float>(C - X) / steps;
+  const float dR = static_cast<float>(X + W - C) / steps;
+  const float dT = static_cast<float>(R - Y) / steps;
+  const float dB = static_cast<float>(Y + H - R) / steps;
   const int wL = Nearest(dL + 1), wR = Nearest(dR + 1);
   const int hT = Nearest(dT + 1), hB = Nearest(dB + 1);
 
   int sl = 0, st = 0, sr = 0, sb = 0;  // the opening as it stood at the previous step
   for (int J = 1; J <= N - 1; ++J) {
-    if (SnowOn != 0 && J % 7 == 0) {
-      SetSnowArea(s.snow, sl, st, sr, sb);
-      AdvanceSnow(s, 1);
+    if (SnowOn && J % 7 == 0) {
+      SetSnowArea(snow, sl, st, sr, sb);
+      AdvanceSnow(m, snow, 1);
     }
     DrawBand(m, sp, Nearest(L), Nearest(T), wL, Nearest(B - T) + 1, true);
     sl = Nearest(4 * L);
@@ -101,37 +97,40 @@ void ZoomReveal(ShowState& s, int StartCol, int StartRow, int Steps, int SnowOn)
     m.advance(m.costs().effectStep);
   }
 
-  if (SnowOn == 0) {
+  if (!SnowOn) {
     GRPUT(m, X, Y, sp.block, 0, 0, 0, 0);
   } else {
     // The snow has left flakes all over the image: only the border is made clean.
-    AdvanceSnow(s, 1);
+    AdvanceSnow(m, snow, 1);
     GRPUT(m, X, Y, sp.block, 0, 0, 0, 6);
     GRPUT(m, X, Y, sp.block, 0, 0, 3, 0);
     GRPUT(m, X, Y + H - 7, sp.block, 0, H - 7, 0, 0);
     GRPUT(m, X + W - 3, Y, sp.block, W - 3, 0, 0, 0);
-    AdvanceSnow(s, 1);
-    SetSnowArea(s.snow, 12, 12, 307, 187);
+    AdvanceSnow(m, snow, 1);
+    SetSnowArea(snow, 12, 12, 307, 187);
   }
-  ResetDrawState(s);
 }
 
-void ClosingFrame(ShowState& s, int BoxLeft, int BoxTop, int BoxRight, int BoxBottom,
-                  int FillColour, int Steps, int AnimMode) {
-  Machine& m = s.machine;
+void ClosingFrame(Machine& m, SnowState& snow, const PictureState& picture, SpriteState& sprites,
+                  int BoxLeft, int BoxTop, int BoxRight, int BoxBottom, int FillColour, int Steps,
+                  int AnimMode) {
   const int N = Steps < 1 ? 1 : Steps;
   const float n = static_cast<float>(N);
   const int colour = FillColour & 3;
   auto fill = [&](int x1, int y1, int x2, int y2) { m.fillBox(x1, y1, x2, y2, colour); };
 
-  AdvanceSnow(s, 1);
+  // Each animation frame draws a sprite at its table place and lets the snow fall once.
+  auto animate = [&](int n) {
+    if (n >= 1 && n <= kSpriteTableEntries) drawSprite(m, picture, n, sprites.SpriteTable[n]);
+    AdvanceSnow(m, snow, 1);
+  };
+  AdvanceSnow(m, snow, 1);
   float L = 13, T = 12, R = 306, B = 187;
   const float dL = static_cast<float>(BoxLeft - 13) / n;
   const float dR = static_cast<float>(306 - BoxRight) / n;
   const float dT = static_cast<float>(BoxTop - 12) / n;
   const float dB = static_cast<float>(187 - BoxBottom) / n;
 
-  SpriteState& sprites = s.sprites;
   for (int J = 1; J <= N - 2; ++J) {
     const float L2 = L + dL;
     fill(Nearest(L), Nearest(T), Nearest(L2), Nearest(B));
@@ -145,25 +144,21 @@ void ClosingFrame(ShowState& s, int BoxLeft, int BoxTop, int BoxRight, int BoxBo
     const float T2 = T + dT;
     fill(Nearest(L), Nearest(T), Nearest(R), Nearest(T2));
     T = T2;
-    SetSnowArea(s.snow, Nearest(L), Nearest(T), Nearest(R), Nearest(B));
+    SetSnowArea(snow, Nearest(L), Nearest(T), Nearest(R), Nearest(B));
     m.advance(m.costs().effectStep);
 
     if (AnimMode == 1) {
       if (J % 2 == 1) {
-        sprites.SpriteIndex = static_cast<std::int16_t>(sprites.AnimFrame + 1);
-        DrawSprite(s);
-        AdvanceSnow(s, 1);
+        animate(sprites.AnimFrame + 1);
         sprites.AnimFrame = static_cast<std::int16_t>(sprites.AnimFrame + 1);
         if (sprites.AnimFrame == 3) sprites.AnimFrame = 1;
       }
     } else if (AnimMode == 2) {
       if (J % 5 == 0) {
-        sprites.SpriteIndex = sprites.AnimSprite;
-        DrawSprite(s);
-        AdvanceSnow(s, 1);
+        animate(sprites.AnimSprite);
         sprites.AnimSprite = static_cast<std::int16_t>(21 - sprites.AnimSprite);
       } else if (J % 3 == 0) {
-        AdvanceSnow(s, 1);
+        AdvanceSnow(m, snow, 1);
       }
     }
   }
@@ -173,9 +168,8 @@ void ClosingFrame(ShowState& s, int BoxLeft, int BoxTop, int BoxRight, int BoxBo
   fill(Nearest(L), Nearest(B), Nearest(R), BoxBottom + 1);
   fill(Nearest(R), Nearest(T), BoxRight + 1, Nearest(B));
   fill(Nearest(L), Nearest(T), Nearest(R), BoxTop - 1);
-  SetSnowArea(s.snow, BoxLeft, BoxTop, BoxRight, BoxBottom);
-  AdvanceSnow(s, 1);
-  ResetDrawState(s);
+  SetSnowArea(snow, BoxLeft, BoxTop, BoxRight, BoxBottom);
+  AdvanceSnow(m, snow, 1);
 }
 
 int wipeStripRow(int WipeTop, int J) {
@@ -183,15 +177,12 @@ int wipeStripRow(int WipeTop, int J) {
   return WipeTop - 4 + (35 * J) / 8;
 }
 
-void StaircaseWipe(ShowState& s, int WipeLeft, int WipeTop, int WipeRight, int PieceWidth,
-                   int PieceRows) {
-  const auto found = currentSprite(s);
-  if (!found) {
-    ResetDrawState(s);
-    return;
-  }
-  Machine& m = s.machine;
-  const SpriteBlock& block = found->block;
+void StaircaseWipe(Machine& m, const PictureState& picture, int n, int WipeLeft, int WipeTop,
+                   int WipeRight, int PieceWidth, int PieceRows) {
+  if (n < 1 || n > kSpriteTableEntries) return;
+  const auto found = findSprite(picture.SpriteBuffer, n);
+  if (!found) return;
+  const SpriteBlock& block = *found;
   const int FC = WipeLeft / 4;
 
   constexpr int kStrips = 40;
@@ -220,7 +211,6 @@ void StaircaseWipe(ShowState& s, int WipeLeft, int WipeTop, int WipeRight, int P
     }
   }
   GRPUT(m, FC, WipeTop, block, 0, 0, 0, 0);
-  ResetDrawState(s);
 }
 
 }  // namespace yulora

@@ -45,18 +45,16 @@ void ExpandPicture(PictureState& p) {
   expandRunLength(p.PackedBuffer, p.PackedBytes, p.SpriteBuffer);
 }
 
-void LoadPicture(ShowState& s) {
-  PictureState& p = s.picture;
-  if (p.CompressedFlag != 0) {
+void loadPicture(const DosFiles& files, PictureState& p, const std::string& name, bool compressed) {
+  p.PictureName = name;
+  if (compressed) {
     std::size_t got = 0;
-    const int status =
-        HSLOAD(s.machine.files(), p.PictureName, kPackedBufferBytes, p.PackedBuffer, &got);
+    const int status = HSLOAD(files, name, kPackedBufferBytes, p.PackedBuffer, &got);
     // A failed open leaves the previous compressed file, which is expanded again.
     if (status == kLoadShort || status == kLoadFull) p.PackedBytes = got;
     ExpandPicture(p);
-    p.CompressedFlag = 0;
   } else {
-    HSLOAD(s.machine.files(), p.PictureName, kSpriteBufferBytes, p.SpriteBuffer);
+    HSLOAD(files, name, kSpriteBufferBytes, p.SpriteBuffer);
   }
 }
 

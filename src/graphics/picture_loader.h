@@ -5,7 +5,8 @@
 #include <span>
 #include <string>
 
-#include "core/show_state.h"
+#include "graphics/picture_state.h"
+#include "machine/dos_files.h"
 
 namespace yulora {
 
@@ -29,9 +30,10 @@ std::size_t expandRunLength(std::span<const std::uint8_t> packed, std::size_t ha
 // Expands PackedBuffer into SpriteBuffer.
 void ExpandPicture(PictureState& p);
 
-// Loads PictureName into SpriteBuffer, through PackedBuffer when CompressedFlag is set;
-// leaves CompressedFlag false after a compressed load. Failures are not reported: the
-// buffers keep what they held.
-void LoadPicture(ShowState& s);
+// Loads the named picture file into SpriteBuffer, through PackedBuffer when it is
+// compressed. Failures are not reported: the buffers keep what they held, and a compressed
+// load that cannot open its file expands the previous one again.
+void loadPicture(const DosFiles& files, PictureState& picture, const std::string& name,
+                 bool compressed);
 
 }  // namespace yulora

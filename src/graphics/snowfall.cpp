@@ -64,9 +64,7 @@ void SetSnowArea(SnowState& snow, int left, int top, int right, int bottom) {
   snow.AreaBottom = static_cast<std::int16_t>(bottom);
 }
 
-void AdvanceSnow(ShowState& s, int passes) {
-  SnowState& snow = s.snow;
-  Machine& m = s.machine;
+void AdvanceSnow(Machine& m, SnowState& snow, int passes) {
   const int count = std::clamp<int>(snow.FlakeCount, 0, kMaxFlakes);
   for (int pass = 0; pass < passes; ++pass) {
     for (int i = 0; i < count; ++i) {

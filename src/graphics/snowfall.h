@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/show_state.h"
+#include "graphics/snow_state.h"
+#include "machine/machine.h"
 
 namespace yulora {
 
@@ -9,6 +10,6 @@ void InitSnow(SnowState& snow, int count);
 // The area, in pixels with all edges inclusive, where flakes show from the next pass on.
 void SetSnowArea(SnowState& snow, int left, int top, int right, int bottom);
 // Moves every flake `passes` times, erasing and drawing it in the screen memory.
-void AdvanceSnow(ShowState& s, int passes);
+void AdvanceSnow(Machine& machine, SnowState& snow, int passes);
 
 }  // namespace yulora

@@ -12,21 +12,24 @@ struct SpritePlace {
   std::int16_t row = 0;     // pixel row
 };
 
-// One-shot settings of the next sprite draw; NoClip stays until changed.
-struct SpriteDrawState {
-  std::int16_t Width = 0;
-  std::int16_t SkipCols = 0;
-  std::int16_t SkipRows = 0;
-  std::int16_t Rows = 0;
-  std::int16_t NoClip = 0;
+// Where each sprite of the current picture stands, entries 1 to 30.
+using PlaceTable = std::array<SpritePlace, kSpriteTableEntries + 1>;
+
+// How much of a sprite one draw takes: `width` bytes (0: everything right of skipCols) of
+// `rows` rows (0: all below skipRows), starting skipCols bytes and skipRows rows into the
+// image; without noClip the draw is kept inside byte columns 3 to 76.
+struct SpriteOptions {
+  int width = 0;
+  int skipCols = 0;
+  int skipRows = 0;
+  int rows = 0;
+  bool noClip = false;
 };
 
+// The sprite table, and the closing frame's animation shared with the scene that runs it:
+// mode 1 alternates sprites AnimFrame + 1, mode 2 alternates AnimSprite with 21 - AnimSprite.
 struct SpriteState {
-  std::array<SpritePlace, kSpriteTableEntries + 1> SpriteTable{};  // index 1 to 30
-  std::int16_t SpriteIndex = 0;
-  SpriteDrawState DrawState;
-  // The closing frame's animation, shared with the scene that runs it: mode 1 alternates
-  // sprites AnimFrame + 1, mode 2 alternates AnimSprite with 21 - AnimSprite.
+  PlaceTable SpriteTable{};
   std::int16_t AnimFrame = 1;
   std::int16_t AnimSprite = 0;
 };

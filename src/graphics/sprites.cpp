@@ -1,10 +1,7 @@
 #include "graphics/sprites.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
-#include <stdexcept>
-#include <string>
 
 namespace yulora {
 
@@ -34,59 +31,25 @@ void GRPUT(Machine& m, int destCol, int destRow, const SpriteBlock& block, int s
   m.advance(cost);
 }
 
-void ResetDrawState(ShowState& s) {
-  SpriteDrawState& d = s.sprites.DrawState;
-  d.Width = 0;
-  d.SkipCols = 0;
-  d.SkipRows = 0;
-  d.Rows = 0;
-}
-
-void DrawSprite(ShowState& s) {
-  const int n = s.sprites.SpriteIndex;
-  const auto block = findSprite(s.picture.SpriteBuffer, n);
-  if (block && n >= 1 && n <= kSpriteTableEntries) {
-    const SpriteDrawState& d = s.sprites.DrawState;
-    const SpritePlace place = s.sprites.SpriteTable[n];
-    const int W = block->W;
-    int width = d.Width, skipCols = d.SkipCols;
-    if (width == 0) width = W - skipCols;
-    int c = place.column;
-    bool draw = true;
-    if (d.NoClip == 0) {
-      if (place.column < 3) {
-        skipCols = 3 - place.column;
-        c = 3;
-        width -= skipCols;
-      }
-      if (c + width > 77) width = 77 - c;
-      if (c < 3 || c > 76) draw = false;
-      if (width + skipCols > W || skipCols < 0 || width < 0) draw = false;
+void drawSprite(Machine& m, const PictureState& picture, int n, SpritePlace place,
+                const SpriteOptions& options) {
+  const auto block = findSprite(picture.SpriteBuffer, n);
+  if (!block || n < 1 || n > kSpriteTableEntries) return;
+  const int W = block->W;
+  int width = options.width, skipCols = options.skipCols;
+  if (width == 0) width = W - skipCols;
+  int c = place.column;
+  if (!options.noClip) {
+    if (place.column < 3) {
+      skipCols = 3 - place.column;
+      c = 3;
+      width -= skipCols;
     }
-    if (draw) GRPUT(s.machine, c, place.row, *block, skipCols, d.SkipRows, width, d.Rows);
+    if (c + width > 77) width = 77 - c;
+    if (c < 3 || c > 76) return;
+    if (width + skipCols > W || skipCols < 0 || width < 0) return;
   }
-  ResetDrawState(s);
-}
-
-void readCoordinateLine(ShowState& s, std::string_view line, int count) {
-  auto next = [&line]() -> int {
-    const std::size_t comma = line.find(',');
-    std::string_view item = line.substr(0, comma);
-    line = comma == std::string_view::npos ? std::string_view{} : line.substr(comma + 1);
-    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
-    int v = 0;
-    const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), v);
-    if (item.empty() || ec != std::errc{} || end != item.data() + item.size())
-      throw std::invalid_argument("coordinate line: bad item \"" + std::string(item) + "\"");
-    return v;
-  };
-  for (int n = 1; n <= count && n <= kSpriteTableEntries; ++n) {
-    const int x = next();
-    const int y = next();
-    s.sprites.SpriteTable[n].column = static_cast<std::int16_t>(x / 4);
-    s.sprites.SpriteTable[n].row = static_cast<std::int16_t>(y);
-  }
+  GRPUT(m, c, place.row, *block, skipCols, options.skipRows, width, options.rows);
 }
 
 }  // namespace yulora

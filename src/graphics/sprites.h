@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string_view>
-
-#include "core/show_state.h"
+#include "graphics/picture_state.h"
 #include "graphics/sprite_block.h"
+#include "graphics/sprite_state.h"
+#include "machine/machine.h"
 
 namespace yulora {
 
@@ -14,17 +14,9 @@ namespace yulora {
 void GRPUT(Machine& m, int destCol, int destRow, const SpriteBlock& block, int skipCols,
            int skipRows, int width, int rows);
 
-// Clears the one-shot part of the draw state; NoClip stays.
-void ResetDrawState(ShowState& s);
-
-// Draws sprite SpriteIndex at its table place under the draw state, kept inside byte columns
-// 3-76 unless NoClip is set, then clears the draw state. A sprite the picture does not have
-// draws nothing.
-void DrawSprite(ShowState& s);
-
-// Reads `count` pairs "x,y" (pixel column, row) of a coordinate line into the sprite table
-// entries 1..count, the column as a byte column. Throws std::invalid_argument when the line
-// has fewer pairs or an item that is not a number.
-void readCoordinateLine(ShowState& s, std::string_view line, int count);
+// Draws sprite n of the picture at the place, as much of it as the options say, kept inside
+// byte columns 3-76 unless they say noClip. A sprite the picture does not have draws nothing.
+void drawSprite(Machine& machine, const PictureState& picture, int n, SpritePlace place,
+                const SpriteOptions& options = {});
 
 }  // namespace yulora

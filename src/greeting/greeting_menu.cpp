@@ -17,54 +17,46 @@ struct Placed {
   const char* text;
 };
 
-void printPlaced(ShowState& s, const Placed& p) {
-  s.machine.locate(p.row, p.column);
-  if (p.bullet) s.machine.print(s.BulletPrefix);
-  s.machine.print(p.text);
+void printPlaced(Machine& m, const Placed& p) {
+  m.locate(p.row, p.column);
+  if (p.bullet) m.print(kBulletPrefix);
+  m.print(p.text);
 }
 
-int readChoice(ShowState& s) {
-  s.field.InputMode = std::string("9");
-  s.field.FieldMaxLength = 1;
+int readChoice(Machine& m) {
   for (;;) {
-    s.machine.locate(21, 23);
-    FieldInput(s);
-    const int choice = s.field.FieldText.empty() ? 0 : s.field.FieldText[0] - '0';
+    m.locate(21, 23);
+    const int choice = readDigit(m);
     if (choice >= 1 && choice <= 3) return choice;
   }
 }
 
 }  // namespace
 
-void ClearPanel(ShowState& s) {
-  s.machine.fillBox(12, 11, 306, 186, 0);
-}
-
-void GreetingMenu(ShowState& s) {
-  Machine& m = s.machine;
-  ClearPanel(s);
+void GreetingMenu(CardDesk& desk, HolidayLines& lines) {
+  Machine& m = desk.machine;
+  ClearPanel(m);
   m.printLineAt(9, 9, "1. Create a Greeting Disk");
   m.printLineAt(11, 9, "2. Create a Greeting Card");
   m.printAt(13, 9, "3. Exit");
   m.printLineAt(21, 15, "Option:  ");
 
-  switch (readChoice(s)) {
+  switch (readChoice(m)) {
     case 1:
-      CreateGreetingDisk(s);
+      CreateGreetingDisk(m, lines);
       break;
     case 2:
-      PrintGreetingCard(s);
+      PrintGreetingCard(desk);
       break;
     default:
-      ClearPanel(s);
+      ClearPanel(m);
       break;
   }
-  ClearPanel(s);
+  ClearPanel(m);
 }
 
-void CreateGreetingDisk(ShowState& s) {
-  Machine& m = s.machine;
-  ClearPanel(s);
+void CreateGreetingDisk(Machine& m, HolidayLines& lines) {
+  ClearPanel(m);
   static constexpr std::array<Placed, 5> kAsk{{
       {3, 8, false, "CREATE-A-DISK INSTRUCTIONS"},
       {5, 3, true, "Type a holiday message on the"},
@@ -72,10 +64,11 @@ void CreateGreetingDisk(ShowState& s) {
       {7, 3, false, "   after each line.  This message "},
       {8, 3, false, "   will appear on the created disk."},
   }};
-  for (const Placed& p : kAsk) printPlaced(s, p);
-  ReadMessageLines(s, 10, 15);
+  for (const Placed& p : kAsk) printPlaced(m, p);
+  ReadMessageLines(m, lines, 10, 15);
 
-  WriteNameFile(s);
+  WriteNameFile(m.files(), lines);
+  m.markFileSaved(m.files().resolve(kNameFile));
 
   m.fillBox(16, 32, 296, 188, 0);
   static constexpr std::array<Placed, 10> kMake{{
@@ -90,9 +83,9 @@ void CreateGreetingDisk(ShowState& s) {
       {21, 3, true, "Follow screen instructions."},
       {23, 13, false, "Press any key to continue"},
   }};
-  for (const Placed& p : kMake) printPlaced(s, p);
+  for (const Placed& p : kMake) printPlaced(m, p);
 
-  KeyboardFlush(s);
+  KeyboardFlush(m);
   m.markScreen("key");
   m.waitKey("the greeting disk instructions");
 }

@@ -1,17 +1,19 @@
 #pragma once
 
-#include "core/show_state.h"
+#include "greeting/holiday_message.h"
+#include "printing/card_desk.h"
 
 namespace yulora {
 
-// The title menu's "2": greeting disk, greeting card or back.
-void GreetingMenu(ShowState& s);
+// Printed before the greeting disk screens' points.
+inline constexpr const char* kBulletPrefix = "\x04  ";
+
+// The title menu's "2": greeting disk, greeting card or back. The greeting disk takes a new
+// message into the lines.
+void GreetingMenu(CardDesk& desk, HolidayLines& lines);
 
 // The greeting disk screen: the user types the message, it is saved as NAME.DAT, and the
 // screen tells how to make the disk.
-void CreateGreetingDisk(ShowState& s);
-
-// Blanks the menu panel, (12,11)-(306,186), before every menu screen.
-void ClearPanel(ShowState& s);
+void CreateGreetingDisk(Machine& machine, HolidayLines& lines);
 
 }  // namespace yulora

@@ -15,8 +15,7 @@ const std::string kBlankField(kLineLength, ' ');
 
 }  // namespace
 
-void ReadMessageLines(ShowState& s, int firstRow, int column) {
-  Machine& m = s.machine;
+void ReadMessageLines(Machine& m, HolidayLines& lines, int firstRow, int column) {
   for (int row = firstRow; row < firstRow + 3; ++row) {
     m.printAt(row, column, kEmptyField);
   }
@@ -24,16 +23,14 @@ void ReadMessageLines(ShowState& s, int firstRow, int column) {
   for (int k = 1; k <= 3; ++k) {
     const int row = firstRow + k - 1;
     m.locate(row, column);
-    MessageLineInput(s);
-    s.MessageLines[k] = s.field.FieldText;
+    lines[k] = readMessageLine(m);
     m.printLineAt(row, column, kBlankField);
-    const std::string& line = s.MessageLines[k];
+    const std::string& line = lines[k];
     m.printAt(row, centre - static_cast<int>(line.size()) / 2, line);
   }
 }
 
-void EnterHolidayMessage(ShowState& s) {
-  Machine& m = s.machine;
+void EnterHolidayMessage(Machine& m, HolidayLines& lines) {
   m.fillBox(169, 101, 270, 182, 0);
   // The background stays colour 0 with the intensity bit, as start-up set it: nothing in
   // this program changes it, so there is nothing to set again.
@@ -42,7 +39,7 @@ void EnterHolidayMessage(ShowState& s) {
   for (int i = 0; i < 6; ++i) {
     m.printAt(14 + i, 23, kInstruction[i]);
   }
-  ReadMessageLines(s, 20, 23);
+  ReadMessageLines(m, lines, 20, 23);
 }
 
 }  // namespace yulora

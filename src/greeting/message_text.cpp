@@ -51,9 +51,4 @@ std::array<std::string, 3> MessageLinesFromText(std::string_view text) {
   return lines;
 }
 
-void PlayAsGreetingDisk(ShowState& s, const std::array<std::string, 3>& lines) {
-  for (int k = 1; k <= 3; ++k) s.MessageLines[k] = lines[k - 1];
-  s.ShowLoopFlag = kFalse;
-}
-
 }  // namespace yulora

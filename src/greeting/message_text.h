@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/show_state.h"
-
 namespace yulora {
 
 // The three lines of a message written as one text, "LINE 1/LINE 2/LINE 3", each line kept as
@@ -13,9 +11,5 @@ namespace yulora {
 // dash, at most ten. Fewer than three lines leave the rest empty. Throws ProgramExit (code 1)
 // with a message saying what the typing screen would not take.
 std::array<std::string, 3> MessageLinesFromText(std::string_view text);
-
-// Makes the run a greeting disk's run holding these lines, whatever start-up found: one pass
-// with the message and no title menu. Nothing is written to any disk. Call after start-up.
-void PlayAsGreetingDisk(ShowState& s, const std::array<std::string, 3>& lines);
 
 }  // namespace yulora

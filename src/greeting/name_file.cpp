@@ -6,13 +6,11 @@
 
 namespace yulora {
 
-void WriteNameFile(ShowState& s) {
-  DosFiles& files = s.machine.files();
+void WriteNameFile(DosFiles& files, const HolidayLines& lines) {
   try {
     files.openForWriting(kNameFile);
-    files.writeItems({s.MessageLines[1], s.MessageLines[2], s.MessageLines[3]});
+    files.writeItems({lines[1], lines[2], lines[3]});
     files.close();
-    s.machine.markFileSaved(files.resolve(kNameFile));
   } catch (const DosError& e) {
     files.close();
     throw ProgramExit{1, std::string("the message was not saved in ") + kNameFile + " (" +

@@ -31,5 +31,8 @@ struct CostTable {
 };
 
 inline constexpr CostTable kReferenceCosts{};
+// Nothing costs machine time: only the tone queue moves the clock, as when a scene is run for
+// its song alone.
+inline constexpr CostTable kFreeCosts{0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 }  // namespace yulora

@@ -11,7 +11,6 @@ enum DosErrorCode : int {
   kPathNotFound = 3,
   kAccessDenied = 5,
   kDeviceFault = 25,
-  kOutOfPaper = 27,
   kDeviceTimeout = 24,
   kInputPastEnd = 62,
   kBadFileMode = 54,

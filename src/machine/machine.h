@@ -42,6 +42,7 @@ class Machine {
   // Time.
   MachineTicks now() const { return clock_.now(); }
   const CostTable& costs() const { return costs_; }
+  void setCosts(const CostTable& costs) { costs_ = costs; }
   void advance(MachineTicks t);
   void advanceTo(MachineTicks t);
   // Time of day as "HH:MM:SS", and as minutes, seconds, hundredths.

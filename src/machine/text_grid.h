@@ -16,7 +16,6 @@ class TextGrid {
   explicit TextGrid(ScreenMemory& screen) : screen_(screen) {}
 
   void locate(int row, int column);
-  void locateColumn(int column) { locate(row_, column); }
   int row() const { return row_; }
   int column() const { return column_; }
   void home() { row_ = column_ = 1; }

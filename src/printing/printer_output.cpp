@@ -54,11 +54,10 @@ std::uint8_t bandByte(const ScreenMemory& screen, int x, int y) {
   return screen.bytes()[rowOffset(y) + (x - 3) / 4];
 }
 
-void giveUp(ShowState& s) {
-  Machine& m = s.machine;
+void giveUp(Machine& m, float delayCorrection) {
   m.beep();
   m.printAt(24, 1, kCheckPrinter);
-  for (int i = 0; i < 3; ++i) wait(s, 30000);
+  for (int i = 0; i < 3; ++i) PacedDelay(m, 30000, delayCorrection);
 }
 
 }  // namespace
@@ -78,9 +77,9 @@ const std::array<std::uint8_t, 256>& okidataDots() {
   return t;
 }
 
-bool DumpBitImage(ShowState& s, std::int16_t lineFeeds, std::int16_t margin, std::int16_t kind) {
-  PrinterPort& printer = s.machine.printer();
-  const ScreenMemory& screen = s.machine.screen();
+bool DumpBitImage(Machine& m, int lineFeeds, int margin, int kind) {
+  PrinterPort& printer = m.printer();
+  const ScreenMemory& screen = m.screen();
   const auto& dots = kind == 1 ? fullPageDots() : quarterPageDots();
   // The system's printer call reports nothing; once a byte does not go out the printer has
   // failed, and the rest is not pushed at it byte by byte.
@@ -102,9 +101,9 @@ bool DumpBitImage(ShowState& s, std::int16_t lineFeeds, std::int16_t margin, std
   return true;
 }
 
-void DumpOkidata(ShowState& s) {
-  PrinterPort& printer = s.machine.printer();
-  const ScreenMemory& screen = s.machine.screen();
+void DumpOkidata(Machine& m) {
+  PrinterPort& printer = m.printer();
+  const ScreenMemory& screen = m.screen();
   const auto& dots = okidataDots();
   std::string out;
   for (int i = 0; i < 9; ++i) out += std::string("\x00\x0D", 2);
@@ -122,20 +121,19 @@ void DumpOkidata(ShowState& s) {
   printer.close();
 }
 
-void PrintScreenJob(ShowState& s) {
-  Machine& m = s.machine;
+void PrintScreenJob(Machine& m, const PrintState& print, float delayCorrection) {
   PrinterPort& printer = m.printer();
   m.markScreen("print");
   try {
     printer.printLine("\x07");
-    if (s.print.PrinterChoice == 1) {
-      DumpOkidata(s);
+    if (print.PrinterChoice == 1) {
+      DumpOkidata(m);
     } else {
       // Line width 255: the port never breaks lines, so there is nothing to set.
       printer.printLine(
           "\x1B"
           "1");
-      if (!DumpBitImage(s, 9, 40, s.print.PrintKind))
+      if (!DumpBitImage(m, 9, 40, print.PrintKind))
         throw DosError(kDeviceFault, "printer stopped during the bit image");
     }
     printer.printLine("\x0C");
@@ -143,16 +141,16 @@ void PrintScreenJob(ShowState& s) {
   } catch (const DosError&) {
     printer.close();
     printer.abandonJob();
-    giveUp(s);
+    giveUp(m, delayCorrection);
   }
   printer.close();
 }
 
-void DrawImageUpsideDown(ShowState& s, int byteColumn, int y, std::span<const std::uint8_t> block) {
+void DrawImageUpsideDown(Machine& m, int byteColumn, int y, std::span<const std::uint8_t> block) {
   if (block.size() < 4) return;
   const int w = (block[0] | (block[1] << 8)) / 8;
   const int h = block[2] | (block[3] << 8);
-  auto& bytes = s.machine.screen().bytes();
+  auto& bytes = m.screen().bytes();
   long copied = 0;
   for (int i = 0; i < h; ++i) {
     const std::size_t from = 4 + static_cast<std::size_t>(i) * w;
@@ -166,7 +164,7 @@ void DrawImageUpsideDown(ShowState& s, int byteColumn, int y, std::span<const st
       ++copied;
     }
   }
-  s.machine.advance(s.machine.costs().copyCall + copied * s.machine.costs().copyByte);
+  m.advance(m.costs().copyCall + copied * m.costs().copyByte);
 }
 
 }  // namespace yulora

@@ -25,23 +25,16 @@ long blockBytes(int x1, int y1, int x2, int y2) {
 
 }  // namespace
 
-void QuarterPageLayout(ShowState& s) {
-  Machine& m = s.machine;
-  s.picture.PictureName = "X10C.HSL";
-  s.picture.CompressedFlag = kTrue;
-  LoadPicture(s);
+void QuarterPageLayout(CardDesk& d) {
+  Machine& m = d.machine;
+  loadPicture(m.files(), d.picture, "X10C.HSL", true);
   for (int i = 0; i < 4; ++i) {
-    s.sprites.SpriteTable[i + 1].column = kChoicePlaces[i].column;
-    s.sprites.SpriteTable[i + 1].row = kChoicePlaces[i].row;
+    d.places[i + 1].column = kChoicePlaces[i].column;
+    d.places[i + 1].row = kChoicePlaces[i].row;
   }
 
   m.clearScreen();
-  s.sprites.DrawState.NoClip = kTrue;
-  for (int n = 1; n <= 4; ++n) {
-    s.sprites.SpriteIndex = static_cast<std::int16_t>(n);
-    DrawSprite(s);
-  }
-  s.sprites.DrawState.NoClip = kFalse;
+  for (int n = 1; n <= 4; ++n) drawSprite(m, d.picture, n, d.places[n], {.noClip = true});
   for (const auto& [row, column, label] :
        {std::tuple{13, 1, "1"}, {13, 20, "2"}, {22, 1, "3"}, {22, 20, "4"}}) {
     m.printLineAt(row, column, label);
@@ -51,12 +44,9 @@ void QuarterPageLayout(ShowState& s) {
   int choice = 0;
   for (;;) {
     m.locate(25, 34);
-    s.field.InputMode = "9";
-    s.field.FieldMaxLength = 1;
-    FieldInput(s);
-    choice = s.field.FieldText.empty() ? 0 : s.field.FieldText[0] - '0';
+    choice = readDigit(m);
     if (choice == 5) {
-      s.print.PrintExit = kTrue;
+      d.print.PrintExit = true;
       return;
     }
     if (choice >= 1 && choice <= 4) break;
@@ -65,10 +55,10 @@ void QuarterPageLayout(ShowState& s) {
   m.clearScreen();
   // The graphic shown as "1" has a larger twin made for the printout.
   const int sprite = choice == 1 ? 5 : choice;
-  auto& buffer = s.picture.SpriteBuffer;
+  auto& buffer = d.picture.SpriteBuffer;
   int widthPixels = 0, height = 0;
   if (const auto block = findSprite(buffer, sprite)) {
-    DrawImageUpsideDown(s, 0, 0, std::span(buffer).subspan(block->offset, 4 + block->pixelBytes()));
+    DrawImageUpsideDown(m, 0, 0, std::span(buffer).subspan(block->offset, 4 + block->pixelBytes()));
     widthPixels = 4 * block->W;
     height = block->H;
   }
@@ -77,7 +67,7 @@ void QuarterPageLayout(ShowState& s) {
   // line along its right and bottom edges. The Okidata's copy stands 4 pixels further right.
   const int right = std::min(widthPixels, kScreenWidth - 1);
   const int bottom = std::min(height, kScreenHeight - 1);
-  const int shift = s.print.PrinterChoice == 2 ? 0 : 4;
+  const int shift = d.print.PrinterChoice == 2 ? 0 : 4;
   m.screen().capture(0, 0, right, bottom, buffer);
   m.screen().putBlock(0, 0, buffer, DrawMode::Xor);
   m.screen().putBlock(shift, 0, buffer, DrawMode::InvertedReplace);
@@ -88,11 +78,9 @@ void QuarterPageLayout(ShowState& s) {
   m.printLineAt(10, 21, "each line.");
   for (const int r : {16, 18, 20, 22}) {
     m.locate(r, 24);
-    s.field.InputMode = "X";
-    s.field.FieldMaxLength = 16;
-    FieldInput(s);
+    const std::string line = readField(m, "X", 16);
     m.printAt(r, 24, std::string(16, ' '));
-    m.printAt(r, 32 - static_cast<int>(s.field.FieldText.size()) / 2, s.field.FieldText);
+    m.printAt(r, 32 - static_cast<int>(line.size()) / 2, line);
   }
   m.fillBox(160, 0, 319, 100, 0);
 }

@@ -16,22 +16,23 @@ constexpr CoordinatePair kGiftPairs[] = {{52, 12},   {52, 12},   {80, 129},  {80
 
 }  // namespace
 
-void GiftsSetUp(ShowState& s) {
+void stageGifts(ShowState& s) {
   loadPicture(s, "X04C.HSL", true);
   fillSpriteTable(s, kTreePairs);
-  if (s.PrintPreview) return;
-  StoreSong(s.music, Song::Gifts);
-  ResetDrawState(s);
+}
+
+void GiftsSetUp(ShowState& s) {
+  stageGifts(s);
+  StoreSong(s, Song::Gifts);
 }
 
 void GiftsAnimation(ShowState& s) {
   play(s, {1, 2, 3});
   play(s, {4});
-  emptySlots(s, 1, 2);
-  s.sprites.SpriteIndex = 1;
+  EmptySlots(s, 1, 2);
   {
     PaceMark mark(s, "zoom");
-    ZoomReveal(s, 40, 100, 100, kFalse);
+    zoom(s, 1, 40, 100, 100, false);
   }
   play(s, {5});
   play(s, {6});
@@ -67,7 +68,7 @@ void GiftsAnimation(ShowState& s) {
       wait(s, static_cast<std::int16_t>(k));
     }
   }
-  finishSong(s);
+  FinishSong(s);
 }
 
 }  // namespace yulora

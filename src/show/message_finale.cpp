@@ -30,7 +30,6 @@ void DrawMessageLine(ShowState& s, const std::string& text, int row) {
     const int letter = s.scene.LetterSprite;
     // Before any letter has been drawn there is none to repeat.
     if (letter == 0) continue;
-    s.sprites.DrawState = SpriteDrawState{0, 0, 0, 0, s.sprites.DrawState.NoClip};
     column(s, letter) = static_cast<std::int16_t>(34 - 3 * length + 6 * k);
     yulora::row(s, letter) = static_cast<std::int16_t>(row);
     drawSprite(s, letter);
@@ -39,12 +38,11 @@ void DrawMessageLine(ShowState& s, const std::string& text, int row) {
 
 void MessageFinale(ShowState& s) {
   loadPicture(s, "X11C.HSL", true);
-  ResetDrawState(s);
-  emptySlots(s, 8, 16);
+  EmptySlots(s, 8, 16);
   play(s, {1, 2, 3});
   for (int k = 1; k <= 3; ++k) DrawMessageLine(s, s.MessageLines[k], 55 + 30 * k);
   for (int i = 0; i < 10; ++i) wait(s, 30000);
-  finishSong(s);
+  FinishSong(s);
 }
 
 }  // namespace yulora

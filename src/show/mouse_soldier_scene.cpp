@@ -23,18 +23,19 @@ void walk(ShowState& s, int w) {
 }
 
 void drawLeftPart(ShowState& s, int n, int width) {
-  s.sprites.DrawState.Width = static_cast<std::int16_t>(width);
-  drawSprite(s, n);
+  drawSprite(s, n, {.width = width});
 }
 
 }  // namespace
 
-void MouseSoldierSetUp(ShowState& s) {
+void stageMouseSoldier(ShowState& s) {
   loadPicture(s, "X06C.HSL", true);
   fillSpriteTable(s, kStagePairs);
-  if (s.PrintPreview) return;
-  StoreSong(s.music, Song::MouseSoldier);
-  ResetDrawState(s);
+}
+
+void MouseSoldierSetUp(ShowState& s) {
+  stageMouseSoldier(s);
+  StoreSong(s, Song::MouseSoldier);
 }
 
 void MouseSoldierAnimation(ShowState& s) {
@@ -101,7 +102,7 @@ void MouseSoldierAnimation(ShowState& s) {
   drawSprite(s, 7);
   drawSprite(s, 12);
   wait(s, 14000);
-  finishSong(s);
+  FinishSong(s);
 }
 
 }  // namespace yulora

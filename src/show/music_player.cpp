@@ -5,8 +5,8 @@
 #include <cctype>
 #include <cstdint>
 
-#include "core/show_state.h"
 #include "machine/machine.h"
+#include "show/show_state.h"
 
 namespace yulora {
 

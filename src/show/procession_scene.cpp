@@ -40,12 +40,15 @@ void walkIn(ShowState& s, int i, int pass, int& w) {
 
 }  // namespace
 
-void ProcessionSetUp(ShowState& s) {
+void stageProcession(ShowState& s) {
   loadPicture(s, "X07C.HSL", true);
   fillSpriteTable(s, kGroupPairs);
-  StoreSong(s.music, Song::X07C);
-  ResetDrawState(s);
   s.scene.ProcessionFeet = 1;
+}
+
+void ProcessionSetUp(ShowState& s) {
+  stageProcession(s);
+  StoreSong(s, Song::X07C);
 }
 
 void ProcessionAnimation(ShowState& s) {
@@ -55,8 +58,7 @@ void ProcessionAnimation(ShowState& s) {
   wait(s, 12000);
   blackBox(s, 108, 109, 100, 110);
   column(s, 2) = 0;
-  s.sprites.DrawState.Width = 27;
-  drawSprite(s, 2);
+  drawSprite(s, 2, {.width = 27});
   blackBox(s, 50, 105, 92, 96);
   wait(s, 6200);
   play(s, {4});
@@ -85,9 +87,8 @@ void ProcessionAnimation(ShowState& s) {
     PaceMark mark(s, "sweep");
     for (int j = 76; j >= 3; --j) {
       blackBox(s, 4 * j, 4 * j + 3, 12, 188);
-      s.sprites.DrawState.SkipCols = static_cast<std::int16_t>(j - 3);
       column(s, 10) = static_cast<std::int16_t>(j);
-      drawSprite(s, 10);
+      drawSprite(s, 10, {.skipCols = j - 3});
       if (j % 3 == 0) {
         column(s, 9) = static_cast<std::int16_t>(j);
         drawSprite(s, 9);
@@ -115,8 +116,8 @@ void ProcessionAnimation(ShowState& s) {
 
   loadPicture(s, "X08C.HSL", true);
   fillSpriteTable(s, kProcessionPairs);
-  StoreSong(s.music, Song::X08C);
-  finishSong(s);
+  StoreSong(s, Song::X08C);
+  FinishSong(s);
   play(s, {1, 2});
   play(s, {3});
   wait(s, 20000);
@@ -134,12 +135,10 @@ void ProcessionAnimation(ShowState& s) {
   int m = 10;
   for (; m <= 16; m += 2) {
     processionStep(s, m);
-    s.sprites.DrawState.SkipRows = 51;
     row(s, 4) = 77;
     column(s, 4) = static_cast<std::int16_t>(m + 3);
-    s.sprites.DrawState.Width = 21;
     blackBox(s, 4 * column(s, 4) - 8, 4 * column(s, 4) - 1, 77, 127);
-    drawSprite(s, 4);
+    drawSprite(s, 4, {.width = 21, .skipRows = 51});
     wait(s, 7400);
   }
   column(s, 5) = static_cast<std::int16_t>(m + 1);
@@ -152,7 +151,7 @@ void ProcessionAnimation(ShowState& s) {
     drawSprite(s, 5);
     wait(s, 7400);
   }
-  finishSong(s);
+  FinishSong(s);
 }
 
 }  // namespace yulora

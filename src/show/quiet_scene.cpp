@@ -16,12 +16,15 @@ void waitTimes(ShowState& s, int times, std::int16_t d) {
 
 }  // namespace
 
-void QuietSceneSetUp(ShowState& s) {
+void stageQuietScene(ShowState& s) {
   // This scene fills its table before it loads its picture.
   fillSpriteTable(s, kQuietPairs);
-  StoreSong(s.music, Song::X09C);
   loadPicture(s, "X09C.HSL", true);
-  ResetDrawState(s);
+}
+
+void QuietSceneSetUp(ShowState& s) {
+  stageQuietScene(s);
+  StoreSong(s, Song::X09C);
   play(s, {1, 2});
 }
 
@@ -40,7 +43,7 @@ void QuietSceneAnimation(ShowState& s) {
   play(s, {11});
   drawSprite(s, 4);
   waitTimes(s, 6, 30000);
-  finishSong(s);
+  FinishSong(s);
 }
 
 }  // namespace yulora

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/show_state.h"
+#include "show/show_state.h"
 
 namespace yulora {
 

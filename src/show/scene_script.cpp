@@ -1,17 +1,34 @@
 #include "show/scene_script.h"
 
+#include "core/paced_delay.h"
+#include "graphics/effects.h"
 #include "graphics/picture_loader.h"
 #include "graphics/snowfall.h"
 #include "graphics/sprite_block.h"
 #include "graphics/sprites.h"
-#include "show/songs.h"
+#include "show/music_player.h"
 
 namespace yulora {
 
+namespace {
+
+constexpr std::string_view kFinishingMusic = "MFP8";
+
+void record(ShowState& s, SongStep step) {
+  if (s.scene.songRecord) s.scene.songRecord->push_back(std::move(step));
+}
+
+// "1+2+3": the slots a play joins, as the pace report names them.
+std::string slotNames(std::initializer_list<int> slots) {
+  std::string names;
+  for (int slot : slots) names += (names.empty() ? "" : "+") + std::to_string(slot);
+  return names;
+}
+
+}  // namespace
+
 void loadPicture(ShowState& s, const char* name, bool compressed) {
-  s.picture.PictureName = name;
-  s.picture.CompressedFlag = compressed ? kTrue : kFalse;
-  LoadPicture(s);
+  loadPicture(s.machine.files(), s.picture, name, compressed);
 }
 
 void fillSpriteTable(ShowState& s, std::span<const CoordinatePair> pairs) {
@@ -23,9 +40,9 @@ void fillSpriteTable(ShowState& s, std::span<const CoordinatePair> pairs) {
   }
 }
 
-void drawSprite(ShowState& s, int n) {
-  s.sprites.SpriteIndex = static_cast<std::int16_t>(n);
-  DrawSprite(s);
+void drawSprite(ShowState& s, int n, const SpriteOptions& options) {
+  if (n < 1 || n > kSpriteTableEntries) return;
+  drawSprite(s.machine, s.picture, n, s.sprites.SpriteTable[n], options);
 }
 
 void blackBox(ShowState& s, int x1, int x2, int y1, int y2) {
@@ -33,37 +50,58 @@ void blackBox(ShowState& s, int x1, int x2, int y1, int y2) {
 }
 
 void snowStep(ShowState& s) {
-  AdvanceSnow(s, 1);
+  AdvanceSnow(s.machine, s.snow, 1);
 }
 
-namespace {
-
-std::string slotNames(std::initializer_list<int> slots) {
-  std::string names;
-  for (int slot : slots) names += (names.empty() ? "" : "+") + std::to_string(slot);
-  return names;
-}
-
-}  // namespace
-
-void play(ShowState& s, std::initializer_list<int> slots) {
-  if (s.scene.pace)
-    s.scene.pace->songPlayed(s.machine.now(), s.machine.sound().endTime(), slotNames(slots));
-  PlaySlots(s, slots);
-}
-
-void finishSong(ShowState& s) {
-  if (s.scene.pace) s.scene.pace->songFinished();
-  FinishSong(s);
-}
-
-void emptySlots(ShowState& s, int first, int last) {
-  EmptySlots(s.music, first, last);
+void wait(ShowState& s, std::int16_t d) {
+  s.DelayUnits = d;
+  PacedDelay(s.machine, d, s.DelayCorrection);
 }
 
 int spriteWidthBytes(const ShowState& s, int n) {
   const auto block = findSprite(s.picture.SpriteBuffer, n);
   return block ? block->W : 0;
+}
+
+void zoom(ShowState& s, int n, int startCol, int startRow, int steps, bool snowOn) {
+  if (n < 1 || n > kSpriteTableEntries) return;
+  ZoomReveal(s.machine, s.snow, s.picture, n, s.sprites.SpriteTable[n], startCol, startRow, steps,
+             snowOn);
+}
+
+void staircase(ShowState& s, int n, int left, int top, int right, int pieceWidth, int pieceRows) {
+  StaircaseWipe(s.machine, s.picture, n, left, top, right, pieceWidth, pieceRows);
+}
+
+void closeFrame(ShowState& s, int left, int top, int right, int bottom, int fillColour, int steps,
+                int animMode) {
+  ClosingFrame(s.machine, s.snow, s.picture, s.sprites, left, top, right, bottom, fillColour, steps,
+               animMode);
+}
+
+void StoreSong(ShowState& s, Song song) {
+  record(s, {SongStep::Kind::Store, song, {}});
+  StoreSong(s.music, song);
+}
+
+void play(ShowState& s, std::initializer_list<int> slots) {
+  record(s, {SongStep::Kind::Play, Song::Snow, slots});
+  if (s.scene.pace)
+    s.scene.pace->songPlayed(s.machine.now(), s.machine.sound().endTime(), slotNames(slots));
+  PlayMusic(s.machine, s.music, JoinSlots(s.music, slots));
+}
+
+void EmptySlots(ShowState& s, int first, int last) {
+  std::vector<int> slots;
+  for (int slot = first; slot <= last; ++slot) slots.push_back(slot);
+  record(s, {SongStep::Kind::Empty, Song::Snow, slots});
+  EmptySlots(s.music, first, last);
+}
+
+void FinishSong(ShowState& s) {
+  record(s, {SongStep::Kind::Finish, Song::Snow, {}});
+  if (s.scene.pace) s.scene.pace->songFinished();
+  PlayMusic(s.machine, s.music, kFinishingMusic);
 }
 
 }  // namespace yulora

@@ -4,33 +4,50 @@
 #include <span>
 #include <string>
 
-#include "core/show_state.h"
+#include "graphics/sprite_state.h"
+#include "show/show_state.h"
+#include "show/songs.h"
 
 namespace yulora {
 
-// The vocabulary of the scene scripts.
+// The vocabulary of the scene scripts: each word works on the show state, handing the lower
+// layers what they use.
 
 struct CoordinatePair {
   int x;    // pixel column
   int row;  // pixel row
 };
 
-// Sets PictureName and CompressedFlag and loads the picture.
+// Loads a picture file of the current drive into the sprite buffer.
 void loadPicture(ShowState& s, const char* name, bool compressed);
 // Fills SpriteTable entries 1 to k from the pairs; the pixel column becomes a byte column.
 void fillSpriteTable(ShowState& s, std::span<const CoordinatePair> pairs);
-// Sets SpriteIndex and draws that sprite at its table entry.
-void drawSprite(ShowState& s, int n);
+// Draws sprite n at its table entry, as much of it as the options say.
+void drawSprite(ShowState& s, int n, const SpriteOptions& options = {});
 // Fills pixel columns x1..x2, rows y1..y2 with black.
 void blackBox(ShowState& s, int x1, int x2, int y1, int y2);
 void snowStep(ShowState& s);
-// Plays the song slots joined into one string, in the background mode the song set.
-void play(ShowState& s, std::initializer_list<int> slots);
-// Plays "MFP8": waits until the song has sounded.
-void finishSong(ShowState& s);
-void emptySlots(ShowState& s, int first, int last);
+// Waits d delay units, scaled by the measured correction: the scripts' "wait d".
+void wait(ShowState& s, std::int16_t d);
 // Width in bytes of sprite n of the loaded picture, from its block.
 int spriteWidthBytes(const ShowState& s, int n);
+
+// The effects, on sprite n at its table entry.
+void zoom(ShowState& s, int n, int startCol, int startRow, int steps, bool snowOn);
+void staircase(ShowState& s, int n, int left, int top, int right, int pieceWidth, int pieceRows);
+void closeFrame(ShowState& s, int left, int top, int right, int bottom, int fillColour, int steps,
+                int animMode);
+
+// The songs. Each of these is noted in the song record when one is kept, which is how the
+// play order of every song is read from the scenes themselves.
+// Stores a song's fragments in slots 1 to n; the other slots keep what they hold.
+void StoreSong(ShowState& s, Song song);
+// Plays the song slots joined into one string, in the mode the song set.
+void play(ShowState& s, std::initializer_list<int> slots);
+// Empties slots first to last.
+void EmptySlots(ShowState& s, int first, int last);
+// Plays the finishing music ("MFP8"): waits until every note queued before it has sounded.
+void FinishSong(ShowState& s);
 
 // Marks a stretch of a scene (an effect, a sweep) for the pace report.
 class PaceMark {

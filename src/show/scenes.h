@@ -3,12 +3,14 @@
 #include <span>
 #include <string>
 
-#include "core/show_state.h"
+#include "printing/card_desk.h"
 #include "show/scene_script.h"
+#include "show/show_state.h"
 
 namespace yulora {
 
-// The scene steps of the show, in show order.
+// The scene steps of the show, in show order. Each set-up stages the scene's picture (the
+// picture loaded, the sprite table filled, the snow's area set) and stores its song.
 void TitleScene(ShowState& s);
 void SnowSceneSetUp(ShowState& s);
 void SnowSceneAnimation(ShowState& s);
@@ -23,6 +25,18 @@ void QuietSceneAnimation(ShowState& s);
 void SnowRepriseSetUp(ShowState& s);
 void SnowRepriseAnimation(ShowState& s);
 void MessageFinale(ShowState& s);
+
+// The pictures as the scenes stage them, before anything of the scene is drawn.
+void stageSnowScene(ShowState& s);
+void stageGifts(ShowState& s);
+void stageMouseSoldier(ShowState& s);
+void stageProcession(ShowState& s);
+void stageQuietScene(ShowState& s);
+void stageSnowReprise(ShowState& s);
+
+// What the card screens work with: the show's picture, sprite table and print choices, and
+// its scenes' pictures and letters.
+CardDesk cardDesk(ShowState& s);
 
 // The snow scene's coordinate pairs, which the reprise reads again.
 std::span<const CoordinatePair> snowScenePairs();

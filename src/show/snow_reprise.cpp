@@ -15,14 +15,17 @@ constexpr int kNoSnowLeft = 1000;
 
 }  // namespace
 
-void SnowRepriseSetUp(ShowState& s) {
+void stageSnowReprise(ShowState& s) {
   SetSnowArea(s.snow, kNoSnowLeft, 0, 0, 0);
   loadPicture(s, "X03C.HSL", true);
   fillSpriteTable(s, snowScenePairs().first(7));
-  StoreSong(s.music, Song::Snow);
+}
+
+void SnowRepriseSetUp(ShowState& s) {
+  stageSnowReprise(s);
+  StoreSong(s, Song::Snow);
   play(s, {1, 2});
   play(s, {3});
-  ResetDrawState(s);
 }
 
 void SnowRepriseAnimation(ShowState& s) {
@@ -33,10 +36,9 @@ void SnowRepriseAnimation(ShowState& s) {
   frame = 1;
   play(s, {1});
   play(s, {2});
-  s.sprites.SpriteIndex = 4;
   {
     PaceMark mark(s, "zoom with snow");
-    ZoomReveal(s, 40, 126, 70, kTrue);
+    zoom(s, 4, 40, 126, 70, true);
   }
   for (int j = 1; j <= 40; ++j) {
     const int n = frame + 3;
@@ -46,10 +48,9 @@ void SnowRepriseAnimation(ShowState& s) {
     if (++frame == 3) frame = 1;
   }
   play(s, {3});
-  s.sprites.SpriteIndex = 1;
   {
     PaceMark mark(s, "zoom with snow");
-    ZoomReveal(s, 56, 100, 70, kTrue);
+    zoom(s, 1, 56, 100, 70, true);
   }
   frame = 1;
   s.sprites.AnimSprite = 6;
@@ -70,7 +71,7 @@ void SnowRepriseAnimation(ShowState& s) {
   }
   {
     PaceMark mark(s, "closing frame");
-    ClosingFrame(s, 128, 18, 273, 73, 0, 35, 2);
+    closeFrame(s, 128, 18, 273, 73, 0, 35, 2);
   }
   SetSnowArea(s.snow, kNoSnowLeft, 18, 273, 73);
   snowStep(s);

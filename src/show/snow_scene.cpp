@@ -25,28 +25,30 @@ std::span<const CoordinatePair> snowScenePairs() {
   return kSnowPairs;
 }
 
-void SnowSceneSetUp(ShowState& s) {
+void stageSnowScene(ShowState& s) {
   SetSnowArea(s.snow, 12, 12, 306, 186);
   loadPicture(s, "X03C.HSL", true);
   fillSpriteTable(s, kSnowPairs);
-  StoreSong(s.music, Song::Snow);
-  ResetDrawState(s);
+}
+
+void SnowSceneSetUp(ShowState& s) {
+  stageSnowScene(s);
+  StoreSong(s, Song::Snow);
 }
 
 void SnowSceneAnimation(ShowState& s) {
   std::int16_t& frame = s.sprites.AnimFrame;
   play(s, {1, 2});
   play(s, {3});
-  s.sprites.SpriteIndex = 1;
   {
     PaceMark mark(s, "staircase wipe");
-    StaircaseWipe(s, 12, 11, 300, 2, 5);
+    staircase(s, 1, 12, 11, 300, 2, 5);
   }
 
   play(s, {4, 5});
   snowStep(s);
   frame = 1;
-  emptySlots(s, 4, 5);
+  EmptySlots(s, 4, 5);
   play(s, {6, 7});
   play(s, {8, 9});
 
@@ -62,7 +64,7 @@ void SnowSceneAnimation(ShowState& s) {
   play(s, {2, 3});
   {
     PaceMark mark(s, "closing frame");
-    ClosingFrame(s, 165, 89, 248, 156, 0, 25, 1);
+    closeFrame(s, 165, 89, 248, 156, 0, 25, 1);
   }
 
   for (int j = 1; j <= 10; ++j) {
@@ -72,10 +74,9 @@ void SnowSceneAnimation(ShowState& s) {
     nextFrame(frame);
   }
 
-  s.sprites.SpriteIndex = 4;
   {
     PaceMark mark(s, "zoom with snow");
-    ZoomReveal(s, 56, 126, 70, kTrue);
+    zoom(s, 4, 56, 126, 70, true);
   }
 
   for (int j = 1; j <= 30; ++j) {
@@ -104,7 +105,7 @@ void SnowSceneAnimation(ShowState& s) {
     snowStep(s);
     wait(s, 5000);
   }
-  finishSong(s);
+  FinishSong(s);
 }
 
 }  // namespace yulora

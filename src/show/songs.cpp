@@ -3,8 +3,8 @@
 #include <array>
 #include <stdexcept>
 
-#include "core/show_state.h"
 #include "show/music_player.h"
+#include "show/show_state.h"
 
 namespace yulora {
 
@@ -93,35 +93,6 @@ constexpr std::array<std::string_view, 11> kX09C = {
     "L8B-L8B-L4A-L4GL4FL1E-",
 };
 
-using K = SongStep::Kind;
-
-SongStep store(Song song) {
-  return {K::Store, song, {}};
-}
-SongStep play(std::vector<int> slots) {
-  return {K::Play, Song::Snow, std::move(slots)};
-}
-SongStep empty(std::vector<int> slots) {
-  return {K::Empty, Song::Snow, std::move(slots)};
-}
-SongStep finish() {
-  return {K::Finish, Song::Snow, {}};
-}
-
-// The X07C–X08C scene's two songs, apart, for playing one of them on its own.
-const std::vector<SongStep>& x07cSteps() {
-  static const std::vector<SongStep> steps = {store(Song::X07C), play({1, 2}), play({3}),
-                                              play({4}),         play({5, 6}), play({7, 8}),
-                                              play({9}),         play({10}),   finish()};
-  return steps;
-}
-
-const std::vector<SongStep>& x08cSteps() {
-  static const std::vector<SongStep> steps = {store(Song::X08C), play({1, 2}),       play({3}),
-                                              play({4, 5}),      play({6, 7, 8, 9}), finish()};
-  return steps;
-}
-
 }  // namespace
 
 std::span<const std::string_view> SongTexts(Song song) {
@@ -159,124 +130,6 @@ void PlaySlots(ShowState& s, std::initializer_list<int> slots) {
 
 void EmptySlots(MusicState& music, int first, int last) {
   for (int slot = first; slot <= last; ++slot) music.SongFragments.at(slot).clear();
-}
-
-void FinishSong(ShowState& s) {
-  PlayMusic(s, s.FinishingMusic);
-}
-
-std::span<const SongScene> ShowSongScenes() {
-  static constexpr SongScene order[] = {
-      SongScene::Snow, SongScene::Gifts,       SongScene::MouseSoldier, SongScene::X07C_X08C,
-      SongScene::X09C, SongScene::SnowReprise, SongScene::Finale};
-  return order;
-}
-
-const std::vector<SongStep>& SongSteps(SongScene scene) {
-  static const std::vector<SongStep> snow = {
-      store(Song::Snow), play({1, 2}), play({3}), play({4, 5}), empty({4, 5}),
-      play({6, 7}),      play({8, 9}), play({1}), play({2, 3}), finish()};
-  static const std::vector<SongStep> gifts = {store(Song::Gifts), play({1, 2, 3}), play({4}),
-                                              empty({1, 2}),      play({5}),       play({6}),
-                                              play({7, 8}),       finish()};
-  static const std::vector<SongStep> mouseSoldier = {store(Song::MouseSoldier),
-                                                     play({1, 2}),
-                                                     play({3, 4}),
-                                                     play({5}),
-                                                     play({6}),
-                                                     play({7}),
-                                                     play({8}),
-                                                     play({9}),
-                                                     play({10}),
-                                                     play({11}),
-                                                     finish()};
-  static const std::vector<SongStep> x07cX08c = [] {
-    // The scene stores the second song before it lets the first one end.
-    std::vector<SongStep> steps(x07cSteps().begin(), x07cSteps().end() - 1);
-    steps.push_back(store(Song::X08C));
-    steps.push_back(finish());
-    steps.insert(steps.end(), x08cSteps().begin() + 1, x08cSteps().end());
-    return steps;
-  }();
-  static const std::vector<SongStep> x09c = {store(Song::X09C), play({1, 2}), play({3, 4}),
-                                             play({5}),         play({6, 7}), play({8, 9}),
-                                             play({10}),        play({11}),   finish()};
-  // No finish: the song runs on into the finale.
-  static const std::vector<SongStep> snowReprise = {store(Song::Snow), play({1, 2}), play({3}),
-                                                    play({4, 5}),      play({6, 7}), play({8, 9}),
-                                                    play({1}),         play({2}),    play({3})};
-  static const std::vector<SongStep> finale = {empty({8, 9, 10, 11, 12, 13, 14, 15, 16}),
-                                               play({1, 2, 3}), finish()};
-  switch (scene) {
-    case SongScene::Snow:
-      return snow;
-    case SongScene::Gifts:
-      return gifts;
-    case SongScene::MouseSoldier:
-      return mouseSoldier;
-    case SongScene::X07C_X08C:
-      return x07cX08c;
-    case SongScene::X09C:
-      return x09c;
-    case SongScene::SnowReprise:
-      return snowReprise;
-    case SongScene::Finale:
-      return finale;
-  }
-  throw std::logic_error("unknown scene");
-}
-
-std::span<const NamedSong> SongNames() {
-  static constexpr NamedSong kNames[] = {
-      {"snow", "the snow scene's song (the reprise plays it again)"},
-      {"gifts", "Gifts under Tree"},
-      {"mouse-soldier", "Mouse and Soldier"},
-      {"town", "the carolers in the street"},
-      {"ride", "the sleigh ride through town"},
-      {"quiet", "the quiet scene with the candles"},
-      {"show", "every song of one pass of the show, in order"},
-  };
-  return kNames;
-}
-
-std::optional<std::vector<SongStep>> SongStepsByName(std::string_view name) {
-  if (name == "snow") return SongSteps(SongScene::Snow);
-  if (name == "gifts") return SongSteps(SongScene::Gifts);
-  if (name == "mouse-soldier") return SongSteps(SongScene::MouseSoldier);
-  if (name == "town") return x07cSteps();
-  if (name == "ride") return x08cSteps();
-  if (name == "quiet") return SongSteps(SongScene::X09C);
-  if (name == "show") {
-    std::vector<SongStep> all;
-    for (SongScene scene : ShowSongScenes()) {
-      const auto& steps = SongSteps(scene);
-      all.insert(all.end(), steps.begin(), steps.end());
-    }
-    return all;
-  }
-  return std::nullopt;
-}
-
-void RunSongSteps(ShowState& s, const std::vector<SongStep>& steps) {
-  for (const SongStep& step : steps) {
-    switch (step.kind) {
-      case K::Store:
-        StoreSong(s.music, step.song);
-        break;
-      case K::Play: {
-        std::string joined;
-        for (int slot : step.slots) joined += s.music.SongFragments.at(slot);
-        PlayMusic(s, joined);
-        break;
-      }
-      case K::Empty:
-        for (int slot : step.slots) s.music.SongFragments.at(slot).clear();
-        break;
-      case K::Finish:
-        FinishSong(s);
-        break;
-    }
-  }
 }
 
 }  // namespace yulora

@@ -26,10 +26,11 @@ std::string JoinSlots(const MusicState& music, std::initializer_list<int> slots)
 void PlaySlots(ShowState& s, std::initializer_list<int> slots);
 // Empties slots first to last.
 void EmptySlots(MusicState& music, int first, int last);
-// Plays the finishing music ("MFP8"): waits until every note queued before it has sounded.
-void FinishSong(ShowState& s);
 
-// What a scene does with its song, in order, leaving out everything else it does.
+// What a scene does with its song, in order, leaving out everything else it does. The scenes
+// are the only place that says it: these are read by running a scene's steps on a machine of
+// its own where drawing and waiting cost nothing, and noting every store, play, emptying and
+// finish of a song.
 struct SongStep {
   enum class Kind { Store, Play, Empty, Finish };
   Kind kind;
@@ -53,7 +54,7 @@ struct NamedSong {
 std::span<const NamedSong> SongNames();
 std::optional<std::vector<SongStep>> SongStepsByName(std::string_view name);
 
-// Carries out the steps on the show state.
+// Carries out the steps on the show state: the song of the scenes, without their pictures.
 void RunSongSteps(ShowState& s, const std::vector<SongStep>& steps);
 
 }  // namespace yulora

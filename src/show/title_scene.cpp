@@ -1,7 +1,4 @@
 #include "core/field_input.h"
-#include "core/paced_delay.h"
-#include "graphics/effects.h"
-#include "graphics/sprites.h"
 #include "greeting/greeting_menu.h"
 #include "greeting/holiday_message.h"
 #include "machine/program_exit.h"
@@ -19,9 +16,7 @@ void drawFrame(ShowState& s) {
   loadPicture(s, "X01N.HSL", false);
   fillSpriteTable(s, kFramePairs);
   // The frame lies outside the picture window, so it is drawn without clipping.
-  s.sprites.DrawState.NoClip = kTrue;
-  for (int n = 1; n <= 4; ++n) drawSprite(s, n);
-  s.sprites.DrawState.NoClip = kFalse;
+  for (int n = 1; n <= 4; ++n) drawSprite(s, n, {.noClip = true});
 }
 
 }  // namespace
@@ -29,26 +24,25 @@ void drawFrame(ShowState& s) {
 void TitleScene(ShowState& s) {
   for (;;) {
     drawFrame(s);
-    if (s.ShowLoopFlag != kTrue) return;
+    if (!s.ShowLoopFlag) return;
     fillSpriteTable(s, kTitlePairs);
     loadPicture(s, "X02C.HSL", true);
-    s.sprites.SpriteIndex = 1;
     {
       PaceMark mark(s, "zoom");
-      ZoomReveal(s, 40, 100, 100, kFalse);
+      zoom(s, 1, 40, 100, 100, false);
     }
-    ResetDrawState(s);
     bool again = false;
     while (!again) {
-      KeyboardFlush(s);
+      KeyboardFlush(s.machine);
       s.machine.markScreen("key");
       const Key k = s.machine.waitKey("the title menu");
       if (k == "1") {
-        EnterHolidayMessage(s);
+        EnterHolidayMessage(s.machine, s.MessageLines);
         return;
       }
       if (k == "2") {
-        GreetingMenu(s);
+        CardDesk desk = cardDesk(s);
+        GreetingMenu(desk, s.MessageLines);
         again = true;
       } else if (k == "E" || k == "e") {
         throw ProgramExit{0, {}};

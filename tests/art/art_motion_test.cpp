@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
 #include "graphics/picture_file.h"
 #include "machine/program_exit.h"
 #include "show/scenes.h"
+#include "show/startup.h"
 #include "support/art_pass.h"
 
 namespace yulora {

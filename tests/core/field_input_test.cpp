@@ -18,17 +18,15 @@ struct Field {
 };
 
 // Reads one field at (5, column) over a row of underscores, as the screens show it.
-Field readField(const std::string& keys, const std::string& mode, int length, int column = 10) {
+Field typeField(const std::string& keys, const std::string& mode, int length, int column = 10) {
   testing::TestMachine t(keys);
   Machine& m = *t.machine;
   m.locate(5, column);
   m.print(std::string(length, '_'));
   m.locate(5, column);
-  t.state->field.InputMode = mode;
-  t.state->field.FieldMaxLength = static_cast<std::int16_t>(length);
-  FieldInput(*t.state);
+  const std::string text = readField(m, mode, length);
   const int shown = std::min(length + 1, kTextColumns - column + 1);
-  return {t.state->field.FieldText, static_cast<int>(t.sounds.entries.size()),
+  return {text, static_cast<int>(t.sounds.entries.size()),
           screenText(m.screen(), 5, column, shown)};
 }
 
@@ -47,7 +45,7 @@ TEST(FieldInput, EachModeTakesItsOwnCharactersInCapitals) {
       {"X", 16, "a~{ }!\"\\\\\\F4\\e\r", "A~{ }!\"\\"},
   };
   for (const Case& c : cases) {
-    const Field f = readField(c.keys, c.mode, c.length);
+    const Field f = typeField(c.keys, c.mode, c.length);
     EXPECT_EQ(f.text, c.text) << c.mode << " " << c.keys;
     EXPECT_EQ(f.beeps, 0) << c.mode << " " << c.keys;
   }
@@ -56,24 +54,23 @@ TEST(FieldInput, EachModeTakesItsOwnCharactersInCapitals) {
 TEST(FieldInput, ShowsWhatItTakesAndEndsWithTheCursorAfterIt) {
   testing::TestMachine t("hi\r");
   t.machine->locate(7, 4);
-  MessageLineInput(*t.state);
-  EXPECT_EQ(t.state->field.FieldText, "HI");
+  EXPECT_EQ(readMessageLine(*t.machine), "HI");
   EXPECT_EQ(screenText(t.machine->screen(), 7, 4, 2), "HI");
   EXPECT_EQ(t.machine->text().row(), 7);
   EXPECT_EQ(t.machine->text().column(), 6);
 }
 
 TEST(FieldInput, EnterAndBackspaceOnAnEmptyFieldNeitherBeepNorType) {
-  EXPECT_EQ(readField("\r", "A+", 10).text, "");
-  const Field f = readField("\\b\\bA\\b\\b\r", "A+", 10);
+  EXPECT_EQ(typeField("\r", "A+", 10).text, "");
+  const Field f = typeField("\\b\\bA\\b\\b\r", "A+", 10);
   EXPECT_EQ(f.text, "");
   EXPECT_EQ(f.beeps, 0);
-  EXPECT_EQ(readField("AB\\bC\r", "A+", 10).text, "AC");
+  EXPECT_EQ(typeField("AB\\bC\r", "A+", 10).text, "AC");
 }
 
 TEST(FieldInput, EveryKeyButBackspaceAndEnterBeepsInAFullField) {
   // A refused digit, a letter, a function key: each one beep, none typed.
-  const Field f = readField("AB1C\\F1\\bD\r", "A", 2);
+  const Field f = typeField("AB1C\\F1\\bD\r", "A", 2);
   EXPECT_EQ(f.text, "AD");
   EXPECT_EQ(f.beeps, 3);
 }
@@ -81,16 +78,14 @@ TEST(FieldInput, EveryKeyButBackspaceAndEnterBeepsInAFullField) {
 TEST(FieldInput, TheBeepIsTheMachinesBeep) {
   testing::TestMachine t("ABC\r");
   t.machine->locate(1, 1);
-  t.state->field.InputMode = "A";
-  t.state->field.FieldMaxLength = 2;
-  FieldInput(*t.state);
+  readField(*t.machine, "A", 2);
   ASSERT_EQ(t.sounds.entries.size(), 1u);
   EXPECT_EQ(t.sounds.entries[0].frequency, 800);
   EXPECT_EQ(t.sounds.entries[0].ticks, 128);
 }
 
 TEST(FieldInput, ALetterInADigitFieldOfOneIsIgnoredSilently) {
-  const Field f = readField("x5", "9", 1);
+  const Field f = typeField("x5", "9", 1);
   EXPECT_EQ(f.text, "5");
   EXPECT_EQ(f.beeps, 0);
   EXPECT_EQ(f.screen.substr(0, 1), "5");
@@ -98,7 +93,7 @@ TEST(FieldInput, ALetterInADigitFieldOfOneIsIgnoredSilently) {
 
 TEST(FieldInput, NothingIsTypedPastColumnThirtyEight) {
   // A field of ten from column 35 holds four: the cursor then stands at column 39.
-  const Field f = readField("ABCDE\r", "A+", 10, 35);
+  const Field f = typeField("ABCDE\r", "A+", 10, 35);
   EXPECT_EQ(f.text, "ABCD");
   EXPECT_EQ(f.beeps, 1);
   EXPECT_EQ(f.screen.substr(0, 4), "ABCD");
@@ -106,17 +101,16 @@ TEST(FieldInput, NothingIsTypedPastColumnThirtyEight) {
 
 TEST(FieldInput, ErasingKeepsTheFieldsUnderscoresAndNothingBeyond) {
   // Full field of three: erasing C leaves an underscore at its place and a blank after it.
-  EXPECT_EQ(readField("ABC\\b\r", "A+", 3).screen, "AB_ ");
+  EXPECT_EQ(typeField("ABC\\b\r", "A+", 3).screen, "AB_ ");
   // In a field of four the position after C is still the field's: an underscore again.
-  EXPECT_EQ(readField("ABC\\b\r", "A+", 4).screen, "AB__ ");
+  EXPECT_EQ(typeField("ABC\\b\r", "A+", 4).screen, "AB__ ");
 }
 
 TEST(FieldInput, KeysTypedBeforeTheFieldAreLost) {
   testing::TestMachine t("Z\r");
   t.machine->keyboard().type("Q");
   t.machine->keyboard().type(Key(1, kEnter));
-  MessageLineInput(*t.state);
-  EXPECT_EQ(t.state->field.FieldText, "Z");
+  EXPECT_EQ(readMessageLine(*t.machine), "Z");
 }
 
 // Types Enter after a given number of empty polls and notes what the cursor cell showed.
@@ -141,12 +135,8 @@ TEST(FieldInput, TheCursorBlinksEveryFiftyPollsOfMachineTime) {
   MachineSetup setup;
   setup.disk = setup.driveA = disk.path();
   Machine m(setup, backend);
-  ShowState s(m);
-  s.field.InputMode = "A+";
-  s.field.FieldMaxLength = 10;
   const MachineTicks before = m.now();
-  FieldInput(s);
-  EXPECT_EQ(s.field.FieldText, "");
+  EXPECT_EQ(readField(m, "A+", 10), "");
   EXPECT_EQ(backend.shown, std::string(50, '_') + std::string(50, ' ') + std::string(50, '_'));
   // The flush, 151 polls and four blinks (the last just before the poll that finds Enter),
   // all in machine time.
@@ -157,7 +147,7 @@ TEST(FieldInput, HeadlessRunOutOfKeysNamesTheField) {
   testing::TestMachine t("AB");
   t.machine->locate(21, 23);
   try {
-    MessageLineInput(*t.state);
+    readMessageLine(*t.machine);
     FAIL() << "the field should not end without Enter";
   } catch (const ProgramExit& e) {
     EXPECT_EQ(e.code, 3);

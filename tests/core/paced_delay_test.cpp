@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/calibration.h"
+#include "show/calibration.h"
+#include "show/scene_script.h"
 #include "support/test_machine.h"
 
 namespace yulora {

@@ -85,9 +85,7 @@ class LoadPictureTest : public ::testing::Test {
   testing::TestMachine t;
   ShowState& s = *t.state;
   void load(const std::string& name, bool compressed) {
-    s.picture.PictureName = name;
-    s.picture.CompressedFlag = compressed ? kTrue : kFalse;
-    LoadPicture(s);
+    loadPicture(t.machine->files(), s.picture, name, compressed);
   }
 };
 
@@ -103,15 +101,13 @@ TEST_F(LoadPictureTest, ShorterUncompressedFileKeepsTheOldBytesBeyondIt) {
   EXPECT_EQ(s.picture.SpriteBuffer[0], 0x22) << "a missing file changes nothing";
 }
 
-TEST_F(LoadPictureTest, CompressedLoadClearsTheFlagAndAFailedOneExpandsTheOldFileAgain) {
+TEST_F(LoadPictureTest, AFailedCompressedLoadExpandsTheOldFileAgain) {
   t.disk.write("A02C.HSL", asString(bytes({0, 2, 0x83, 0x44})));
   load("A02C.HSL", true);
-  EXPECT_EQ(s.picture.CompressedFlag, 0);
   EXPECT_EQ(s.picture.SpriteBuffer[2], 0x44);
   // Spoil the sprite buffer, then fail to load another compressed file.
   s.picture.SpriteBuffer.fill(0);
   load("NONE.HSL", true);
-  EXPECT_EQ(s.picture.CompressedFlag, 0);
   EXPECT_EQ(s.picture.SpriteBuffer[0], 0x44);
   EXPECT_EQ(s.picture.SpriteBuffer[2], 0x44);
   EXPECT_EQ(s.picture.SpriteBuffer[3], 0);

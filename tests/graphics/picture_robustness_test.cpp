@@ -10,6 +10,7 @@
 #include "graphics/picture_loader.h"
 #include "graphics/snowfall.h"
 #include "graphics/sprites.h"
+#include "show/scene_script.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -74,9 +75,7 @@ TEST(PictureRobustness, DamagedFilesLoadAndEverySpriteDrawsOrIsAbsent) {
     if (file % 10 == 0) {
       // Now and then through the disk, as the scenes load them.
       t.disk.write("FUZZ.HSL", std::string(bytes.begin(), bytes.end()));
-      s.picture.PictureName = "FUZZ.HSL";
-      s.picture.CompressedFlag = compressed ? kTrue : kFalse;
-      LoadPicture(s);
+      loadPicture(t.machine->files(), s.picture, "FUZZ.HSL", compressed);
     } else if (compressed) {
       const std::size_t n = std::min<std::size_t>(bytes.size(), kPackedBufferBytes);
       std::copy_n(bytes.begin(), n, s.picture.PackedBuffer.begin());
@@ -102,22 +101,20 @@ TEST(PictureRobustness, DamagedFilesLoadAndEverySpriteDrawsOrIsAbsent) {
         s.sprites.SpriteTable[n] = {static_cast<std::int16_t>(p[0]),
                                     static_cast<std::int16_t>(p[1])};
       }
-      s.sprites.SpriteIndex = static_cast<std::int16_t>(n);
-      s.sprites.DrawState = {static_cast<std::int16_t>(rng() % 4 == 0 ? rng() % 100 : 0),
-                             static_cast<std::int16_t>(rng() % 4 == 0 ? rng() % 100 : 0),
-                             static_cast<std::int16_t>(rng() % 4 == 0 ? rng() % 300 : 0),
-                             static_cast<std::int16_t>(rng() % 4 == 0 ? rng() % 300 : 0),
-                             static_cast<std::int16_t>(rng() % 3 == 0 ? kTrue : kFalse)};
-      DrawSprite(s);
+      const SpriteOptions options{static_cast<int>(rng() % 4 == 0 ? rng() % 100 : 0),
+                                  static_cast<int>(rng() % 4 == 0 ? rng() % 100 : 0),
+                                  static_cast<int>(rng() % 4 == 0 ? rng() % 300 : 0),
+                                  static_cast<int>(rng() % 4 == 0 ? rng() % 300 : 0),
+                                  rng() % 3 == 0};
+      drawSprite(s, n, options);
     }
     if (file % 100 == 0) {
-      s.sprites.SpriteIndex = static_cast<std::int16_t>(1 + rng() % 3);
-      ZoomReveal(s, 40, 100, 10, file % 200 == 0 ? kTrue : kFalse);
-      StaircaseWipe(s, 12, 11, 300, 2, 5);
-      AdvanceSnow(s, 1);
+      const int n = static_cast<int>(1 + rng() % 3);
+      zoom(s, n, 40, 100, 10, file % 200 == 0);
+      staircase(s, n, 12, 11, 300, 2, 5);
+      AdvanceSnow(*t.machine, s.snow, 1);
     }
   }
-  s.sprites.DrawState.NoClip = kFalse;
 }
 
 }  // namespace

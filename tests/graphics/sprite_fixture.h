@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "core/show_state.h"
 #include "machine/screen_memory.h"
+#include "show/show_state.h"
 
 namespace yulora::testing {
 

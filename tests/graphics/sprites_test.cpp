@@ -91,60 +91,49 @@ TEST_F(SpriteTest, DrawSpriteClipsToTheWindow) {
   struct Case {
     const char* what;
     int n, col, row;
-    std::int16_t width, noClip;
+    int width;
+    bool noClip;
     int drawCol, sc, w;  // w 0: nothing drawn
   };
   const Case cases[] = {
-      {"column 1: two bytes left out, drawn from column 3", 1, 1, 20, 0, 0, 3, 2, 8},
-      {"right edge past 76 is cut there", 1, 70, 20, 0, 0, 70, 0, 7},
-      {"column 76 draws one byte", 1, 76, 20, 0, 0, 76, 0, 1},
-      {"column 77 draws nothing", 1, 77, 20, 0, 0, 0, 0, 0},
-      {"far left draws nothing", 1, -8, 20, 0, 0, 0, 0, 0},
-      {"column -6 keeps the last byte", 1, -6, 20, 0, 0, 3, 9, 1},
-      {"Width 5 draws the left five bytes", 1, 20, 20, 5, 0, 20, 0, 5},
-      {"NoClip at column 0", 1, 0, 20, 0, kTrue, 0, 0, 10},
-      {"NoClip at column 77 (a 3-byte sprite)", 3, 77, 20, 0, kTrue, 77, 0, 3},
-      {"a full-width picture at column 3", 2, 3, 11, 0, 0, 3, 0, 74},
+      {"column 1: two bytes left out, drawn from column 3", 1, 1, 20, 0, false, 3, 2, 8},
+      {"right edge past 76 is cut there", 1, 70, 20, 0, false, 70, 0, 7},
+      {"column 76 draws one byte", 1, 76, 20, 0, false, 76, 0, 1},
+      {"column 77 draws nothing", 1, 77, 20, 0, false, 0, 0, 0},
+      {"far left draws nothing", 1, -8, 20, 0, false, 0, 0, 0},
+      {"column -6 keeps the last byte", 1, -6, 20, 0, false, 3, 9, 1},
+      {"Width 5 draws the left five bytes", 1, 20, 20, 5, false, 20, 0, 5},
+      {"NoClip at column 0", 1, 0, 20, 0, true, 0, 0, 10},
+      {"NoClip at column 77 (a 3-byte sprite)", 3, 77, 20, 0, true, 77, 0, 3},
+      {"a full-width picture at column 3", 2, 3, 11, 0, false, 3, 0, 74},
   };
   for (const Case& c : cases) {
     screen.bytes().fill(0x55);
     place(c.n, c.col, c.row);
-    s.sprites.SpriteIndex = static_cast<std::int16_t>(c.n);
-    s.sprites.DrawState = {c.width, 0, 0, 0, c.noClip};
     const SpriteBlock b = block(c.n);
     const auto want =
         c.w == 0 ? screenCopy(screen)
                  : expectedCopy(screenCopy(screen), c.drawCol, c.row, b.W, b.H, c.sc, 0, c.w, b.H);
-    DrawSprite(s);
+    drawSprite(*t.machine, s.picture, c.n, s.sprites.SpriteTable[c.n],
+               {.width = c.width, .noClip = c.noClip});
     EXPECT_EQ(screenCopy(screen), want) << c.what;
-    const SpriteDrawState& d = s.sprites.DrawState;
-    EXPECT_EQ(d.Width | d.SkipCols | d.SkipRows | d.Rows, 0) << c.what;
-    EXPECT_EQ(d.NoClip, c.noClip) << c.what;
-    EXPECT_EQ(s.sprites.SpriteIndex, c.n);
   }
 }
 
-TEST_F(SpriteTest, DrawStateIsOneShot) {
+TEST_F(SpriteTest, OptionsHoldForTheirOwnDrawOnly) {
   place(1, 20, 40);
-  s.sprites.SpriteIndex = 1;
-  s.sprites.DrawState.Width = 5;
-  s.sprites.DrawState.SkipRows = 2;
-  DrawSprite(s);
+  drawSprite(*t.machine, s.picture, 1, s.sprites.SpriteTable[1], {.width = 5, .skipRows = 2});
   EXPECT_EQ(screenByte(screen, 24, 40), pattern(2, 4));
   EXPECT_EQ(screenByte(screen, 25, 40), 0x55);
-  DrawSprite(s);
+  drawSprite(*t.machine, s.picture, 1, s.sprites.SpriteTable[1]);
   EXPECT_EQ(screenByte(screen, 29, 40), pattern(0, 9)) << "the next draw is whole again";
 }
 
 TEST_F(SpriteTest, SpritesThePictureDoesNotHaveDrawNothing) {
   for (int n : {0, 4, 15, 31, -1}) {
-    if (n >= 1 && n <= 30) place(n, 20, 20);
-    s.sprites.SpriteIndex = static_cast<std::int16_t>(n);
-    s.sprites.DrawState.SkipRows = 1;
     const auto before = screenCopy(screen);
-    DrawSprite(s);
+    drawSprite(*t.machine, s.picture, n, SpritePlace{20, 20}, {.skipRows = 1});
     EXPECT_EQ(screenCopy(screen), before) << n;
-    EXPECT_EQ(s.sprites.DrawState.SkipRows, 0);
   }
 }
 
@@ -168,20 +157,6 @@ TEST(SpriteBlock, ABlockReachingPastTheBufferIsNoSprite) {
   buf[at + 1] = 0;
   buf[at + 2] = 0;
   EXPECT_EQ(findSprite(buf, 2)->W, 31);
-}
-
-TEST_F(SpriteTest, CoordinateLinesGiveByteColumnsAndRows) {
-  readCoordinateLine(s, " 164,94, 0 ,189,308,11, -7, 5", 4);
-  const auto& tab = s.sprites.SpriteTable;
-  EXPECT_EQ(tab[1].column, 41);
-  EXPECT_EQ(tab[1].row, 94);
-  EXPECT_EQ(tab[2].column, 0);
-  EXPECT_EQ(tab[2].row, 189);
-  EXPECT_EQ(tab[3].column, 77);
-  EXPECT_EQ(tab[3].row, 11);
-  EXPECT_EQ(tab[4].column, -1) << "toward zero";
-  EXPECT_THROW(readCoordinateLine(s, "1,2,3", 2), std::invalid_argument);
-  EXPECT_THROW(readCoordinateLine(s, "1,x", 1), std::invalid_argument);
 }
 
 }  // namespace

@@ -7,15 +7,25 @@
 #include <cstdlib>
 
 #include "core/field_input_screen.h"
-#include "core/startup.h"
 #include "machine/program_exit.h"
 #include "support/file_size_limit.h"
+#include "show/scenes.h"
+#include "show/startup.h"
 #include "support/test_machine.h"
 
 namespace yulora {
 namespace {
 
 using testing::screenText;
+
+void greetingMenu(ShowState& s) {
+  CardDesk desk = cardDesk(s);
+  GreetingMenu(desk, s.MessageLines);
+}
+
+void createGreetingDisk(ShowState& s) {
+  CreateGreetingDisk(s.machine, s.MessageLines);
+}
 
 // Runs a screen until it returns or, headless, the key script runs out (exit 3).
 bool runsOutOfKeys(void (*screen)(ShowState&), testing::TestMachine& t) {
@@ -37,7 +47,7 @@ bool panelIsClear(const Machine& m) {
 
 TEST(GreetingMenu, ShowsItsChoicesAndWaitsThroughAnswersOutOfRange) {
   testing::TestMachine t("0\r4569");
-  ASSERT_TRUE(runsOutOfKeys(GreetingMenu, t));
+  ASSERT_TRUE(runsOutOfKeys(greetingMenu, t));
   const ScreenMemory& screen = t.machine->screen();
   EXPECT_EQ(screenText(screen, 9, 9, 25), "1. Create a Greeting Disk");
   EXPECT_EQ(screenText(screen, 11, 9, 25), "2. Create a Greeting Card");
@@ -52,7 +62,7 @@ TEST(GreetingMenu, ExitAndGreetingCardClearThePanelAndReturn) {
   for (const char* keys : {"3", "7\r23"}) {
     testing::TestMachine t(keys);
     t.machine->fillBox(0, 0, 319, 199, 2);
-    GreetingMenu(*t.state);
+    greetingMenu(*t.state);
     EXPECT_TRUE(panelIsClear(*t.machine)) << keys;
     // Exit leaves the frame; the card driver (left at its printer choice) clears the screen.
     const int outside = std::string(keys) == "3" ? 2 : 0;
@@ -80,7 +90,7 @@ TEST(CreateGreetingDisk, WritesNameDatAsTheTableGivesIt) {
   for (const Case& c : cases) {
     testing::TestMachine t(c.keys);
     t.disk.write("NAME.DAT", "\"AN\",\"OLD\",\"ONE\"\r\n\x1A");
-    CreateGreetingDisk(*t.state);
+    createGreetingDisk(*t.state);
     EXPECT_EQ(t.disk.read("NAME.DAT"), c.bytes) << c.keys;
     EXPECT_FALSE(std::filesystem::exists(t.disk / "NAME.DAT.new"));
   }
@@ -90,7 +100,7 @@ TEST(CreateGreetingDisk, WritesNameDatAsTheTableGivesIt) {
 
 TEST(CreateGreetingDisk, FromTheMenuSavesTheMessageAndKeepsItForTheShow) {
   testing::TestMachine t("1noel\r\rjoy\rx");
-  GreetingMenu(*t.state);
+  greetingMenu(*t.state);
   EXPECT_EQ(t.disk.read("NAME.DAT"), nameFile("\"NOEL\",\"\",\"JOY\"\r\n"));
   EXPECT_EQ(t.state->MessageLines[1], "NOEL");
   EXPECT_EQ(t.state->MessageLines[2], "");
@@ -100,7 +110,7 @@ TEST(CreateGreetingDisk, FromTheMenuSavesTheMessageAndKeepsItForTheShow) {
 
 TEST(CreateGreetingDisk, AskForTheMessageWithLinesCentredAtColumnTwenty) {
   testing::TestMachine t("abcdefghij\rnoel'\rx");
-  ASSERT_TRUE(runsOutOfKeys(CreateGreetingDisk, t));
+  ASSERT_TRUE(runsOutOfKeys(createGreetingDisk, t));
   const ScreenMemory& screen = t.machine->screen();
   EXPECT_EQ(screenText(screen, 3, 8, 26), "CREATE-A-DISK INSTRUCTIONS");
   EXPECT_EQ(screenText(screen, 5, 3, 32), "\x04  Type a holiday message on the");
@@ -116,7 +126,7 @@ TEST(CreateGreetingDisk, AskForTheMessageWithLinesCentredAtColumnTwenty) {
 TEST(CreateGreetingDisk, ThenTellsHowToMakeTheDiskAndWaitsForAKey) {
   testing::TestMachine t("merry\rchristmas\rto all\r");
   t.machine->fillBox(0, 0, 319, 199, 1);
-  ASSERT_TRUE(runsOutOfKeys(CreateGreetingDisk, t));
+  ASSERT_TRUE(runsOutOfKeys(createGreetingDisk, t));
   EXPECT_EQ(t.disk.read("NAME.DAT").substr(0, 30), "\"MERRY\",\"CHRISTMAS\",\"TO ALL\"\r\n");
   const ScreenMemory& screen = t.machine->screen();
   const struct {
@@ -147,19 +157,19 @@ TEST(CreateGreetingDisk, ThenTellsHowToMakeTheDiskAndWaitsForAKey) {
 
 TEST(CreateGreetingDisk, StartUpReadsTheSavedLinesBack) {
   testing::TestMachine t("it's\rx-mas\r  - '\rx");
-  CreateGreetingDisk(*t.state);
+  createGreetingDisk(*t.state);
   t.state->MessageLines = {};
   ReadMessageAndProbe(*t.state);
   EXPECT_EQ(t.state->MessageLines[1], "IT'S");
   EXPECT_EQ(t.state->MessageLines[2], "X-MAS");
   EXPECT_EQ(t.state->MessageLines[3], "  - '");
-  EXPECT_EQ(t.state->ShowLoopFlag, kFalse);  // a greeting disk: no program disk in drive A
+  EXPECT_EQ(t.state->ShowLoopFlag, false);  // a greeting disk: no program disk in drive A
 }
 
 // The save fails and the program stops, naming the file; the earlier message stays.
 void expectSaveFails(testing::TestMachine& t, const std::string& old) {
   try {
-    CreateGreetingDisk(*t.state);
+    createGreetingDisk(*t.state);
     FAIL() << "the save should have stopped the program";
   } catch (const ProgramExit& e) {
     EXPECT_EQ(e.code, 1);
@@ -205,7 +215,7 @@ TEST(NameFileSave, LinksAndLeftoversBesideTheFileAreNotWrittenThrough) {
     elsewhere.write("victim", "untouched");
     c.place(elsewhere / "victim", t.disk.path());
     const auto namesBefore = std::distance(std::filesystem::directory_iterator(t.disk.path()), {});
-    CreateGreetingDisk(*t.state);
+    CreateGreetingDisk(*t.machine, t.state->MessageLines);
     EXPECT_EQ(elsewhere.read("victim"), "untouched");
     EXPECT_FALSE(std::filesystem::is_symlink(t.disk / "NAME.DAT"));
     const std::string saved = t.disk.read("NAME.DAT");

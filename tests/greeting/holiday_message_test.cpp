@@ -15,7 +15,7 @@ TEST(EnterHolidayMessage, ClearsItsBoxAndPrintsTheInstruction) {
   testing::TestMachine t("\r\r\r");
   Machine& m = *t.machine;
   m.fillBox(0, 0, 319, 199, 1);  // the title picture
-  EnterHolidayMessage(*t.state);
+  EnterHolidayMessage(*t.machine, t.state->MessageLines);
   EXPECT_EQ(m.screen().pixel(169, 101), 0);
   EXPECT_EQ(m.screen().pixel(270, 182), 0);
   EXPECT_EQ(m.screen().pixel(168, 101), 1);
@@ -41,7 +41,7 @@ TEST(EnterHolidayMessage, ShowsEachLineCentredOverItsErasedField) {
   for (const Case& c : cases) {
     testing::TestMachine t(c.keys);
     t.state->MessageLines = {"", "OLD 1", "OLD 2", "OLD 3"};
-    EnterHolidayMessage(*t.state);
+    EnterHolidayMessage(*t.machine, t.state->MessageLines);
     for (int k = 1; k <= 3; ++k) {
       EXPECT_EQ(t.state->MessageLines[k], c.lines[k - 1]) << c.keys;
       EXPECT_EQ(screenText(t.machine->screen(), 19 + k, 23, 10), c.shown[k - 1]) << c.keys;
@@ -53,7 +53,8 @@ TEST(EnterHolidayMessage, ShowsEachLineCentredOverItsErasedField) {
 
 TEST(EnterHolidayMessage, ShowsTheEmptyFieldsWhileTheFirstIsTyped) {
   testing::TestMachine t("ab");
-  EXPECT_THROW(EnterHolidayMessage(*t.state), ProgramExit);  // the script runs out at line 1
+  EXPECT_THROW(EnterHolidayMessage(*t.machine, t.state->MessageLines),
+               ProgramExit);  // the script runs out at line 1
   EXPECT_EQ(screenText(t.machine->screen(), 20, 23, 3), "AB_");
   EXPECT_EQ(screenText(t.machine->screen(), 21, 23, 10), "__________");
   EXPECT_EQ(screenText(t.machine->screen(), 22, 23, 10), "__________");

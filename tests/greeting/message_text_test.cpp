@@ -1,4 +1,5 @@
 #include "greeting/message_text.h"
+#include "show/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ std::array<std::string, 3> typed(const std::string& text) {
   for (char c : text) keys += c == '/' ? std::string("\\r") : std::string(1, c);
   for (auto n = std::count(text.begin(), text.end(), '/'); n < 3; ++n) keys += "\\r";
   testing::TestMachine t(keys);
-  EnterHolidayMessage(*t.state);
+  EnterHolidayMessage(*t.machine, t.state->MessageLines);
   return {t.state->MessageLines[1], t.state->MessageLines[2], t.state->MessageLines[3]};
 }
 
@@ -54,7 +55,7 @@ TEST(MessageText, RefusesWhatTheTypingScreenWouldNotTake) {
 TEST(MessageText, MakesTheRunAGreetingDiskRun) {
   testing::TestMachine t;
   PlayAsGreetingDisk(*t.state, {"MERRY", "", "TO ALL"});
-  EXPECT_EQ(t.state->ShowLoopFlag, kFalse);
+  EXPECT_FALSE(t.state->ShowLoopFlag);
   EXPECT_EQ(t.state->MessageLines[1], "MERRY");
   EXPECT_EQ(t.state->MessageLines[2], "");
   EXPECT_EQ(t.state->MessageLines[3], "TO ALL");

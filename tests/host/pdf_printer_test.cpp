@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "core/show_state.h"
+#include "show/show_state.h"
 #include "host/headless_backend.h"
 #include "machine/machine.h"
 #include "printing/print_model.h"
@@ -53,7 +53,7 @@ struct PdfRig {
     const ScreenMemory& s = machine->screen();
     const std::string stream =
         choice == 1 ? testing::modelOkidataJob(s) : testing::modelBitImageJob(s, kind);
-    PrintScreenJob(*state);
+    PrintScreenJob(*machine, state->print, state->DelayCorrection);
     return stream;
   }
 
@@ -128,7 +128,7 @@ TEST(PdfPrinter, AFolderThatCannotTakeTheFileIsAPrinterError) {
   ShowState s(m);
   s.print.PrinterChoice = 2;
   s.print.PrintKind = 1;
-  PrintScreenJob(s);
+  PrintScreenJob(m, s.print, s.DelayCorrection);
   EXPECT_TRUE(testing::showsText(m.screen(), 24, 1, "     CHECK PRINTER     "));
   EXPECT_FALSE(std::filesystem::exists(dir / "no-such-folder"));
 }

@@ -11,6 +11,7 @@
 #include "print_model.h"
 #include "printing/print_greeting_card.h"
 #include "printing/quarter_page.h"
+#include "show/scenes.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -58,7 +59,8 @@ struct PrintRig {
   // Runs the print driver; false when it was still waiting for keys at the end of the script.
   bool run() {
     try {
-      PrintGreetingCard(*state);
+      CardDesk desk = cardDesk(*state);
+      PrintGreetingCard(desk);
       return true;
     } catch (const ProgramExit& e) {
       EXPECT_EQ(e.code, 3) << e.message;
@@ -112,7 +114,7 @@ TEST(PrintGreetingCard, EveryExitPrintsNothingAndClearsTheScreen) {
     PrintRig rig(keys);
     rig.machine->fillBox(0, 0, 319, 199, 2);
     ASSERT_TRUE(rig.run()) << keys;
-    EXPECT_EQ(rig.state->print.PrintExit, kTrue) << keys;
+    EXPECT_EQ(rig.state->print.PrintExit, true) << keys;
     EXPECT_FALSE(std::filesystem::exists(rig.disk / "PRINTER.PRN")) << keys;
     EXPECT_TRUE(rig.screenClear()) << keys;
   }
@@ -174,7 +176,7 @@ TEST(PrintGreetingCard, EveryPagePrintsTheComposedScreenOnBothFamilies) {
       SCOPED_TRACE(std::string(p.name) + ", printer " + std::to_string(printer));
       PrintRig rig(std::to_string(printer) + p.keys);
       ASSERT_TRUE(rig.run());
-      EXPECT_EQ(rig.state->print.PrintExit, kFalse);
+      EXPECT_EQ(rig.state->print.PrintExit, false);
       EXPECT_EQ(rig.state->print.PrintKind, p.kind);
       const auto screen = rig.printedScreen();
       ASSERT_TRUE(screen);
@@ -231,19 +233,19 @@ TEST(AddMessageLine, ShowsTheLineCentredOnRow24AndRemovesThePrompt) {
   } cases[] = {{std::string(35, 'W'), 3}, {"I", 20}, {"", 20}, {"PEACE!", 17}};
   for (const auto& c : cases) {
     testing::TestMachine t(c.typed + "\r");
-    t.state->print.WithMessage = kTrue;
-    AddMessageLine(*t.state);
+    t.state->print.WithMessage = true;
+    const std::string line = AddMessageLine(*t.machine, t.state->print);
     const ScreenMemory& s = t.machine->screen();
     EXPECT_TRUE(showsText(s, 24, c.column, c.typed)) << c.typed;
     EXPECT_TRUE(showsText(s, 1, 1, std::string(39, ' ')));
     EXPECT_EQ(s.pixel(16, 191), 0) << "guide line removed";
     if (!c.typed.empty()) {
-      EXPECT_EQ(t.state->field.FieldText, c.typed);
+      EXPECT_EQ(line, c.typed);
     }
   }
   testing::TestMachine t("ignored\r");
-  t.state->print.WithMessage = kFalse;
-  AddMessageLine(*t.state);
+  t.state->print.WithMessage = false;
+  AddMessageLine(*t.machine, t.state->print);
   EXPECT_TRUE(t.machine->keyboard().waiting() || !t.machine->keyboard().scriptEmpty());
 }
 

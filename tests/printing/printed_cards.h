@@ -29,7 +29,7 @@ inline std::string printedCards(const ScreenMemory& screen,
   for (const auto& [choice, kind] : cards) {
     t.state->print.PrinterChoice = static_cast<std::int16_t>(choice);
     t.state->print.PrintKind = static_cast<std::int16_t>(kind);
-    PrintScreenJob(*t.state);
+    PrintScreenJob(*t.machine, t.state->print, t.state->DelayCorrection);
   }
   return t.disk.read("PRINTER.PRN");
 }

@@ -39,9 +39,9 @@ const ScreenCase kScreens[] = {
 };
 
 std::string printWith(TestMachine& t, int choice, int kind) {
-  t.state->print.PrinterChoice = static_cast<std::int16_t>(choice);
-  t.state->print.PrintKind = static_cast<std::int16_t>(kind);
-  PrintScreenJob(*t.state);
+  t.state->print.PrinterChoice = choice;
+  t.state->print.PrintKind = kind;
+  PrintScreenJob(*t.machine, t.state->print, t.state->DelayCorrection);
   return t.disk.read("PRINTER.PRN");
 }
 
@@ -165,10 +165,10 @@ TEST(PrintScreenJob, PrinterThatCannotBeOpenedOrWrittenShowsCheckPrinter) {
       testing::SoundHistory sounds;
       m.watch(sounds);
       ShowState s(m);
-      s.print.PrinterChoice = static_cast<std::int16_t>(choice);
+      s.print.PrinterChoice = choice;
       s.print.PrintKind = 1;
       const MachineTicks start = m.now();
-      PrintScreenJob(s);
+      PrintScreenJob(m, s.print, s.DelayCorrection);
       EXPECT_TRUE(testing::showsText(m.screen(), 24, 1, "     CHECK PRINTER     "));
       ASSERT_EQ(sounds.entries.size(), 1u);
       EXPECT_EQ(sounds.entries[0].frequency, 800);
@@ -211,7 +211,7 @@ TEST(DrawImageUpsideDown, CopiesRowsInReverseOrderAndReplacesTheScreen) {
   fill(s, [](int, int) { return 3; });
   // 8 pixels wide (16 bits), 3 rows
   const std::uint8_t block[] = {16, 0, 3, 0, 0x11, 0x12, 0x21, 0x22, 0x00, 0x00};
-  DrawImageUpsideDown(*t.state, 5, 10, block);
+  DrawImageUpsideDown(*t.machine, 5, 10, block);
   const auto& b = s.bytes();
   EXPECT_EQ(b[rowOffset(10) + 5], 0x00);
   EXPECT_EQ(b[rowOffset(10) + 6], 0x00);
@@ -227,12 +227,12 @@ TEST(DrawImageUpsideDown, LeavesOutWhatFallsOffTheScreenOrPastTheBlock) {
   TestMachine t;
   // claims 4 bytes x 300 rows but holds only 2 rows; placed across the right edge
   std::vector<std::uint8_t> block = {32, 0, 44, 1, 1, 2, 3, 4, 5, 6, 7, 8};
-  DrawImageUpsideDown(*t.state, 78, 0, block);
+  DrawImageUpsideDown(*t.machine, 78, 0, block);
   const auto& b = t.machine->screen().bytes();
   EXPECT_EQ(std::count(b.begin(), b.end(), 0), kScreenBytes);  // rows 299 and 298 are off screen
   block[2] = 2;
   block[3] = 0;
-  DrawImageUpsideDown(*t.state, 78, 198, block);
+  DrawImageUpsideDown(*t.machine, 78, 198, block);
   EXPECT_EQ(b[rowOffset(199) + 78], 1);
   EXPECT_EQ(b[rowOffset(199) + 79], 2);
   EXPECT_EQ(b[rowOffset(198) + 78], 5);
@@ -258,7 +258,7 @@ TEST(PrintScreenJob, ScreenDumpsRecordThePageThatWasPrinted) {
   m.fillBox(0, 0, 10, 10, 2);
   s.print.PrinterChoice = 2;
   s.print.PrintKind = 1;
-  PrintScreenJob(s);
+  PrintScreenJob(m, s.print, s.DelayCorrection);
   EXPECT_TRUE(std::filesystem::exists(disk / "dumps" / "0001-print.png"));
   const std::string bin = disk.read("dumps/0001-print.bin");
   EXPECT_EQ(bin, std::string(m.screen().bytes().begin(), m.screen().bytes().end()));

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/show_loop.h"
-#include "core/startup.h"
+#include "show/show_loop.h"
+#include "show/startup.h"
 #include "host/device_printer.h"
 #include "machine/program_exit.h"
 #include "show/music_player.h"
@@ -230,7 +230,7 @@ TEST(ShowPass, EveryPlayOfTwoCyclesComesBeforeItsSongFallsSilent) {
 TEST(ShowPass, AGreetingDiskPlaysOncePastTheTitleWithoutItsPictureOrMenu) {
   ShowRig rig("", false, "\"MERRY\",\"CHRISTMAS\",\"TO ALL\"\r\n\x1a");
   rig.startUp();
-  ASSERT_EQ(rig.state->ShowLoopFlag, kFalse);
+  ASSERT_EQ(rig.state->ShowLoopFlag, false);
   const Screen before = rig.machine->screen().bytes();
   TitleScene(*rig.state);
   // Only the frame: the title picture is never loaded, no key is read.

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/startup.h"
+#include "show/startup.h"
 #include "host/device_printer.h"
 #include "machine/keyboard.h"
 #include "show/scene_order.h"

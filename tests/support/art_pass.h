@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/show_state.h"
 #include "host/headless_backend.h"
 #include "machine/machine.h"
+#include "show/show_state.h"
 #include "support/show_test_disk.h"
 #include "support/test_machine.h"
 

@@ -5,11 +5,11 @@
 #include <map>
 #include <stdexcept>
 
-#include "core/startup.h"
 #include "graphics/picture_file.h"
 #include "graphics/snowfall.h"
 #include "host/device_printer.h"
 #include "machine/keyboard.h"
+#include "show/startup.h"
 
 namespace yulora::testing {
 

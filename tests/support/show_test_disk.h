@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/show_state.h"
 #include "host/headless_backend.h"
 #include "host/screen_dump.h"
 #include "machine/machine.h"
+#include "show/show_state.h"
 #include "support/test_machine.h"
 
 namespace yulora::testing {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/show_state.h"
 #include "host/headless_backend.h"
 #include "machine/machine.h"
+#include "show/show_state.h"
 
 namespace yulora::testing {
 

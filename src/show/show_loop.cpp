@@ -1,4 +1,4 @@
-#include "core/show_loop.h"
+#include "show/show_loop.h"
 
 #include <cstdio>
 
@@ -15,7 +15,7 @@ void RunShow(ShowState& s, const std::array<ShowStep, kShowSteps>& steps, int ma
       std::snprintf(label, sizeof label, "step%02d", i + 1);
       s.machine.markScreen(label);
     }
-  } while (s.ShowLoopFlag == kTrue && (maxPasses <= 0 || ++passes < maxPasses));
+  } while (s.ShowLoopFlag && (maxPasses <= 0 || ++passes < maxPasses));
 }
 
 }  // namespace yulora

@@ -1,4 +1,4 @@
-#include "core/startup.h"
+#include "show/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -12,31 +12,26 @@ struct Outcome {
   const char* nameDat;  // nullptr: no file
   bool programDisk;     // A:X10C.HSL present
   bool driveAExists;
-  std::int16_t loop;
+  bool loop;
   const char* lines[3];
 };
 
 TEST(StartUp, MessageFileAndDriveADecideWhetherTheShowRepeats) {
   const Outcome cases[] = {
-      {"complete, program disk", "\"A\",\"B\",\"C\"\r\n\x1a", true, true, kTrue, {"A", "B", "C"}},
-      {"complete, greeting disk",
-       "\"A\",\"B\",\"C\"\r\n\x1a",
-       false,
-       true,
-       kFalse,
-       {"A", "B", "C"}},
-      {"complete, no drive A", "\"A\",\"B\",\"C\"\r\n\x1a", false, false, kFalse, {"A", "B", "C"}},
-      {"two items", "\"MERRY\",\"XMAS\"\r\n\x1a", false, true, kTrue, {"MERRY", "XMAS", ""}},
+      {"complete, program disk", "\"A\",\"B\",\"C\"\r\n\x1a", true, true, true, {"A", "B", "C"}},
+      {"complete, greeting disk", "\"A\",\"B\",\"C\"\r\n\x1a", false, true, false, {"A", "B", "C"}},
+      {"complete, no drive A", "\"A\",\"B\",\"C\"\r\n\x1a", false, false, false, {"A", "B", "C"}},
+      {"two items", "\"MERRY\",\"XMAS\"\r\n\x1a", false, true, true, {"MERRY", "XMAS", ""}},
       {"two items, program disk",
        "\"MERRY\",\"XMAS\"\r\n\x1a",
        true,
        true,
-       kTrue,
+       true,
        {"MERRY", "XMAS", ""}},
-      {"four items", "\"1\",\"2\",\"3\",\"4\"\r\n\x1a", false, true, kFalse, {"1", "2", "3"}},
-      {"absent", nullptr, false, true, kTrue, {"", "", ""}},
-      {"absent, program disk", nullptr, true, true, kTrue, {"", "", ""}},
-      {"empty lines", "\"\",\"\",\"\"\r\n\x1a", false, true, kFalse, {"", "", ""}},
+      {"four items", "\"1\",\"2\",\"3\",\"4\"\r\n\x1a", false, true, false, {"1", "2", "3"}},
+      {"absent", nullptr, false, true, true, {"", "", ""}},
+      {"absent, program disk", nullptr, true, true, true, {"", "", ""}},
+      {"empty lines", "\"\",\"\",\"\"\r\n\x1a", false, true, false, {"", "", ""}},
   };
   for (const Outcome& c : cases) {
     testing::TestMachine t;
@@ -59,8 +54,6 @@ TEST(StartUp, SetsTheReferenceMachineTheScreenAndTheSnow) {
   EXPECT_EQ(t.machine->screen().pixel(160, 100), 0);
   EXPECT_EQ(t.machine->palette(), kNormalPalette);
   EXPECT_EQ(t.state->snow.FlakeCount, 400);
-  EXPECT_EQ(t.state->BulletPrefix, std::string("\x04  "));
-  EXPECT_EQ(t.state->FinishingMusic, "MFP8");
 
   testing::TestMachine alt;
   alt.state->alternatePalette = true;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/show_state.h"
 #include "show/scene_order.h"
+#include "show/show_state.h"
 
 namespace yulora {
 

@@ -1,8 +1,8 @@
-#include "core/startup.h"
+#include "show/startup.h"
 
-#include "core/calibration.h"
 #include "graphics/snowfall.h"
 #include "machine/dos_error.h"
+#include "show/calibration.h"
 
 namespace yulora {
 
@@ -23,7 +23,7 @@ void readMessage(ShowState& s) {
   try {
     files.openForReading("NAME.DAT");
     for (int k = 1; k <= 3; ++k) s.MessageLines[k] = files.readItem();
-    s.ShowLoopFlag = kFalse;
+    s.ShowLoopFlag = false;
   } catch (const DosError&) {
     // Missing or short: the lines read so far stay, the show repeats.
   }
@@ -34,7 +34,7 @@ void probeProgramDisk(ShowState& s) {
   DosFiles& files = s.machine.files();
   try {
     files.openForReading("A:X10C.HSL");
-    s.ShowLoopFlag = kTrue;
+    s.ShowLoopFlag = true;
   } catch (const DosError&) {
     // No program disk in drive A: the show stays as the message decided.
   }
@@ -44,7 +44,7 @@ void probeProgramDisk(ShowState& s) {
 }  // namespace
 
 void ReadMessageAndProbe(ShowState& s) {
-  s.ShowLoopFlag = kTrue;
+  s.ShowLoopFlag = true;
   readMessage(s);
   probeProgramDisk(s);
 }
@@ -53,11 +53,13 @@ void StartUp(ShowState& s) {
   measureDelayCorrection(s);
   measureSpeedFactor(s);
   setUpScreen(s);
-  s.picture.CompressedFlag = kFalse;
-  s.PrintPreview = kFalse;
-  s.FinishingMusic = "MFP8";
   InitSnow(s.snow, kFlakes);
   ReadMessageAndProbe(s);
+}
+
+void PlayAsGreetingDisk(ShowState& s, const std::array<std::string, 3>& lines) {
+  for (int k = 1; k <= 3; ++k) s.MessageLines[k] = lines[k - 1];
+  s.ShowLoopFlag = false;
 }
 
 }  // namespace yulora

@@ -1,4 +1,4 @@
-#include "core/calibration.h"
+#include "show/calibration.h"
 
 #include <gtest/gtest.h>
 

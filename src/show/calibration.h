@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/show_state.h"
+#include "show/show_state.h"
 
 namespace yulora {
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "show/show_state.h"
+
+namespace yulora {
+
+// Measures the machine, sets up the screen and the shared values, reads the message and
+// decides whether the show repeats.
+void StartUp(ShowState& s);
+// Steps 6 to 9 of start-up on their own: NAME.DAT and the probe of drive A.
+void ReadMessageAndProbe(ShowState& s);
+// Makes the run a greeting disk's run holding these lines, whatever start-up found: one pass
+// with the message and no title menu. Nothing is written to any disk. Call after start-up.
+void PlayAsGreetingDisk(ShowState& s, const std::array<std::string, 3>& lines);
+
+}  // namespace yulora
