@@ -7,8 +7,7 @@ set(YULORA_WEB_OUT ${CMAKE_BINARY_DIR}/out CACHE PATH "where the page's program 
 file(GLOB_RECURSE YULORA_WEB_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/machine/*.cpp ${CMAKE_SOURCE_DIR}/src/core/*.cpp
   ${CMAKE_SOURCE_DIR}/src/graphics/*.cpp ${CMAKE_SOURCE_DIR}/src/show/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/greeting/*.cpp ${CMAKE_SOURCE_DIR}/src/printing/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/files/*.cpp)
+  ${CMAKE_SOURCE_DIR}/src/greeting/*.cpp ${CMAKE_SOURCE_DIR}/src/printing/*.cpp)
 # The picture tool's PNG files are the command line's business.
 list(FILTER YULORA_WEB_SOURCES EXCLUDE REGEX ".*/picture_file\\.cpp$")
 list(APPEND YULORA_WEB_SOURCES

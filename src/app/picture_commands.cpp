@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "app/commands.h"
-#include "files/regular_file.h"
 #include "graphics/picture_file.h"
 #include "graphics/picture_state.h"
+#include "machine/regular_file.h"
 
 namespace yulora {
 

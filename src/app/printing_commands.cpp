@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "app/commands.h"
-#include "files/regular_file.h"
-#include "files/replaced_files.h"
 #include "host/paper_pdf.h"
+#include "machine/regular_file.h"
+#include "machine/replaced_files.h"
 #include "printing/print_render.h"
 
 namespace yulora {

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <map>
 
-#include "files/regular_file.h"
 #include "graphics/picture_state.h"
 #include "graphics/sprite_block.h"
 #include "image/png_writer.h"
 #include "machine/palette.h"
+#include "machine/regular_file.h"
 
 namespace yulora {
 

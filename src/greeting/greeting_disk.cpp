@@ -2,13 +2,13 @@
 
 #include <system_error>
 
-#include "files/regular_file.h"
-#include "files/replaced_files.h"
 #include "graphics/picture_file.h"
 #include "greeting/name_file.h"
 #include "machine/dos_error.h"
 #include "machine/dos_files.h"
 #include "machine/program_exit.h"
+#include "machine/regular_file.h"
+#include "machine/replaced_files.h"
 
 namespace yulora {
 

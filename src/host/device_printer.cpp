@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "files/output_device.h"
 #include "host/printer_failure.h"
 #include "machine/dos_error.h"
+#include "machine/output_device.h"
 
 namespace yulora {
 

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "files/replaced_files.h"
 #include "host/paper_pdf.h"
 #include "host/printer_failure.h"
 #include "machine/dos_error.h"
+#include "machine/replaced_files.h"
 
 namespace yulora {
 

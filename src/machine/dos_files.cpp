@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <system_error>
 
-#include "files/regular_file.h"
-#include "files/replaced_files.h"
 #include "machine/dos_error.h"
+#include "machine/regular_file.h"
+#include "machine/replaced_files.h"
 
 namespace yulora {
 

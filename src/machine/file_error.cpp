@@ -1,4 +1,4 @@
-#include "files/file_error.h"
+#include "machine/file_error.h"
 
 #include <cstring>
 

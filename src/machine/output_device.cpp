@@ -1,4 +1,4 @@
-#include "files/output_device.h"
+#include "machine/output_device.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/file_error.h"
+#include "machine/file_error.h"
 
 namespace yulora {
 

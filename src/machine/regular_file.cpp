@@ -1,4 +1,4 @@
-#include "files/regular_file.h"
+#include "machine/regular_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "files/unix_fd.h"
+#include "machine/unix_fd.h"
 
 namespace yulora {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "files/file_error.h"
+#include "machine/file_error.h"
 
 namespace yulora {
 

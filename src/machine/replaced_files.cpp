@@ -1,4 +1,4 @@
-#include "files/replaced_files.h"
+#include "machine/replaced_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "files/unix_fd.h"
+#include "machine/unix_fd.h"
 
 namespace yulora {
 
