@@ -21,7 +21,7 @@ inline constexpr double kMinSpeed = 0.01;
 inline constexpr double kMaxSpeed = 1000;
 
 // A number option's check that names the range (nan is outside it).
-inline CLI::Validator Between(double low, double high) {
+inline CLI::Validator numberBetween(double low, double high) {
   auto text = [](double v) {
     std::string s = std::to_string(v);
     s.erase(s.find_last_not_of('0') + 1);

@@ -21,9 +21,9 @@ struct CreateDiskOptions {
   bool force = false;
 };
 
-int makeWebPage(WebPageRequest request, const char* command) {
+int runWebPageCommand(WebPageRequest request, const char* command) {
   try {
-    const auto size = MakeWebPage(request);
+    const auto size = makeWebPage(request);
     std::printf("%s written: %.2f MB, one file that plays in any browser\n", request.out.c_str(),
                 static_cast<double>(size) / 1e6);
     return 0;
@@ -86,7 +86,7 @@ void addGreetingCommands(CLI::App& app, CommandAction& action) {
           std::fprintf(stderr, "yulora create-disk: %s\n", e.message.c_str());
           return e.code;
         }
-        return makeWebPage(request, "create-disk");
+        return runWebPageCommand(request, "create-disk");
       }
       try {
         const auto names = MakeGreetingDisk(from, o->dir, o->force);
@@ -117,7 +117,7 @@ void addGreetingCommands(CLI::App& app, CommandAction& action) {
       request.out = page->web;
       request.programDisk = programDisk(app, *page);
       request.webBuild = page->webBuild.empty() ? defaultWebBuild() : page->webBuild;
-      return makeWebPage(request, "web-program");
+      return runWebPageCommand(request, "web-program");
     };
   });
 }

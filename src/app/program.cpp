@@ -38,9 +38,9 @@ void defineCommandLine(CLI::App& app, ShowOptions& o, CommandAction& action) {
   app.add_option("--palette", o.palette, "colour set: normal or alternate")
       ->check(CLI::IsMember({"normal", "alternate"}));
   app.add_option("--speed", o.speed, "pace of the show (1 = the reference machine)")
-      ->check(Between(kMinSpeed, kMaxSpeed));
+      ->check(numberBetween(kMinSpeed, kMaxSpeed));
   app.add_option("--scale", o.scale, "window size as a multiple of 320 x 240")
-      ->check(Between(1, 8));
+      ->check(numberBetween(1, 8));
   app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (F11 or Alt+Enter toggles)");
   app.add_flag("--mute", o.mute, "no sound");
   app.add_flag("--pace-report", o.paceReport,

@@ -4,12 +4,12 @@
 #include "app/options.h"
 #include "app/saved_message_note.h"
 #include "app/show_disk.h"
-#include "show/show_loop.h"
-#include "show/startup.h"
 #include "greeting/message_text.h"
 #include "host/printer_sinks.h"
 #include "host/session.h"
 #include "machine/program_exit.h"
+#include "show/show_loop.h"
+#include "show/startup.h"
 
 namespace yulora {
 
@@ -72,7 +72,7 @@ int showCommand(ShowOptions o) {
   if (o.printerRaw && !namesPrintQueue(o.printer))
     return reportExit(ProgramExit{2, "--printer-raw goes with a print queue: --printer lp:QUEUE"});
   try {
-    CheckShowDisk(o.disk.empty() ? defaultDisk() : o.disk);
+    checkShowDisk(o.disk.empty() ? defaultDisk() : o.disk);
   } catch (const ProgramExit& e) {
     return reportExit(e);
   }

@@ -19,14 +19,14 @@ const char* const kExpected =
 bool holdsAPicture(const fs::path& disk) {
   const DosFiles files(disk, disk);
   std::error_code ec;
-  for (const std::string& name : ShowPictureFiles())
+  for (const std::string& name : showPictureFiles())
     if (fs::is_regular_file(files.resolve(name), ec)) return true;
   return false;
 }
 
 }  // namespace
 
-void CheckShowDisk(const fs::path& disk) {
+void checkShowDisk(const fs::path& disk) {
   std::error_code ec;
   if (!fs::exists(disk, ec)) throw ProgramExit{1, "no folder " + disk.string() + "; " + kExpected};
   if (!fs::is_directory(disk, ec))

@@ -90,7 +90,7 @@ void addSongCommands(CLI::App& app, CommandAction& action) {
   cmd->add_flag("--mute", o->mute, "no sound");
   addSoundOptions(*cmd, o->volume, o->speaker);
   cmd->add_option("--speed", o->speed, "pace (1 = the reference machine)")
-      ->check(Between(kMinSpeed, kMaxSpeed));
+      ->check(numberBetween(kMinSpeed, kMaxSpeed));
   cmd->callback([o, &action] {
     if (o->strings.empty() && o->song.empty()) throw CLI::RequiredError("a music string or --song");
     action = [o] { return play(*o); };

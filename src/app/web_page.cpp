@@ -13,14 +13,14 @@
 #include <system_error>
 
 #include "app/program_files.h"
-#include "show/show_loop.h"
-#include "show/startup.h"
 #include "greeting/greeting_disk.h"
 #include "greeting/name_file.h"
 #include "host/headless_backend.h"
 #include "machine/dos_files.h"
 #include "machine/machine.h"
 #include "machine/program_exit.h"
+#include "show/show_loop.h"
+#include "show/startup.h"
 
 namespace yulora {
 
@@ -158,7 +158,7 @@ std::string titleOf(const WebPageRequest& r, const fs::path& disk) {
 // The page's disk in a scratch folder: the show's pictures and, for a greeting, NAME.DAT.
 void stageDisk(const WebPageRequest& r, const fs::path& disk) {
   std::vector<std::string> missing;
-  for (const std::string& n : ShowPictureFiles()) {
+  for (const std::string& n : showPictureFiles()) {
     const bool wanted = r.kind == WebPageKind::Program || n != kProgramDiskMark;
     const fs::path from = DosFiles(r.programDisk, r.programDisk.disk).resolve(n);
     std::error_code ec;
@@ -237,7 +237,7 @@ fs::path defaultWebBuild() {
   return findProgramFiles(executableDir()).dir / "web";
 }
 
-std::uintmax_t MakeWebPage(const WebPageRequest& r) {
+std::uintmax_t makeWebPage(const WebPageRequest& r) {
   std::error_code ec;
   if (!fs::is_directory(r.programDisk.disk, ec))
     refuse("the program disk " + r.programDisk.disk.string() + " is not a directory");

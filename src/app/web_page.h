@@ -46,6 +46,6 @@ struct WebPageRequest {
 // Writes the page: checks that the disk plays as the page will play it, then writes out in
 // one piece. Throws ProgramExit (code 1) saying why it cannot, with nothing written. Returns
 // the page's size in bytes.
-std::uintmax_t MakeWebPage(const WebPageRequest& request);
+std::uintmax_t makeWebPage(const WebPageRequest& request);
 
 }  // namespace yulora

@@ -43,7 +43,7 @@ void KeyboardFlush(Machine& m) {
   m.advance(m.costs().keyPoll);
 }
 
-std::string readField(Machine& m, std::string_view mode, int maxLength) {
+std::string FieldInput(Machine& m, std::string_view mode, int maxLength) {
   KeyboardFlush(m);
 
   const int end = m.text().column() + maxLength;
@@ -90,12 +90,12 @@ std::string readField(Machine& m, std::string_view mode, int maxLength) {
 }
 
 int readDigit(Machine& m) {
-  const std::string digit = readField(m, "9", 1);
+  const std::string digit = FieldInput(m, "9", 1);
   return digit.empty() ? 0 : digit[0] - '0';
 }
 
 std::string readMessageLine(Machine& m) {
-  return readField(m, "A+", kMessageLineLength);
+  return FieldInput(m, "A+", kMessageLineLength);
 }
 
 }  // namespace yulora

@@ -121,7 +121,7 @@ void ClosingFrame(Machine& m, SnowState& snow, const PictureState& picture, Spri
 
   // Each animation frame draws a sprite at its table place and lets the snow fall once.
   auto animate = [&](int n) {
-    if (n >= 1 && n <= kSpriteTableEntries) drawSprite(m, picture, n, sprites.SpriteTable[n]);
+    if (n >= 1 && n <= kSpriteTableEntries) DrawSprite(m, picture, n, sprites.SpriteTable[n]);
     AdvanceSnow(m, snow, 1);
   };
   AdvanceSnow(m, snow, 1);

@@ -45,7 +45,7 @@ void ExpandPicture(PictureState& p) {
   expandRunLength(p.PackedBuffer, p.PackedBytes, p.SpriteBuffer);
 }
 
-void loadPicture(const DosFiles& files, PictureState& p, const std::string& name, bool compressed) {
+void LoadPicture(const DosFiles& files, PictureState& p, const std::string& name, bool compressed) {
   p.PictureName = name;
   if (compressed) {
     std::size_t got = 0;

@@ -33,7 +33,7 @@ void ExpandPicture(PictureState& p);
 // Loads the named picture file into SpriteBuffer, through PackedBuffer when it is
 // compressed. Failures are not reported: the buffers keep what they held, and a compressed
 // load that cannot open its file expands the previous one again.
-void loadPicture(const DosFiles& files, PictureState& picture, const std::string& name,
+void LoadPicture(const DosFiles& files, PictureState& picture, const std::string& name,
                  bool compressed);
 
 }  // namespace yulora

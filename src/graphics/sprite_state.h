@@ -15,15 +15,15 @@ struct SpritePlace {
 // Where each sprite of the current picture stands, entries 1 to 30.
 using PlaceTable = std::array<SpritePlace, kSpriteTableEntries + 1>;
 
-// How much of a sprite one draw takes: `width` bytes (0: everything right of skipCols) of
-// `rows` rows (0: all below skipRows), starting skipCols bytes and skipRows rows into the
-// image; without noClip the draw is kept inside byte columns 3 to 76.
-struct SpriteOptions {
-  int width = 0;
-  int skipCols = 0;
-  int skipRows = 0;
-  int rows = 0;
-  bool noClip = false;
+// How much of a sprite one draw takes: Width bytes (0: everything right of SkipCols) of Rows
+// rows (0: all below SkipRows), starting SkipCols bytes and SkipRows rows into the image;
+// without NoClip the draw is kept inside byte columns 3 to 76. Given to each draw.
+struct SpriteDrawState {
+  int Width = 0;
+  int SkipCols = 0;
+  int SkipRows = 0;
+  int Rows = 0;
+  bool NoClip = false;
 };
 
 // The sprite table, and the closing frame's animation shared with the scene that runs it:

@@ -31,15 +31,15 @@ void GRPUT(Machine& m, int destCol, int destRow, const SpriteBlock& block, int s
   m.advance(cost);
 }
 
-void drawSprite(Machine& m, const PictureState& picture, int n, SpritePlace place,
-                const SpriteOptions& options) {
+void DrawSprite(Machine& m, const PictureState& picture, int n, SpritePlace place,
+                const SpriteDrawState& options) {
   const auto block = findSprite(picture.SpriteBuffer, n);
   if (!block || n < 1 || n > kSpriteTableEntries) return;
   const int W = block->W;
-  int width = options.width, skipCols = options.skipCols;
+  int width = options.Width, skipCols = options.SkipCols;
   if (width == 0) width = W - skipCols;
   int c = place.column;
-  if (!options.noClip) {
+  if (!options.NoClip) {
     if (place.column < 3) {
       skipCols = 3 - place.column;
       c = 3;
@@ -49,7 +49,7 @@ void drawSprite(Machine& m, const PictureState& picture, int n, SpritePlace plac
     if (c < 3 || c > 76) return;
     if (width + skipCols > W || skipCols < 0 || width < 0) return;
   }
-  GRPUT(m, c, place.row, *block, skipCols, options.skipRows, width, options.rows);
+  GRPUT(m, c, place.row, *block, skipCols, options.SkipRows, width, options.Rows);
 }
 
 }  // namespace yulora

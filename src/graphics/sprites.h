@@ -15,8 +15,8 @@ void GRPUT(Machine& m, int destCol, int destRow, const SpriteBlock& block, int s
            int skipRows, int width, int rows);
 
 // Draws sprite n of the picture at the place, as much of it as the options say, kept inside
-// byte columns 3-76 unless they say noClip. A sprite the picture does not have draws nothing.
-void drawSprite(Machine& machine, const PictureState& picture, int n, SpritePlace place,
-                const SpriteOptions& options = {});
+// byte columns 3-76 unless they say NoClip. A sprite the picture does not have draws nothing.
+void DrawSprite(Machine& machine, const PictureState& picture, int n, SpritePlace place,
+                const SpriteDrawState& options = {});
 
 }  // namespace yulora

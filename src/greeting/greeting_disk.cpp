@@ -45,17 +45,17 @@ std::vector<std::uint8_t> programDiskFile(const fs::path& file, const std::strin
 
 }  // namespace
 
-const std::vector<std::string>& ShowPictureFiles() {
+const std::vector<std::string>& showPictureFiles() {
   static const std::vector<std::string> names{"X01N.HSL", "X02C.HSL", "X03C.HSL", "X04C.HSL",
                                               "X05N.HSL", "X06C.HSL", "X07C.HSL", "X08C.HSL",
                                               "X09C.HSL", "X10C.HSL", "X11C.HSL"};
   return names;
 }
 
-std::vector<std::string> MissingShowPictures(const DriveDirs& drive) {
+std::vector<std::string> missingShowPictures(const DriveDirs& drive) {
   std::vector<std::string> missing;
   std::error_code ec;
-  for (const std::string& n : ShowPictureFiles())
+  for (const std::string& n : showPictureFiles())
     if (n != kProgramDiskMark && !fs::is_regular_file(DosFiles(drive, drive.disk).resolve(n), ec))
       missing.push_back(n);
   return missing;
@@ -77,9 +77,9 @@ std::vector<std::string> MakeGreetingDisk(const DriveDirs& programDrive, const f
            "\"1. Create a Greeting Disk\" first");
 
   std::vector<std::string> names;
-  for (const std::string& n : ShowPictureFiles())
+  for (const std::string& n : showPictureFiles())
     if (n != kProgramDiskMark) names.push_back(n);
-  const std::vector<std::string> missing = MissingShowPictures(programDrive);
+  const std::vector<std::string> missing = missingShowPictures(programDrive);
   if (!missing.empty())
     refuse("the program disk " + programDisk.string() + " lacks " + joined(missing));
   names.push_back(kNameFile);  // last: the disk plays on its own only once all is there

@@ -9,13 +9,13 @@
 namespace yulora {
 
 // The picture files of the show, in the order the show loads them.
-const std::vector<std::string>& ShowPictureFiles();
+const std::vector<std::string>& showPictureFiles();
 
 // The picture that marks the program disk: a greeting disk never carries it.
 inline constexpr const char* kProgramDiskMark = "X10C.HSL";
 
 // The show's pictures, but the program disk's mark, that dir lacks.
-std::vector<std::string> MissingShowPictures(const DriveDirs& drive);
+std::vector<std::string> missingShowPictures(const DriveDirs& drive);
 
 // Makes dir a greeting disk: the show's pictures but the program disk's mark, and the saved
 // NAME.DAT, all from the program disk (the NAME.DAT of the user's files when it has them). Creates

@@ -38,7 +38,7 @@ int readOption(Machine& m, int row) {
 }
 
 void drawNumbered(CardDesk& d, int n) {
-  drawSprite(d.machine, d.picture, n, d.places[n]);
+  DrawSprite(d.machine, d.picture, n, d.places[n]);
 }
 
 // "Create Your Own": three lines in the letters of the finale. Leaves PrintExit set when the
@@ -46,7 +46,7 @@ void drawNumbered(CardDesk& d, int n) {
 void composeOwnWords(CardDesk& d) {
   Machine& m = d.machine;
   d.print.WithMessage = false;
-  loadPicture(m.files(), d.picture, "X11C.HSL", true);
+  LoadPicture(m.files(), d.picture, "X11C.HSL", true);
   for (const int r : {8, 13, 18}) {
     m.printAt(r, 15, "__________");
   }
@@ -188,7 +188,7 @@ void PrintMenu(CardDesk& d) {
     for (;;) {
       m.printLineAt(22, 3, "Print Message with Graphic?(Y/N) -  ");
       m.locate(22, 38);
-      answer = readField(m, "A", 1);
+      answer = FieldInput(m, "A", 1);
       if (answer == "Y" || answer == "N") break;
     }
     d.print.WithMessage = answer == "Y";
@@ -214,7 +214,7 @@ std::string AddMessageLine(Machine& m, const PrintState& print) {
   // the bottom pixel row of text row 24, a guide under the field
   m.advance(m.screen().line(16, 191, 303, 191, 3) * m.costs().boxPixel);
   m.locate(24, 3);
-  const std::string line = readField(m, "X", 35);
+  const std::string line = FieldInput(m, "X", 35);
   m.printAt(1, 1, std::string(39, ' '));
   m.printAt(24, 1, std::string(39, ' '));
   m.printAt(24, 20 - static_cast<int>(line.size()) / 2, line);

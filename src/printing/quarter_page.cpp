@@ -27,14 +27,14 @@ long blockBytes(int x1, int y1, int x2, int y2) {
 
 void QuarterPageLayout(CardDesk& d) {
   Machine& m = d.machine;
-  loadPicture(m.files(), d.picture, "X10C.HSL", true);
+  LoadPicture(m.files(), d.picture, "X10C.HSL", true);
   for (int i = 0; i < 4; ++i) {
     d.places[i + 1].column = kChoicePlaces[i].column;
     d.places[i + 1].row = kChoicePlaces[i].row;
   }
 
   m.clearScreen();
-  for (int n = 1; n <= 4; ++n) drawSprite(m, d.picture, n, d.places[n], {.noClip = true});
+  for (int n = 1; n <= 4; ++n) DrawSprite(m, d.picture, n, d.places[n], {.NoClip = true});
   for (const auto& [row, column, label] :
        {std::tuple{13, 1, "1"}, {13, 20, "2"}, {22, 1, "3"}, {22, 20, "4"}}) {
     m.printLineAt(row, column, label);
@@ -78,7 +78,7 @@ void QuarterPageLayout(CardDesk& d) {
   m.printLineAt(10, 21, "each line.");
   for (const int r : {16, 18, 20, 22}) {
     m.locate(r, 24);
-    const std::string line = readField(m, "X", 16);
+    const std::string line = FieldInput(m, "X", 16);
     m.printAt(r, 24, std::string(16, ' '));
     m.printAt(r, 32 - static_cast<int>(line.size()) / 2, line);
   }

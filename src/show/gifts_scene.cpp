@@ -17,7 +17,7 @@ constexpr CoordinatePair kGiftPairs[] = {{52, 12},   {52, 12},   {80, 129},  {80
 }  // namespace
 
 void stageGifts(ShowState& s) {
-  loadPicture(s, "X04C.HSL", true);
+  LoadPicture(s, "X04C.HSL", true);
   fillSpriteTable(s, kTreePairs);
 }
 
@@ -37,7 +37,7 @@ void GiftsAnimation(ShowState& s) {
   play(s, {5});
   play(s, {6});
   play(s, {7, 8});
-  loadPicture(s, "X05N.HSL", false);
+  LoadPicture(s, "X05N.HSL", false);
   fillSpriteTable(s, kGiftPairs);
 
   // Three cycles at their own rhythms; each draw shortens the frame's wait.
@@ -49,19 +49,19 @@ void GiftsAnimation(ShowState& s) {
         if (c2 == 8) {
           c2 = 1;
         } else {
-          drawSprite(s, c2 + 2);
+          DrawSprite(s, c2 + 2);
           ++c2;
           k -= 150;
         }
       }
       if (j % 10 == 0) {
-        drawSprite(s, c3);
+        DrawSprite(s, c3);
         c3 = 3 - c3;
         k -= 600;
       }
       if (j % 4 == 0) {
         c1 = c1 == 1 ? 2 : 1;
-        drawSprite(s, c1 + 9);
+        DrawSprite(s, c1 + 9);
         k -= 150;
         wait(s, static_cast<std::int16_t>(k));
       }

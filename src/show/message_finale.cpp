@@ -32,12 +32,12 @@ void DrawMessageLine(ShowState& s, const std::string& text, int row) {
     if (letter == 0) continue;
     column(s, letter) = static_cast<std::int16_t>(34 - 3 * length + 6 * k);
     yulora::row(s, letter) = static_cast<std::int16_t>(row);
-    drawSprite(s, letter);
+    DrawSprite(s, letter);
   }
 }
 
 void MessageFinale(ShowState& s) {
-  loadPicture(s, "X11C.HSL", true);
+  LoadPicture(s, "X11C.HSL", true);
   EmptySlots(s, 8, 16);
   play(s, {1, 2, 3});
   for (int k = 1; k <= 3; ++k) DrawMessageLine(s, s.MessageLines[k], 55 + 30 * k);

@@ -17,19 +17,19 @@ void walk(ShowState& s, int w) {
   const int steps[4][2] = {{7, 0}, {8, 1}, {7, 4}, {9, 8}};
   for (const auto& step : steps) {
     column(s, step[0]) = static_cast<std::int16_t>(w + step[1]);
-    drawSprite(s, step[0]);
+    DrawSprite(s, step[0]);
     wait(s, 9000);
   }
 }
 
 void drawLeftPart(ShowState& s, int n, int width) {
-  drawSprite(s, n, {.width = width});
+  DrawSprite(s, n, {.Width = width});
 }
 
 }  // namespace
 
 void stageMouseSoldier(ShowState& s) {
-  loadPicture(s, "X06C.HSL", true);
+  LoadPicture(s, "X06C.HSL", true);
   fillSpriteTable(s, kStagePairs);
 }
 
@@ -56,14 +56,14 @@ void MouseSoldierAnimation(ShowState& s) {
 
   play(s, {5});
   for (int i = 0; i < 5; ++i) {
-    drawSprite(s, 2);
+    DrawSprite(s, 2);
     wait(s, 15000);
-    drawSprite(s, 3);
+    DrawSprite(s, 3);
     wait(s, 15000);
   }
   play(s, {6});
   for (int n = 4; n <= 6; ++n) {
-    drawSprite(s, n);
+    DrawSprite(s, n);
     wait(s, 25000);
   }
   play(s, {7});
@@ -87,20 +87,20 @@ void MouseSoldierAnimation(ShowState& s) {
 
   column(s, 7) = 3;
   row(s, 7) = 75;
-  drawSprite(s, 7);
+  DrawSprite(s, 7);
   wait(s, 12000);
   column(s, 9) = 7;
   row(s, 9) = 75;
-  drawSprite(s, 9);
+  DrawSprite(s, 9);
   wait(s, 12000);
   column(s, 7) = 4;
   row(s, 7) = 75;
-  drawSprite(s, 7);
+  DrawSprite(s, 7);
   wait(s, 12000);
-  drawSprite(s, 11);
+  DrawSprite(s, 11);
   wait(s, 20000);
-  drawSprite(s, 7);
-  drawSprite(s, 12);
+  DrawSprite(s, 7);
+  DrawSprite(s, 12);
   wait(s, 14000);
   FinishSong(s);
 }

@@ -19,7 +19,7 @@ void waitTimes(ShowState& s, int times, std::int16_t d) {
 void stageQuietScene(ShowState& s) {
   // This scene fills its table before it loads its picture.
   fillSpriteTable(s, kQuietPairs);
-  loadPicture(s, "X09C.HSL", true);
+  LoadPicture(s, "X09C.HSL", true);
 }
 
 void QuietSceneSetUp(ShowState& s) {
@@ -32,16 +32,16 @@ void QuietSceneAnimation(ShowState& s) {
   play(s, {3, 4});
   play(s, {5});
   play(s, {6, 7});
-  drawSprite(s, 1);
+  DrawSprite(s, 1);
   waitTimes(s, 5, 30000);
   play(s, {8, 9});
-  drawSprite(s, 3);
+  DrawSprite(s, 3);
   wait(s, 12000);
   play(s, {10});
-  drawSprite(s, 2);
+  DrawSprite(s, 2);
   waitTimes(s, 2, 30000);
   play(s, {11});
-  drawSprite(s, 4);
+  DrawSprite(s, 4);
   waitTimes(s, 6, 30000);
   FinishSong(s);
 }

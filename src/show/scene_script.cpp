@@ -12,8 +12,6 @@ namespace yulora {
 
 namespace {
 
-constexpr std::string_view kFinishingMusic = "MFP8";
-
 void record(ShowState& s, SongStep step) {
   if (s.scene.songRecord) s.scene.songRecord->push_back(std::move(step));
 }
@@ -27,8 +25,8 @@ std::string slotNames(std::initializer_list<int> slots) {
 
 }  // namespace
 
-void loadPicture(ShowState& s, const char* name, bool compressed) {
-  loadPicture(s.machine.files(), s.picture, name, compressed);
+void LoadPicture(ShowState& s, const char* name, bool compressed) {
+  LoadPicture(s.machine.files(), s.picture, name, compressed);
 }
 
 void fillSpriteTable(ShowState& s, std::span<const CoordinatePair> pairs) {
@@ -40,9 +38,9 @@ void fillSpriteTable(ShowState& s, std::span<const CoordinatePair> pairs) {
   }
 }
 
-void drawSprite(ShowState& s, int n, const SpriteOptions& options) {
+void DrawSprite(ShowState& s, int n, const SpriteDrawState& options) {
   if (n < 1 || n > kSpriteTableEntries) return;
-  drawSprite(s.machine, s.picture, n, s.sprites.SpriteTable[n], options);
+  DrawSprite(s.machine, s.picture, n, s.sprites.SpriteTable[n], options);
 }
 
 void blackBox(ShowState& s, int x1, int x2, int y1, int y2) {

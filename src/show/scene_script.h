@@ -19,11 +19,11 @@ struct CoordinatePair {
 };
 
 // Loads a picture file of the current drive into the sprite buffer.
-void loadPicture(ShowState& s, const char* name, bool compressed);
+void LoadPicture(ShowState& s, const char* name, bool compressed);
 // Fills SpriteTable entries 1 to k from the pairs; the pixel column becomes a byte column.
 void fillSpriteTable(ShowState& s, std::span<const CoordinatePair> pairs);
 // Draws sprite n at its table entry, as much of it as the options say.
-void drawSprite(ShowState& s, int n, const SpriteOptions& options = {});
+void DrawSprite(ShowState& s, int n, const SpriteDrawState& options = {});
 // Fills pixel columns x1..x2, rows y1..y2 with black.
 void blackBox(ShowState& s, int x1, int x2, int y1, int y2);
 void snowStep(ShowState& s);

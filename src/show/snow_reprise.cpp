@@ -17,7 +17,7 @@ constexpr int kNoSnowLeft = 1000;
 
 void stageSnowReprise(ShowState& s) {
   SetSnowArea(s.snow, kNoSnowLeft, 0, 0, 0);
-  loadPicture(s, "X03C.HSL", true);
+  LoadPicture(s, "X03C.HSL", true);
   fillSpriteTable(s, snowScenePairs().first(7));
 }
 
@@ -44,7 +44,7 @@ void SnowRepriseAnimation(ShowState& s) {
     const int n = frame + 3;
     snowStep(s);
     wait(s, 5000);
-    drawSprite(s, n);
+    DrawSprite(s, n);
     if (++frame == 3) frame = 1;
   }
   play(s, {3});
@@ -56,15 +56,15 @@ void SnowRepriseAnimation(ShowState& s) {
   s.sprites.AnimSprite = 6;
   for (int j = 1; j <= 200; ++j) {
     if (j % 10 == 0) {
-      drawSprite(s, s.sprites.AnimSprite);
+      DrawSprite(s, s.sprites.AnimSprite);
       snowStep(s);
       ++frame;
-      drawSprite(s, frame);
+      DrawSprite(s, frame);
       if (frame == 3) frame = 1;
     } else if (j % 5 == 0) {
       snowStep(s);
       ++frame;
-      drawSprite(s, frame);
+      DrawSprite(s, frame);
       if (frame == 3) frame = 1;
     }
     wait(s, 1300);
@@ -75,7 +75,7 @@ void SnowRepriseAnimation(ShowState& s) {
   }
   SetSnowArea(s.snow, kNoSnowLeft, 18, 273, 73);
   snowStep(s);
-  drawSprite(s, 6);
+  DrawSprite(s, 6);
   // No "MFP8": the song runs on into the finale.
 }
 

@@ -27,7 +27,7 @@ std::span<const CoordinatePair> snowScenePairs() {
 
 void stageSnowScene(ShowState& s) {
   SetSnowArea(s.snow, 12, 12, 306, 186);
-  loadPicture(s, "X03C.HSL", true);
+  LoadPicture(s, "X03C.HSL", true);
   fillSpriteTable(s, kSnowPairs);
 }
 
@@ -54,7 +54,7 @@ void SnowSceneAnimation(ShowState& s) {
 
   for (int j = 1; j <= 50; ++j) {
     ++frame;
-    drawSprite(s, frame);
+    DrawSprite(s, frame);
     if (frame == 3) frame = 1;
     snowStep(s);
     wait(s, 4000);
@@ -69,7 +69,7 @@ void SnowSceneAnimation(ShowState& s) {
 
   for (int j = 1; j <= 10; ++j) {
     snowStep(s);
-    drawSprite(s, frame + 1);
+    DrawSprite(s, frame + 1);
     wait(s, 5000);
     nextFrame(frame);
   }
@@ -83,7 +83,7 @@ void SnowSceneAnimation(ShowState& s) {
     const int n = frame + 3;
     snowStep(s);
     wait(s, 5000);
-    drawSprite(s, n);
+    DrawSprite(s, n);
     nextFrame(frame);
   }
 
@@ -92,7 +92,7 @@ void SnowSceneAnimation(ShowState& s) {
     const int n = j % 2 == 0 ? 8 : 7;
     column(s, n) = column(s, j);
     row(s, n) = row(s, j);
-    drawSprite(s, n);
+    DrawSprite(s, n);
     for (int i = 0; i < 10; ++i) {
       snowStep(s);
       wait(s, 5000);
@@ -100,7 +100,7 @@ void SnowSceneAnimation(ShowState& s) {
   }
   column(s, 9) = column(s, 11);
   row(s, 9) = row(s, 11);
-  drawSprite(s, 9);
+  DrawSprite(s, 9);
   for (int i = 0; i < 10; ++i) {
     snowStep(s);
     wait(s, 5000);

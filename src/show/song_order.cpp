@@ -127,7 +127,7 @@ void RunSongSteps(ShowState& s, const std::vector<SongStep>& steps) {
         for (int slot : step.slots) s.music.SongFragments.at(slot).clear();
         break;
       case K::Finish:
-        PlayMusic(s, "MFP8");
+        PlayMusic(s, kFinishingMusic);
         break;
     }
   }

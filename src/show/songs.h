@@ -13,6 +13,9 @@ namespace yulora {
 
 struct ShowState;
 
+// Played after a song's last notes: waits until every note queued before it has sounded.
+inline constexpr std::string_view kFinishingMusic = "MFP8";
+
 // The show's songs. Each is a list of fragments that a scene stores in slots 1, 2, ...
 enum class Song { Snow, Gifts, MouseSoldier, X07C, X08C, X09C };
 

@@ -13,10 +13,10 @@ constexpr CoordinatePair kFramePairs[] = {{0, 0}, {308, 11}, {0, 189}, {0, 11}};
 constexpr CoordinatePair kTitlePairs[] = {{12, 11}, {55, 48}};
 
 void drawFrame(ShowState& s) {
-  loadPicture(s, "X01N.HSL", false);
+  LoadPicture(s, "X01N.HSL", false);
   fillSpriteTable(s, kFramePairs);
   // The frame lies outside the picture window, so it is drawn without clipping.
-  for (int n = 1; n <= 4; ++n) drawSprite(s, n, {.noClip = true});
+  for (int n = 1; n <= 4; ++n) DrawSprite(s, n, {.NoClip = true});
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ void TitleScene(ShowState& s) {
     drawFrame(s);
     if (!s.ShowLoopFlag) return;
     fillSpriteTable(s, kTitlePairs);
-    loadPicture(s, "X02C.HSL", true);
+    LoadPicture(s, "X02C.HSL", true);
     {
       PaceMark mark(s, "zoom");
       zoom(s, 1, 40, 100, 100, false);

@@ -24,7 +24,7 @@ Field typeField(const std::string& keys, const std::string& mode, int length, in
   m.locate(5, column);
   m.print(std::string(length, '_'));
   m.locate(5, column);
-  const std::string text = readField(m, mode, length);
+  const std::string text = FieldInput(m, mode, length);
   const int shown = std::min(length + 1, kTextColumns - column + 1);
   return {text, static_cast<int>(t.sounds.entries.size()),
           screenText(m.screen(), 5, column, shown)};
@@ -78,7 +78,7 @@ TEST(FieldInput, EveryKeyButBackspaceAndEnterBeepsInAFullField) {
 TEST(FieldInput, TheBeepIsTheMachinesBeep) {
   testing::TestMachine t("ABC\r");
   t.machine->locate(1, 1);
-  readField(*t.machine, "A", 2);
+  FieldInput(*t.machine, "A", 2);
   ASSERT_EQ(t.sounds.entries.size(), 1u);
   EXPECT_EQ(t.sounds.entries[0].frequency, 800);
   EXPECT_EQ(t.sounds.entries[0].ticks, 128);
@@ -136,7 +136,7 @@ TEST(FieldInput, TheCursorBlinksEveryFiftyPollsOfMachineTime) {
   setup.disk = setup.driveA = disk.path();
   Machine m(setup, backend);
   const MachineTicks before = m.now();
-  EXPECT_EQ(readField(m, "A+", 10), "");
+  EXPECT_EQ(FieldInput(m, "A+", 10), "");
   EXPECT_EQ(backend.shown, std::string(50, '_') + std::string(50, ' ') + std::string(50, '_'));
   // The flush, 151 polls and four blinks (the last just before the poll that finds Enter),
   // all in machine time.

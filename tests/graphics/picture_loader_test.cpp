@@ -85,7 +85,7 @@ class LoadPictureTest : public ::testing::Test {
   testing::TestMachine t;
   ShowState& s = *t.state;
   void load(const std::string& name, bool compressed) {
-    loadPicture(t.machine->files(), s.picture, name, compressed);
+    LoadPicture(t.machine->files(), s.picture, name, compressed);
   }
 };
 

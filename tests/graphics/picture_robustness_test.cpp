@@ -75,7 +75,7 @@ TEST(PictureRobustness, DamagedFilesLoadAndEverySpriteDrawsOrIsAbsent) {
     if (file % 10 == 0) {
       // Now and then through the disk, as the scenes load them.
       t.disk.write("FUZZ.HSL", std::string(bytes.begin(), bytes.end()));
-      loadPicture(t.machine->files(), s.picture, "FUZZ.HSL", compressed);
+      LoadPicture(t.machine->files(), s.picture, "FUZZ.HSL", compressed);
     } else if (compressed) {
       const std::size_t n = std::min<std::size_t>(bytes.size(), kPackedBufferBytes);
       std::copy_n(bytes.begin(), n, s.picture.PackedBuffer.begin());
@@ -101,12 +101,12 @@ TEST(PictureRobustness, DamagedFilesLoadAndEverySpriteDrawsOrIsAbsent) {
         s.sprites.SpriteTable[n] = {static_cast<std::int16_t>(p[0]),
                                     static_cast<std::int16_t>(p[1])};
       }
-      const SpriteOptions options{static_cast<int>(rng() % 4 == 0 ? rng() % 100 : 0),
-                                  static_cast<int>(rng() % 4 == 0 ? rng() % 100 : 0),
-                                  static_cast<int>(rng() % 4 == 0 ? rng() % 300 : 0),
-                                  static_cast<int>(rng() % 4 == 0 ? rng() % 300 : 0),
-                                  rng() % 3 == 0};
-      drawSprite(s, n, options);
+      const SpriteDrawState options{static_cast<int>(rng() % 4 == 0 ? rng() % 100 : 0),
+                                    static_cast<int>(rng() % 4 == 0 ? rng() % 100 : 0),
+                                    static_cast<int>(rng() % 4 == 0 ? rng() % 300 : 0),
+                                    static_cast<int>(rng() % 4 == 0 ? rng() % 300 : 0),
+                                    rng() % 3 == 0};
+      DrawSprite(s, n, options);
     }
     if (file % 100 == 0) {
       const int n = static_cast<int>(1 + rng() % 3);

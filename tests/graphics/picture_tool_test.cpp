@@ -80,10 +80,10 @@ TEST(PictureTool, AFileFromAnotherWriterUnpacksToItsPixelsAndDrawsAtItsBytes) {
   testing::TestMachine t;
   t.disk.write("HANC.HSL", packed);
   ShowState& s = *t.state;
-  loadPicture(t.machine->files(), s.picture, "HANC.HSL", true);
+  LoadPicture(t.machine->files(), s.picture, "HANC.HSL", true);
   s.sprites.SpriteTable[1] = {10, 21};
   s.sprites.SpriteTable[2] = {76, 50};
-  for (int n : {1, 2}) drawSprite(*t.machine, s.picture, n, s.sprites.SpriteTable[n]);
+  for (int n : {1, 2}) DrawSprite(*t.machine, s.picture, n, s.sprites.SpriteTable[n]);
   const auto& b = t.machine->screen().bytes();
   const int first = 8192 + 10 * 80 + 10;  // row 21 is odd: row 10 of the odd half
   EXPECT_EQ(b[first], 0x00);

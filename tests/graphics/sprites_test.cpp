@@ -114,25 +114,25 @@ TEST_F(SpriteTest, DrawSpriteClipsToTheWindow) {
     const auto want =
         c.w == 0 ? screenCopy(screen)
                  : expectedCopy(screenCopy(screen), c.drawCol, c.row, b.W, b.H, c.sc, 0, c.w, b.H);
-    drawSprite(*t.machine, s.picture, c.n, s.sprites.SpriteTable[c.n],
-               {.width = c.width, .noClip = c.noClip});
+    DrawSprite(*t.machine, s.picture, c.n, s.sprites.SpriteTable[c.n],
+               {.Width = c.width, .NoClip = c.noClip});
     EXPECT_EQ(screenCopy(screen), want) << c.what;
   }
 }
 
 TEST_F(SpriteTest, OptionsHoldForTheirOwnDrawOnly) {
   place(1, 20, 40);
-  drawSprite(*t.machine, s.picture, 1, s.sprites.SpriteTable[1], {.width = 5, .skipRows = 2});
+  DrawSprite(*t.machine, s.picture, 1, s.sprites.SpriteTable[1], {.Width = 5, .SkipRows = 2});
   EXPECT_EQ(screenByte(screen, 24, 40), pattern(2, 4));
   EXPECT_EQ(screenByte(screen, 25, 40), 0x55);
-  drawSprite(*t.machine, s.picture, 1, s.sprites.SpriteTable[1]);
+  DrawSprite(*t.machine, s.picture, 1, s.sprites.SpriteTable[1]);
   EXPECT_EQ(screenByte(screen, 29, 40), pattern(0, 9)) << "the next draw is whole again";
 }
 
 TEST_F(SpriteTest, SpritesThePictureDoesNotHaveDrawNothing) {
   for (int n : {0, 4, 15, 31, -1}) {
     const auto before = screenCopy(screen);
-    drawSprite(*t.machine, s.picture, n, SpritePlace{20, 20}, {.skipRows = 1});
+    DrawSprite(*t.machine, s.picture, n, SpritePlace{20, 20}, {.SkipRows = 1});
     EXPECT_EQ(screenCopy(screen), before) << n;
   }
 }

@@ -20,7 +20,7 @@ const std::string kMessage = "\"MERRY\",\"CHRISTMAS\",\"TO ALL\"\r\n\x1A";
 // A program disk: every picture (its own name as its bytes) and a saved message.
 struct ProgramDisk {
   ProgramDisk() {
-    for (const std::string& n : ShowPictureFiles()) disk.write(n, "picture " + n);
+    for (const std::string& n : showPictureFiles()) disk.write(n, "picture " + n);
     disk.write("NAME.DAT", kMessage);
   }
   testing::TempDir disk;
@@ -53,7 +53,7 @@ TEST(GreetingDisk, CarriesThePicturesButTheProgramDisksMarkAndTheMessage) {
     std::ifstream in(dir / n, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
-  for (const std::string& n : ShowPictureFiles()) {
+  for (const std::string& n : showPictureFiles()) {
     if (n == "X10C.HSL") continue;
     EXPECT_EQ(read(n), "picture " + n);
   }
@@ -161,7 +161,7 @@ TEST(GreetingDiskAllOrNone, AWriteThatFailsLeavesTheOldDiskAsItWas) {
     before[n] = std::string(std::istreambuf_iterator<char>(in), {});
   }
   // A new program disk whose seventh picture does not fit in what is left of the disk.
-  for (const std::string& n : ShowPictureFiles()) program.disk.write(n, "new " + n);
+  for (const std::string& n : showPictureFiles()) program.disk.write(n, "new " + n);
   program.disk.write("X07C.HSL", std::string(6000, 'x'));
   program.disk.write("NAME.DAT", "\"NEW\",\"MESSAGE\",\"HERE\"\r\n\x1A");
   std::string why;
@@ -190,7 +190,7 @@ TEST(GreetingDisk, CreateDiskMakesADiskThatPlaysOnceWithoutTheMenu) {
   ProgramDisk program;
   // The real pictures when the program disk has been built, so that the pass really plays.
   const fs::path built = fs::path(YULORA_BINARY).parent_path() / "disk";
-  for (const std::string& n : ShowPictureFiles())
+  for (const std::string& n : showPictureFiles())
     if (fs::exists(built / n))
       fs::copy_file(built / n, program.disk / n, fs::copy_options::overwrite_existing);
   testing::TempDir out, logs;
