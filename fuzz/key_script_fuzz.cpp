@@ -21,9 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char* mode : {"A+", "9", "A"}) {
     try {
       s.machine.locate(10, 15);
-      s.field.InputMode = mode;
-      s.field.FieldMaxLength = 10;
-      FieldInput(s);
+      FieldInput(s.machine, mode, 10);
     } catch (const ProgramExit&) {
       break;  // the script ran out
     }

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "show/startup.h"
 #include "fuzz/fuzz_machine.h"
 #include "greeting/name_file.h"
 #include "machine/program_exit.h"
 #include "show/scenes.h"
+#include "show/startup.h"
 
 using namespace yulora;
 
@@ -26,13 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::FuzzMachine f;
   ShowState& s = *f.state;
   ReadMessageAndProbe(s);
-  const bool complete = HasCompleteNameFile(fuzz::scratchDir());
-  if (complete != (s.ShowLoopFlag == kFalse)) __builtin_trap();
+  const bool complete = HasCompleteNameFile(DriveDirs{fuzz::scratchDir()});
+  if (complete != !s.ShowLoopFlag) __builtin_trap();
   for (int k = 1; k <= 3; ++k) DrawMessageLine(s, s.MessageLines[k], 55 + 30 * k);
 
   const auto lines = s.MessageLines;
   try {
-    WriteNameFile(s);
+    WriteNameFile(s.machine.files(), s.MessageLines);
   } catch (const ProgramExit&) {
     return 0;
   }

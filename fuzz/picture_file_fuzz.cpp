@@ -11,6 +11,7 @@
 #include "graphics/picture_loader.h"
 #include "graphics/snowfall.h"
 #include "graphics/sprites.h"
+#include "show/scene_script.h"
 
 using namespace yulora;
 
@@ -31,27 +32,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ShowState& s = *f.state;
   InitSnow(s.snow, 50);
   SetSnowArea(s.snow, 12, 12, 307, 187);
-  s.picture.PictureName = "FUZZ.HSL";
-  s.picture.CompressedFlag = compressed ? kTrue : kFalse;
-  LoadPicture(s);
+  LoadPicture(s, "FUZZ.HSL", compressed);
 
   const int places[][2] = {{3, 11}, {-40, 0}, {76, 199}, {0, -5}, {-32768, 32767}, {40, 100}};
   for (int sprite = 1; sprite <= kSpriteTableEntries; ++sprite) {
     const auto& place = places[sprite % std::size(places)];
     s.sprites.SpriteTable[sprite] = {static_cast<std::int16_t>(place[0]),
                                      static_cast<std::int16_t>(place[1])};
-    s.sprites.SpriteIndex = static_cast<std::int16_t>(sprite);
-    s.sprites.DrawState.NoClip = (sprite % 7 == 0) ? kTrue : kFalse;
-    DrawSprite(s);
+    DrawSprite(s, sprite, {.NoClip = sprite % 7 == 0});
   }
-  s.sprites.DrawState.NoClip = kFalse;
   s.sprites.SpriteTable[1] = {20, 60};
-  s.sprites.SpriteIndex = 1;
-  ZoomReveal(s, 20, 12, 3, 1);
-  s.sprites.SpriteIndex = 2;
-  StaircaseWipe(s, 80, 40, 240, 8, 4);
+  zoom(s, 1, 20, 12, 3, true);
+  staircase(s, 2, 80, 40, 240, 8, 4);
   s.sprites.AnimSprite = 3;
-  ClosingFrame(s, 100, 60, 220, 140, 1, 3, 2);
-  AdvanceSnow(s, 5);
+  closeFrame(s, 100, 60, 220, 140, 1, 3, 2);
+  AdvanceSnow(s.machine, s.snow, 5);
   return 0;
 }
