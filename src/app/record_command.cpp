@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/options.h"
 #include "app/progress_bar.h"
+#include "app/sound_options.h"
 #include "greeting/greeting_disk.h"
 #include "greeting/message_text.h"
 #include "host/headless_backend.h"
@@ -27,6 +28,8 @@ struct RecordOptions {
   std::string message;
   std::string keys;
   std::string palette = "normal";
+  std::string speaker = "pc";
+  double volume = kDefaultVolume;
   int passes = 1;
   int fps = 30;
 };
@@ -61,6 +64,8 @@ ShowOptions showOptions(const RecordOptions& r, const fs::path& disk) {
   o.headless = true;
   o.disk = disk;
   o.palette = r.palette;
+  o.speaker = r.speaker;
+  o.volume = r.volume;
   o.passes = r.passes;
   o.keys = r.keys;
   if (!r.message.empty()) o.message = MessageLinesFromText(r.message);
@@ -189,6 +194,7 @@ void addRecordCommand(CLI::App& app, CommandAction& action) {
   cmd->add_option("--keys", r->keys, "keys typed for the user, as for the show");
   cmd->add_option("--palette", r->palette, "colour set: normal or alternate")
       ->check(CLI::IsMember({"normal", "alternate"}));
+  addSoundOptions(*cmd, r->volume, r->speaker);
   cmd->add_option("--passes", r->passes, "passes of the show from the program disk (default 1)")
       ->check(CLI::Range(1, 100));
   cmd->callback([&app, &action, r] {

@@ -186,5 +186,24 @@ TEST(SquareWaves, SpeedScalesTheTimeButNotThePitch) {
   EXPECT_GT(strength(x, 0, n, 880), 10 * strength(x, 0, n, 440));
 }
 
+// A backend that starts late skips what has sounded, rests and tones alike, and takes the
+// sound up from there.
+TEST(SquareWaves, SkippingPastWholeEntriesStartsAtTheSkipWithTheEntriesStillToSound) {
+  const auto schedule = scheduleOf({{0, 100}, {440, 50}, {0, 30}, {880, 40}});
+  for (std::int64_t skipTick : {0, 120, 150, 179, 220, 400}) {
+    SquareWaves waves(48'000, 0.5);
+    for (const SoundEntry& e : schedule) waves.add(e);
+    waves.skipTo(soundTicksToMachine(skipTick));
+    std::vector<float> x;
+    waves.renderUntil(soundTicksToMachine(440), x);
+    ASSERT_EQ(std::ssize(x), firstSample(440) - firstSample(skipTick)) << skipTick;
+    // The 880 Hz tone of ticks 180 to 220 sounds whole when the skip comes before it.
+    if (skipTick <= 180) {
+      const std::int64_t from = firstSample(185) - firstSample(skipTick);
+      EXPECT_GT(strength(x, from, from + 1000, 880), 0.05) << skipTick;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace yulora
