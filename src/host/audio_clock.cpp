@@ -53,7 +53,7 @@ int AudioClock::aim() const {
   return marks_.target + std::clamp(static_cast<int>(std::lround(lean)), -marks_.lean, marks_.lean);
 }
 
-void AudioClock::fit(std::vector<float>& fresh, int queued) {
+void AudioClock::fit(std::vector<float>& fresh, int queued, int ahead) {
   if (lastQueued_ >= 0) {
     // What the device played since the last fit, against the sound rendered meanwhile.
     const double played = std::max(0, lastQueued_ - queued);
@@ -61,7 +61,7 @@ void AudioClock::fit(std::vector<float>& fresh, int queued) {
     rendered_ = rendered_ * keep + static_cast<double>(fresh.size());
     consumed_ = consumed_ * keep + played;
   }
-  const int after = queued + static_cast<int>(fresh.size());
+  const int after = queued + static_cast<int>(fresh.size()) - ahead;
   const int target = aim();
   // Between the marks, leaning with the target, nothing is done.
   if (after < target - (marks_.target - marks_.low)) addSilence(fresh, target - after);

@@ -25,8 +25,10 @@ class AudioClock {
   AudioClock(int sampleRate, Marks marks);
 
   // `fresh`: the voice's samples since the last call, silence exactly 0 in the rests; it is
-  // corrected in place. `queued`: samples still waiting at the device now.
-  void fit(std::vector<float>& fresh, int queued);
+  // corrected in place. `queued`: samples still waiting at the device now. `ahead`: how many
+  // of the queued and fresh samples lie beyond the present (the machine may have run ahead
+  // of the wall clock to a time it is about to wait for): they are not part of the lag.
+  void fit(std::vector<float>& fresh, int queued, int ahead = 0);
 
   // The device's pace over the last seconds, per sample of the machine's sound.
   double deviceRate() const;

@@ -159,6 +159,11 @@ SdlBackend::Clock::time_point SdlBackend::wallFor(MachineTicks t) const {
          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
+MachineTicks SdlBackend::machineAt(Clock::time_point wall) const {
+  const double seconds = std::chrono::duration<double>(wall - anchorWall_).count() * setup_.speed;
+  return anchorMachine_ + static_cast<MachineTicks>(seconds * kTicksPerSecond);
+}
+
 void SdlBackend::startRealTime(Machine& machine) {
   anchorWall_ = Clock::now();
   anchorMachine_ = machine.now();
@@ -206,16 +211,31 @@ void SdlBackend::pullAudio(void* self, unsigned char* stream, int bytes) {
   auto* backend = static_cast<SdlBackend*>(self);
   backend->deviceQueue_->pull(
       std::span<float>(reinterpret_cast<float*>(stream), bytes / sizeof(float)));
+  backend->pulledAt_ = Clock::now();
+}
+
+int SdlBackend::soundWaiting() {
+  // The device takes a block at a time but plays it out over the block's length: what it took
+  // since its last pull counts as played by now, so the figure does not jump by a block.
+  SDL_LockAudioDevice(audio_);
+  const int queued = deviceQueue_->size();
+  const auto since = Clock::now() - pulledAt_;
+  SDL_UnlockAudioDevice(audio_);
+  const double played = std::chrono::duration<double>(since).count() * kAudioRate;
+  return queued - static_cast<int>(std::clamp(played, 0.0, static_cast<double>(deviceBlock_)));
 }
 
 void SdlBackend::feedAudio(Machine& machine) {
   if (!voice_) return;
-  SDL_LockAudioDevice(audio_);
-  const int queued = deviceQueue_->size();
-  SDL_UnlockAudioDevice(audio_);
+  const int queued = soundWaiting();
+  // The machine has already run on to the time this sync waits for: the sound up to there
+  // is pushed now, and what lies beyond the wall clock's present is not yet lag.
+  const MachineTicks present = std::min(machine.now(), machineAt(Clock::now()));
+  const int ahead = static_cast<int>(
+      std::max<std::int64_t>(0, voice_->sampleAt(machine.now()) - voice_->sampleAt(present)));
   samples_.clear();
   voice_->renderUntil(machine.now(), samples_,
-                      [&](std::vector<float>& bare) { audioClock_->fit(bare, queued); });
+                      [&](std::vector<float>& bare) { audioClock_->fit(bare, queued, ahead); });
   SDL_LockAudioDevice(audio_);
   deviceQueue_->push(samples_);
   SDL_UnlockAudioDevice(audio_);

@@ -59,8 +59,10 @@ class SdlBackend : public Backend {
   void feedAudio(Machine& machine);
   void playOut(Machine& machine);
   static void pullAudio(void* self, unsigned char* stream, int bytes);
+  int soundWaiting();
   void toggleFullscreen();
   Clock::time_point wallFor(MachineTicks t) const;
+  MachineTicks machineAt(Clock::time_point wall) const;
 
   WindowSetup setup_;
   SDL_Window* window_ = nullptr;
@@ -69,6 +71,7 @@ class SdlBackend : public Backend {
   SDL_Texture* scaledTexture_ = nullptr;
   unsigned audio_ = 0;
   int deviceBlock_ = 0;
+  Clock::time_point pulledAt_;  // the device's last pull, written under the device's lock
   std::unique_ptr<ToneSynth> voice_;
   std::unique_ptr<AudioClock> audioClock_;
   std::unique_ptr<DeviceQueue> deviceQueue_;  // shared with the device's thread, under its lock

@@ -38,9 +38,10 @@ std::vector<SoundEntry> songSchedule() {
 
 struct Device {
   const char* name;
-  double pace;         // device samples per wall-clock sample
-  double stallAt;      // s of wall time when the program stops for 200 ms; < 0: never
-  double lateWakeups;  // s: the most a sleep of the program overruns, under load
+  double pace;                 // device samples per wall-clock sample
+  double stallAt;              // s of wall time when the program stops for 200 ms; < 0: never
+  double lateWakeups;          // s: the most a sleep of the program overruns, under load
+  double longestStep = 0.016;  // s: the longest the machine runs ahead before it waits
 };
 
 struct Playback {
@@ -53,7 +54,7 @@ Playback simulate(const std::vector<SoundEntry>& schedule, const Device& d) {
   const MachineTicks end = soundTicksToMachine(schedule.back().start + schedule.back().ticks);
   const double endSeconds = toSeconds(end) + 0.5;
   std::mt19937 random(7);
-  std::uniform_real_distribution<double> workStep(0.001, 0.016), late(0.0, d.lateWakeups);
+  std::uniform_real_distribution<double> workStep(0.001, d.longestStep), late(0.0, d.lateWakeups);
 
   SquareWaves synth(kRate, 0.5), reference(kRate, 0.5);
   const AudioClock::Marks marks = AudioClock::marksFor(kRate, kBlock);
@@ -78,7 +79,9 @@ Playback simulate(const std::vector<SoundEntry>& schedule, const Device& d) {
     devicePullsUntil(wall);
     fresh.clear();
     synth.renderUntil(schedule, static_cast<MachineTicks>(machine * kTicksPerSecond), fresh);
-    clock.fit(fresh, queue.size());
+    // The machine has run on to the time it is about to wait for: that much is not lag yet.
+    const int ahead = std::max(0, static_cast<int>(std::lround((machine - wall) * kRate)));
+    clock.fit(fresh, queue.size(), ahead);
     queue.push(fresh);
     if (wall < machine) wall = machine + late(random);
     if (d.stallAt >= 0 && !stalled && wall >= d.stallAt) {
@@ -153,6 +156,8 @@ TEST(AudioClock, TheDeviceSoundStaysInStepWithTheMachineAndNoToneIsTouched) {
       {{"steady, loaded", 1.0, -1, 0.008}, 0.017},
       {{"3 % fast, loaded", 1.03, -1, 0.008}, 0.035},
       {{"3 % slow, loaded", 0.97, -1, 0.008}, 0.035},
+      // The show's paced delays: the machine runs up to 150 ms ahead, then waits for it.
+      {{"long waits, loaded", 1.0, -1, 0.008, 0.150}, 0.017},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device.name);
