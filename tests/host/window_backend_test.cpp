@@ -18,12 +18,17 @@ int run(const std::string& cmd) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(WindowBackend, PlaysAGreetingDiskToItsEndOnAVirtualDisplay) {
-  if (run("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is missing";
-  testing::TempDir disk;
+// The program disk's pictures with a message: one pass, then the program ends.
+void makeGreetingDisk(const testing::TempDir& disk) {
   for (const auto& f : fs::directory_iterator(fs::path(YULORA_BINARY).parent_path() / "disk"))
     fs::copy_file(f.path(), disk / f.path().filename().string());
   disk.write("NAME.DAT", "\"MERRY\",\"CHRISTMAS\",\"TO ALL\"\r\n\x1a");
+}
+
+TEST(WindowBackend, PlaysAGreetingDiskToItsEndOnAVirtualDisplay) {
+  if (run("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is missing";
+  testing::TempDir disk;
+  makeGreetingDisk(disk);
   // Fast enough to finish in seconds, with the same frames and sound schedule as headless.
   const std::string show = std::string(YULORA_BINARY) + " --disk " + disk.path().string() +
                            " --drive-a " + (disk / "A").string() + " --mute --speed 200 --scale 1";
@@ -52,9 +57,7 @@ TEST(WindowBackend, WithoutADisplayItSaysHowToRunHeadless) {
 TEST(WindowBackend, ATerminationRequestEndsTheShowFromAnyWait) {
   if (run("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is missing";
   testing::TempDir disk;
-  for (const auto& f : fs::directory_iterator(fs::path(YULORA_BINARY).parent_path() / "disk"))
-    fs::copy_file(f.path(), disk / f.path().filename().string());
-  disk.write("NAME.DAT", "\"MERRY\",\"CHRISTMAS\",\"TO ALL\"\r\n\x1a");
+  makeGreetingDisk(disk);
   // At its own pace the show is well inside its first scene after a few seconds.
   const std::string show = std::string(YULORA_BINARY) + " --disk " + disk.path().string() +
                            " --drive-a " + (disk / "A").string() + " --mute --scale 1";
