@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "machine/program_exit.h"
+
 namespace yulora {
 
 // A subcommand sets the action the program then runs; it returns the exit code.
@@ -19,6 +21,17 @@ inline constexpr int kExitInterrupted = 130;
 // The pace of the show, 1 being the reference machine.
 inline constexpr double kMinSpeed = 0.01;
 inline constexpr double kMaxSpeed = 1000;
+
+// Runs a subcommand's work: a ProgramExit it throws becomes "yulora COMMAND: why" on standard
+// error and its exit code.
+inline int runCommand(const char* command, const std::function<int()>& work) {
+  try {
+    return work();
+  } catch (const ProgramExit& e) {
+    std::fprintf(stderr, "yulora %s: %s\n", command, e.message.c_str());
+    return e.code;
+  }
+}
 
 // A number option's check that names the range (nan is outside it).
 inline CLI::Validator numberBetween(double low, double high) {

@@ -21,16 +21,11 @@ struct CreateDiskOptions {
   bool force = false;
 };
 
-int runWebPageCommand(WebPageRequest request, const char* command) {
-  try {
-    const auto size = makeWebPage(request);
-    std::printf("%s written: %.2f MB, one file that plays in any browser\n", request.out.c_str(),
-                static_cast<double>(size) / 1e6);
-    return 0;
-  } catch (const ProgramExit& e) {
-    std::fprintf(stderr, "yulora %s: %s\n", command, e.message.c_str());
-    return e.code;
-  }
+int writeWebPage(const WebPageRequest& request) {
+  const auto size = makeWebPage(request);
+  std::printf("%s written: %.2f MB, one file that plays in any browser\n", request.out.c_str(),
+              static_cast<double>(size) / 1e6);
+  return 0;
 }
 
 // The program disk: this command's --disk, else the one given before the command, else the
@@ -74,29 +69,21 @@ void addGreetingCommands(CLI::App& app, CommandAction& action) {
     if (o->dir.empty() && o->web.empty())
       throw CLI::ValidationError("create-disk", "name DIR or --web OUT.html");
     action = [&app, o] {
-      const DriveDirs from = programDisk(app, *o);
-      if (!o->web.empty()) {
-        WebPageRequest request;
-        request.out = o->web;
-        request.programDisk = from;
-        request.webBuild = o->webBuild.empty() ? defaultWebBuild() : o->webBuild;
-        try {
+      return runCommand("create-disk", [&] {
+        const DriveDirs from = programDisk(app, *o);
+        if (!o->web.empty()) {
+          WebPageRequest request;
+          request.out = o->web;
+          request.programDisk = from;
+          request.webBuild = o->webBuild.empty() ? defaultWebBuild() : o->webBuild;
           if (!o->message.empty()) request.message = MessageLinesFromText(o->message);
-        } catch (const ProgramExit& e) {
-          std::fprintf(stderr, "yulora create-disk: %s\n", e.message.c_str());
-          return e.code;
+          return writeWebPage(request);
         }
-        return runWebPageCommand(request, "create-disk");
-      }
-      try {
         const auto names = MakeGreetingDisk(from, o->dir, o->force);
         std::printf("%s is a greeting disk: %zu files copied from %s\n", o->dir.c_str(),
                     names.size(), from.disk.c_str());
         return 0;
-      } catch (const ProgramExit& e) {
-        std::fprintf(stderr, "yulora create-disk: %s\n", e.message.c_str());
-        return e.code;
-      }
+      });
     };
   });
 
@@ -117,7 +104,7 @@ void addGreetingCommands(CLI::App& app, CommandAction& action) {
       request.out = page->web;
       request.programDisk = programDisk(app, *page);
       request.webBuild = page->webBuild.empty() ? defaultWebBuild() : page->webBuild;
-      return runWebPageCommand(request, "web-program");
+      return runCommand("web-program", [&] { return writeWebPage(request); });
     };
   });
 }

@@ -198,14 +198,7 @@ void addRecordCommand(CLI::App& app, CommandAction& action) {
   cmd->add_option("--passes", r->passes, "passes of the show from the program disk (default 1)")
       ->check(CLI::Range(1, 100));
   cmd->callback([&app, &action, r] {
-    action = [&app, r] {
-      try {
-        return record(app, *r);
-      } catch (const ProgramExit& e) {
-        std::fprintf(stderr, "yulora record: %s\n", e.message.c_str());
-        return e.code;
-      }
-    };
+    action = [&app, r] { return runCommand("record", [&] { return record(app, *r); }); };
   });
 }
 

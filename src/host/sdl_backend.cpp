@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@ namespace {
 constexpr auto kFrame = std::chrono::microseconds(16'667);
 constexpr int kAudioRate = 48'000;
 constexpr int kFadeSamples = kAudioRate / 500;  // 2 ms
+constexpr const char* kPulseLatencyMs = "80";
 // The most the program waits for its last sound to play out, beyond the time it takes.
 constexpr auto kPlayOutLimit = std::chrono::seconds(1);
 
@@ -117,6 +119,11 @@ void SdlBackend::openWindow() {
 }
 
 void SdlBackend::openSound() {
+  // The sound library asks a PulseAudio server for a buffer of one block; with a busy
+  // computer beside it that runs dry and the server cuts notes with silence. A longer buffer
+  // on the server's side keeps the notes whole (the audio clock still keeps them in step); a
+  // latency the user set stays.
+  setenv("PULSE_LATENCY_MSEC", kPulseLatencyMs, 0);
   {
     // Without a sound card the sound library lists what it tried on standard error.
     QuietStderr quiet;
