@@ -16,8 +16,13 @@ IndexedImage screenImage(const ScreenMemory& screen) {
   return img;
 }
 
-void writeIndexedPng(const IndexedImage& image, const Palette& palette, const std::string& path,
-                     int dotsPerInch) {
+namespace {
+
+// One PNG: the header as colourType, what `describe` adds to it, then `bytesPerRow` bytes of
+// each row from `pixels`.
+template <class Describe>
+void writePng(const std::string& path, int width, int height, int colourType, int bytesPerRow,
+              const std::uint8_t* pixels, Describe&& describe) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) throw std::runtime_error("cannot write " + path);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -28,22 +33,36 @@ void writeIndexedPng(const IndexedImage& image, const Palette& palette, const st
     throw std::runtime_error("cannot write " + path);
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, width, height, 8, colourType, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color colours[4];
-  for (int i = 0; i < 4; ++i) colours[i] = {palette[i][0], palette[i][1], palette[i][2]};
-  png_set_PLTE(png, info, colours, 4);
-  if (dotsPerInch > 0) {
-    const auto perMetre = static_cast<png_uint_32>(dotsPerInch / 0.0254 + 0.5);
-    png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
-  }
+  describe(png, info);
   png_write_info(png, info);
-  for (int y = 0; y < image.height; ++y)
-    png_write_row(png,
-                  const_cast<png_bytep>(&image.pixels[static_cast<std::size_t>(y) * image.width]));
+  for (int y = 0; y < height; ++y)
+    png_write_row(png, const_cast<png_bytep>(pixels + static_cast<std::size_t>(y) * bytesPerRow));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  std::fclose(f);
+  if (std::fclose(f) != 0) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace
+
+void writeIndexedPng(const IndexedImage& image, const Palette& palette, const std::string& path,
+                     int dotsPerInch) {
+  writePng(path, image.width, image.height, PNG_COLOR_TYPE_PALETTE, image.width,
+           image.pixels.data(), [&](png_structp png, png_infop info) {
+             png_color colours[4];
+             for (int i = 0; i < 4; ++i) colours[i] = {palette[i][0], palette[i][1], palette[i][2]};
+             png_set_PLTE(png, info, colours, 4);
+             if (dotsPerInch > 0) {
+               const auto perMetre = static_cast<png_uint_32>(dotsPerInch / 0.0254 + 0.5);
+               png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+             }
+           });
+}
+
+void writeRgbaPng(const RgbaImage& image, const std::string& path) {
+  writePng(path, image.width, image.height, PNG_COLOR_TYPE_RGBA, image.width * 4,
+           image.pixels.data(), [](png_structp, png_infop) {});
 }
 
 void writeScreenPng(const ScreenMemory& screen, const Palette& palette, const std::string& path) {

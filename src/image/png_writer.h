@@ -16,11 +16,20 @@ struct IndexedImage {
   std::vector<std::uint8_t> pixels;
 };
 
+// An image of red, green, blue and opacity, four bytes a pixel, row after row.
+struct RgbaImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
 IndexedImage screenImage(const ScreenMemory& screen);
 // Writes a paletted PNG, with its resolution when dotsPerInch is given; throws
 // std::runtime_error on failure.
 void writeIndexedPng(const IndexedImage& image, const Palette& palette, const std::string& path,
                      int dotsPerInch = 0);
 void writeScreenPng(const ScreenMemory& screen, const Palette& palette, const std::string& path);
+// Writes a PNG with an alpha channel; throws std::runtime_error on failure.
+void writeRgbaPng(const RgbaImage& image, const std::string& path);
 
 }  // namespace yulora

@@ -191,7 +191,9 @@ TEST(RenderPrint, EachPageOfAMixedStreamIsReadForItsOwnFamily) {
   for (const auto family : {PrinterFamily::Okidata, PrinterFamily::Other}) {
     const PrintedPaper forced = renderPrintStream(stream, family);
     for (const PrintedPage& page : forced.pages)
-      if (!page.blank()) EXPECT_EQ(page.family, family);
+      if (!page.blank()) {
+        EXPECT_EQ(page.family, family);
+      }
   }
   EXPECT_FALSE(renderPrintStream(stream, PrinterFamily::Other).pages[0].dots == oki);
 }
@@ -222,7 +224,9 @@ TEST(RenderPrint, LongStreamsAreDrawnWholeOrRefused) {
   for (const auto& c : cases) {
     const PrintedPaper paper = renderPrintStream(c.stream);
     EXPECT_EQ(paper.tooManyPages, c.pages == 0) << c.stream.size();
-    if (c.pages) EXPECT_EQ(paper.pages.size(), c.pages);
+    if (c.pages) {
+      EXPECT_EQ(paper.pages.size(), c.pages);
+    }
   }
 }
 

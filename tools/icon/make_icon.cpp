@@ -6,8 +6,6 @@
 //
 // FIRST_ROW leaves out the sprite's rows above it.
 
-#include <png.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "graphics/picture_file.h"
+#include "image/png_writer.h"
 #include "machine/palette.h"
 
 namespace {
@@ -91,27 +90,6 @@ std::vector<std::uint8_t> drawIcon(const SpriteImage& s, int size, int firstRow)
   return rgba;
 }
 
-void writeRgbaPng(const std::vector<std::uint8_t>& rgba, int size, const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) throw std::runtime_error("cannot write " + path);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    throw std::runtime_error("cannot write " + path);
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < size; ++y)
-    png_write_row(png, const_cast<png_bytep>(&rgba[static_cast<std::size_t>(y) * size * 4]));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  if (std::fclose(f) != 0) throw std::runtime_error("cannot write " + path);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,7 +101,8 @@ int main(int argc, char** argv) {
     const int size = std::atoi(argv[2]);
     if (size < 8 || size > 1024) throw std::runtime_error("the size runs from 8 to 1024");
     const int firstRow = argc == 5 ? std::atoi(argv[4]) : 0;
-    writeRgbaPng(drawIcon(yulora::readSpritePng(argv[1]), size, firstRow), size, argv[3]);
+    yulora::writeRgbaPng({size, size, drawIcon(yulora::readSpritePng(argv[1]), size, firstRow)},
+                         argv[3]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "yulora_icon: %s\n", e.what());
     return 1;
