@@ -32,8 +32,12 @@ class SquareWaves {
   // The same for a whole schedule that only grows: its entries not yet taken are added first.
   void renderUntil(const std::vector<SoundEntry>& schedule, MachineTicks until,
                    std::vector<float>& out) {
-    for (; taken_ < schedule.size(); ++taken_) add(schedule[taken_]);
+    addNew(schedule);
     renderUntil(until, out);
+  }
+  // Adds the entries of a schedule that only grows which are not added yet.
+  void addNew(const std::vector<SoundEntry>& schedule) {
+    for (; taken_ < schedule.size(); ++taken_) add(schedule[taken_]);
   }
   // Nothing is rendered before machine time t: what would have sounded earlier is skipped.
   void skipTo(MachineTicks t) { next_ = std::max(next_, sampleAt(t)); }

@@ -39,7 +39,7 @@ class ToneSynth {
   // The same for a whole schedule that only grows: its entries not yet taken are added first.
   void renderUntil(const std::vector<SoundEntry>& schedule, MachineTicks until,
                    std::vector<float>& out) {
-    for (; taken_ < schedule.size(); ++taken_) add(schedule[taken_]);
+    waves_.addNew(schedule);
     renderUntil(until, out);
   }
   // Nothing is rendered before machine time t: what would have sounded earlier is skipped.
@@ -53,7 +53,6 @@ class ToneSynth {
   SquareWaves waves_;
   Speaker speaker_;
   std::vector<float> bare_;
-  std::size_t taken_ = 0;  // entries taken from a growing schedule
 };
 
 }  // namespace yulora
