@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ make lld pkg-config libsdl2-dev libpng-dev libgtest-dev libcli11-dev xvfb xauth sox ccache
   libcairo2-dev libcups2-dev cups cups-daemon poppler-utils
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
-  emscripten node-acorn python3 chromium ffmpeg
+  emscripten node-acorn python3 python3-numpy chromium ffmpeg pulseaudio pulseaudio-utils
   desktop-file-utils appstream lintian dpkg-dev file man-db
   clang-14 libclang-rt-14-dev)
 missing=()

@@ -11,6 +11,9 @@ namespace {
 constexpr double kRateWindow = 4.0;
 // The target leans by the drift over this time: half the longest note of the music.
 constexpr double kLeanSeconds = 0.75;
+// A device this close to the machine's pace keeps the target as it is: the pace as measured
+// wanders that much with the program's stalls, and real devices keep far closer time.
+constexpr double kSteadyDrift = 0.01;
 // A rest gives up at most this share of its silence, so the music keeps its phrasing.
 constexpr double kDropShare = 0.5;
 
@@ -45,27 +48,29 @@ AudioClock::Marks AudioClock::marksFor(int sampleRate, int deviceBlock) {
 AudioClock::AudioClock(int sampleRate, Marks marks) : rate_(sampleRate), marks_(marks) {}
 
 double AudioClock::deviceRate() const {
-  return rendered_ > 0 ? consumed_ / rendered_ : 1.0;
+  return due_ > 0 ? consumed_ / due_ : 1.0;
 }
 
 int AudioClock::aim() const {
-  const double lean = (deviceRate() - 1.0) * kLeanSeconds * rate_;
+  const double drift = deviceRate() - 1.0;
+  if (std::fabs(drift) < kSteadyDrift) return marks_.target;
+  const double lean = drift * kLeanSeconds * rate_;
   return marks_.target + std::clamp(static_cast<int>(std::lround(lean)), -marks_.lean, marks_.lean);
 }
 
-void AudioClock::fit(std::vector<float>& fresh, int queued, int ahead) {
+void AudioClock::fit(std::vector<float>& fresh, int queued, int ahead, double elapsed) {
   if (lastQueued_ >= 0) {
-    // What the device played since the last fit, against the sound rendered meanwhile.
+    // What the device played since the last fit, against what it should have played.
     const double played = std::max(0, lastQueued_ - queued);
-    const double keep = std::exp(-static_cast<double>(fresh.size()) / (kRateWindow * rate_));
-    rendered_ = rendered_ * keep + static_cast<double>(fresh.size());
+    const double keep = std::exp(-elapsed / kRateWindow);
+    due_ = due_ * keep + elapsed * rate_;
     consumed_ = consumed_ * keep + played;
   }
-  const int after = queued + static_cast<int>(fresh.size()) - ahead;
+  const int lag = queued + static_cast<int>(fresh.size()) - ahead;
   const int target = aim();
   // Between the marks, leaning with the target, nothing is done.
-  if (after < target - (marks_.target - marks_.low)) addSilence(fresh, target - after);
-  if (after > target + (marks_.high - marks_.target)) dropSilence(fresh, after - target);
+  if (lag < target - (marks_.target - marks_.low)) addSilence(fresh, target - lag);
+  if (lag > target + (marks_.high - marks_.target)) dropSilence(fresh, lag - target);
   lastQueued_ = queued + static_cast<int>(fresh.size());
 }
 

@@ -27,10 +27,12 @@ class AudioClock {
   // `fresh`: the voice's samples since the last call, silence exactly 0 in the rests; it is
   // corrected in place. `queued`: samples still waiting at the device now. `ahead`: how many
   // of the queued and fresh samples lie beyond the present (the machine may have run ahead
-  // of the wall clock to a time it is about to wait for): they are not part of the lag.
-  void fit(std::vector<float>& fresh, int queued, int ahead = 0);
+  // of the wall clock to a time it is about to wait for): they are not part of the lag. Less
+  // than 0 when the sound has not yet been made up to the present: that much is lag too.
+  // `elapsed`: seconds of wall time since the last call.
+  void fit(std::vector<float>& fresh, int queued, int ahead, double elapsed);
 
-  // The device's pace over the last seconds, per sample of the machine's sound.
+  // The device's pace over the last seconds, per sample of wall time.
   double deviceRate() const;
   // Samples of silence added and dropped so far.
   long long added() const { return added_; }
@@ -44,7 +46,7 @@ class AudioClock {
   int rate_;
   Marks marks_;
   int lastQueued_ = -1;  // right after the last fit, with its samples pushed
-  double rendered_ = 0, consumed_ = 0;
+  double due_ = 0, consumed_ = 0;
   long long added_ = 0, dropped_ = 0;
 };
 

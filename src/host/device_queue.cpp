@@ -11,6 +11,11 @@ float DeviceQueue::fadeGain(int k, int length) {
   return static_cast<float>(s * s);
 }
 
+void DeviceQueue::fadeTail(int count) {
+  const int n = std::min(count, size());
+  for (int i = 0; i < n; ++i) samples_[samples_.size() - 1 - i] *= fadeGain(i, n);
+}
+
 void DeviceQueue::pull(std::span<float> out) {
   const int n = static_cast<int>(out.size());
   if (dry_ && size() >= resume_) {

@@ -19,6 +19,8 @@ class DeviceQueue {
   void push(std::span<const float> samples) {
     samples_.insert(samples_.end(), samples.begin(), samples.end());
   }
+  // Fades out the last `count` samples waiting: the sound ends there.
+  void fadeTail(int count);
   // Fills `out` entirely: what is waiting, then silence.
   void pull(std::span<float> out);
   // Samples pushed and not yet pulled.

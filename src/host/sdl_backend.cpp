@@ -1,6 +1,10 @@
 #include "host/sdl_backend.h"
 
 #include <SDL.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,9 +25,26 @@ namespace {
 constexpr auto kFrame = std::chrono::microseconds(16'667);
 constexpr int kAudioRate = 48'000;
 constexpr int kFadeSamples = kAudioRate / 500;  // 2 ms
-constexpr const char* kPulseLatencyMs = "80";
+// A busy computer can keep the sound server's client from running for 200 ms and more.
+constexpr int kPulseLatencyMs = 300;
+// Sound the tone queue holds is certain to play: it is rendered this far ahead of the present,
+// so that a stall of the program does not leave the device without sound.
+constexpr double kRenderAheadSeconds = 0.2;
 // The most the program waits for its last sound to play out, beyond the time it takes.
 constexpr auto kPlayOutLimit = std::chrono::seconds(1);
+
+// The device's thread only copies samples, but behind busy programs it waits its turn and
+// the sound server runs out: it goes first where the system allows, else as far up as it may.
+void raiseDeviceThread() {
+  sched_param param{};
+  param.sched_priority = sched_get_priority_min(SCHED_RR);
+  if (pthread_setschedparam(pthread_self(), SCHED_RR, &param) == 0) return;
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -20);
+}
+
+double secondsNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 Key keyFor(const SDL_Keysym& sym) {
   switch (sym.sym) {
@@ -123,7 +144,7 @@ void SdlBackend::openSound() {
   // computer beside it that runs dry and the server cuts notes with silence. A longer buffer
   // on the server's side keeps the notes whole (the audio clock still keeps them in step); a
   // latency the user set stays.
-  setenv("PULSE_LATENCY_MSEC", kPulseLatencyMs, 0);
+  setenv("PULSE_LATENCY_MSEC", std::to_string(kPulseLatencyMs).c_str(), 0);
   {
     // Without a sound card the sound library lists what it tried on standard error.
     QuietStderr quiet;
@@ -144,6 +165,13 @@ void SdlBackend::openSound() {
       std::fprintf(stderr, "yulora: no sound device (%s); the show runs silent\n", SDL_GetError());
     return;
   }
+  // The device's own buffer: PulseAudio's is the latency asked of it, others hold a block.
+  int deviceBuffer = deviceBlock_;
+  if (std::string(SDL_GetCurrentAudioDriver()) == "pulseaudio") {
+    const int ms = std::atoi(std::getenv("PULSE_LATENCY_MSEC"));
+    deviceBuffer = std::max(deviceBlock_, ms * (kAudioRate / 1000));
+  }
+  devicePosition_ = std::make_unique<DevicePosition>(kAudioRate, deviceBuffer);
   const AudioClock::Marks marks = AudioClock::marksFor(kAudioRate, deviceBlock_);
   audioClock_ = std::make_unique<AudioClock>(kAudioRate, marks);
   deviceQueue_ = std::make_unique<DeviceQueue>(kFadeSamples, marks.low);
@@ -183,14 +211,17 @@ void SdlBackend::startRealTime(Machine& machine) {
 
 void SdlBackend::sync(Machine& machine) {
   if (!anchored_) startRealTime(machine);
+  auto wall = Clock::now();
+  if (wall - wallFor(machine.now()) > std::chrono::milliseconds(250)) {
+    // The host fell behind (a stall, a suspended process): pick up from here.
+    anchorWall_ += wall - wallFor(machine.now());
+  }
   feedAudio(machine);
   const auto target = wallFor(machine.now());
-  auto wall = Clock::now();
-  if (wall - target > std::chrono::milliseconds(250)) {
-    // The host fell behind (a stall, a suspended process): pick up from here.
-    anchorWall_ += wall - target;
-  }
+  wall = Clock::now();
   while (wall < target) {
+    // A long wait is the machine's own, and the sound goes on: it is fed as it plays.
+    feedAudio(machine);
     if (wall - lastPresent_ >= kFrame) present(machine);
     pumpEvents(machine);
     throwIfInterrupted();
@@ -216,33 +247,47 @@ VoiceSetup SdlBackend::voiceSetup() const {
 void SdlBackend::pullAudio(void* self, unsigned char* stream, int bytes) {
   // On the device's thread, with the device locked.
   auto* backend = static_cast<SdlBackend*>(self);
+  if (!backend->deviceThreadRaised_) {
+    raiseDeviceThread();
+    backend->deviceThreadRaised_ = true;
+  }
   backend->deviceQueue_->pull(
       std::span<float>(reinterpret_cast<float*>(stream), bytes / sizeof(float)));
-  backend->pulledAt_ = Clock::now();
+  backend->devicePosition_->took(bytes / static_cast<int>(sizeof(float)), secondsNow());
 }
 
 int SdlBackend::soundWaiting() {
-  // The device takes a block at a time but plays it out over the block's length: what it took
-  // since its last pull counts as played by now, so the figure does not jump by a block.
+  // The sound still to play beyond the device's fixed latency: what waits in the queue, less
+  // what the device's own buffer is short of full. It neither jumps with the device's bursts
+  // nor grows while the device's thread is kept waiting.
   SDL_LockAudioDevice(audio_);
   const int queued = deviceQueue_->size();
-  const auto since = Clock::now() - pulledAt_;
+  const double buffered = devicePosition_->buffered(secondsNow());
   SDL_UnlockAudioDevice(audio_);
-  const double played = std::chrono::duration<double>(since).count() * kAudioRate;
-  return queued - static_cast<int>(std::clamp(played, 0.0, static_cast<double>(deviceBlock_)));
+  return queued - static_cast<int>(std::lround(devicePosition_->buffer() - buffered));
 }
 
 void SdlBackend::feedAudio(Machine& machine) {
   if (!voice_) return;
   const int queued = soundWaiting();
-  // The machine has already run on to the time this sync waits for: the sound up to there
-  // is pushed now, and what lies beyond the wall clock's present is not yet lag.
-  const MachineTicks present = std::min(machine.now(), machineAt(Clock::now()));
-  const int ahead = static_cast<int>(
-      std::max<std::int64_t>(0, voice_->sampleAt(machine.now()) - voice_->sampleAt(present)));
+  // What the machine has run on to and what the tone queue holds will sound whatever the
+  // program does next. It is made a little ahead of the wall clock's present, so that a stall
+  // of the program does not leave the device without sound, and no further, so that the
+  // clock can still correct it; what lies beyond the present is not yet lag.
+  const MachineTicks present = machineAt(Clock::now());
+  const auto renderAhead =
+      static_cast<MachineTicks>(kRenderAheadSeconds * setup_.speed * kTicksPerSecond);
+  const MachineTicks known = std::max(machine.now(), machine.sound().endTime());
+  const MachineTicks until = std::min(known, present + renderAhead);
+  const std::int64_t end = std::max(voice_->samplesRendered(), voice_->sampleAt(until));
+  const int ahead = static_cast<int>(end - voice_->sampleAt(present));
+  const auto now = Clock::now();
+  const double elapsed = std::chrono::duration<double>(now - lastFed_).count();
+  lastFed_ = now;
   samples_.clear();
-  voice_->renderUntil(machine.now(), samples_,
-                      [&](std::vector<float>& bare) { audioClock_->fit(bare, queued, ahead); });
+  voice_->renderUntil(until, samples_, [&](std::vector<float>& bare) {
+    audioClock_->fit(bare, queued, ahead, elapsed);
+  });
   SDL_LockAudioDevice(audio_);
   deviceQueue_->push(samples_);
   SDL_UnlockAudioDevice(audio_);
@@ -253,12 +298,11 @@ void SdlBackend::playOut(Machine& machine) {
   // program ends; then silence enough to carry the last of it through the device's buffers.
   samples_.clear();
   voice_->renderUntil(machine.now(), samples_);
-  const std::size_t fade = std::min<std::size_t>(kFadeSamples, samples_.size());
-  for (std::size_t i = 0; i < fade; ++i)
-    samples_[samples_.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
-  const int padding = std::max(2 * deviceBlock_ + kFadeSamples, kAudioRate / 10);
-  samples_.insert(samples_.end(), static_cast<std::size_t>(padding), 0.0f);
+  const int padding = devicePosition_->buffer() + 2 * deviceBlock_ + kFadeSamples;
   SDL_LockAudioDevice(audio_);
+  deviceQueue_->push(samples_);
+  deviceQueue_->fadeTail(kFadeSamples);
+  samples_.assign(static_cast<std::size_t>(padding), 0.0f);
   deviceQueue_->push(samples_);
   const int queued = deviceQueue_->size();
   SDL_UnlockAudioDevice(audio_);

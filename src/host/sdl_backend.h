@@ -9,6 +9,7 @@
 
 #include "host/audio_clock.h"
 #include "host/backend.h"
+#include "host/device_position.h"
 #include "host/device_queue.h"
 #include "host/tone_synth.h"
 #include "machine/machine_clock.h"
@@ -71,7 +72,9 @@ class SdlBackend : public Backend {
   SDL_Texture* scaledTexture_ = nullptr;
   unsigned audio_ = 0;
   int deviceBlock_ = 0;
-  Clock::time_point pulledAt_;  // the device's last pull, written under the device's lock
+  std::unique_ptr<DevicePosition> devicePosition_;  // under the device's lock
+  bool deviceThreadRaised_ = false;                 // on the device's thread only
+  Clock::time_point lastFed_;
   std::unique_ptr<ToneSynth> voice_;
   std::unique_ptr<AudioClock> audioClock_;
   std::unique_ptr<DeviceQueue> deviceQueue_;  // shared with the device's thread, under its lock

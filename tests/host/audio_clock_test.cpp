@@ -63,7 +63,7 @@ Playback simulate(const std::vector<SoundEntry>& schedule, const Device& d) {
   Playback run;
   reference.renderUntil(schedule, end + kTicksPerSecond / 2, run.voice);
 
-  double wall = 0, machine = 0, nextPull = 0;
+  double wall = 0, machine = 0, nextPull = 0, lastFit = 0;
   bool stalled = false;
   auto devicePullsUntil = [&](double t) {
     for (; nextPull <= t; nextPull += kBlock / (kRate * d.pace)) {
@@ -80,8 +80,9 @@ Playback simulate(const std::vector<SoundEntry>& schedule, const Device& d) {
     fresh.clear();
     synth.renderUntil(schedule, static_cast<MachineTicks>(machine * kTicksPerSecond), fresh);
     // The machine has run on to the time it is about to wait for: that much is not lag yet.
-    const int ahead = std::max(0, static_cast<int>(std::lround((machine - wall) * kRate)));
-    clock.fit(fresh, queue.size(), ahead);
+    const int ahead = static_cast<int>(std::lround((machine - wall) * kRate));
+    clock.fit(fresh, queue.size(), ahead, wall - lastFit);
+    lastFit = wall;
     queue.push(fresh);
     if (wall < machine) wall = machine + late(random);
     if (d.stallAt >= 0 && !stalled && wall >= d.stallAt) {

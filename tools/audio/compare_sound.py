@@ -1,102 +1,115 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Compares what a sound device played with the show's own sound.
 
-Usage: compare_sound.py REFERENCE.wav RECORDING.f32
+Usage: compare_sound.py REFERENCE.wav RECORDING.f32 [--every SECONDS]
 
 REFERENCE.wav is the headless run's --wav (16-bit mono, 48 kHz); RECORDING.f32 is what the
-device played, as raw 32-bit float mono at 48 kHz (parec --format=float32le). Every note's
-onset is found in both; the first pair fixes the device's latency and every later note's
-onset is measured against it, so the figures are how far the device's sound moved away from
-the machine clock over the run. A hard edge is a sample that jumps between sound and exact
-silence with no fade: a cut inside a tone, or a device that ran dry.
+device played, as raw 32-bit float mono at 48 kHz (parec --format=float32le). Both are
+reduced to where sound is and is not, 1 ms at a time, and a window of a few seconds slides
+along the recording to find where it lies in the reference. The first window fixes the
+device's latency; every later one says how far the device's sound has moved from the machine
+clock since. Each window only looks near where the last one was, so a tune that repeats
+cannot pull the match a bar away.
+
+A hard edge is a sample that jumps between sound and exact silence with no fade: a cut
+inside a tone, or a device that ran dry.
 """
-import array
 import sys
 import wave
 
+import numpy as np
+
 RATE = 48000
-BLOCK = 48  # 1 ms
+MS = RATE // 1000
+REACH = 60  # ms a note may lie from where the last one put it
 
 
 def read_wav(path):
     with wave.open(path, "rb") as w:
         assert w.getsampwidth() == 2 and w.getnchannels() == 1 and w.getframerate() == RATE
-        a = array.array("h")
-        a.frombytes(w.readframes(w.getnframes()))
-    return array.array("f", (v / 32767.0 for v in a))
+        return np.frombuffer(w.readframes(w.getnframes()), dtype="<i2") / 32767.0
 
 
 def read_f32(path):
-    a = array.array("f")
-    with open(path, "rb") as f:
-        a.frombytes(f.read())
-    return a
+    return np.fromfile(path, dtype="<f4").astype(np.float64)
 
 
-def envelope(x):
-    return [max(map(abs, x[i:i + BLOCK]), default=0.0) for i in range(0, len(x), BLOCK)]
+def sounding(x):
+    """One value per millisecond: 1 where the voice sounds."""
+    n = len(x) // MS
+    env = np.abs(x[: n * MS]).reshape(n, MS).max(axis=1)
+    return (env > 0.02 * env.max()).astype(np.float64)
 
 
-def onsets(x, env):
-    """Sample positions where a note starts after at least 3 ms of near silence."""
-    loud = sorted(env)[int(len(env) * 0.99)]
-    on, off = 0.05 * loud, 0.005 * loud
-    found, quiet = [], 0
-    for b, e in enumerate(env):
-        if e < off:
-            quiet += 1
+def first_lag(ref, rec):
+    """Where the recording's first sounding stretch lies in the reference, by correlation."""
+    start = int(np.argmax(rec > 0))
+    part = rec[start : start + 20000] * 2 - 1
+    whole = np.concatenate([ref, np.zeros(len(part))]) * 2 - 1
+    size = 1 << int(np.ceil(np.log2(len(whole) + len(part))))
+    corr = np.fft.irfft(np.fft.rfft(whole, size) * np.conj(np.fft.rfft(part, size)), size)
+    return start - int(np.argmax(corr[: len(ref)]))
+
+
+def onsets(b):
+    """Milliseconds where sound starts after silence."""
+    return np.nonzero(np.diff(b) > 0)[0] + 1
+
+
+def offsets(ref, rec, lag):
+    """(seconds into the recording, lag in ms) for each note of the show found at the device.
+    Each note is looked for near where the last one was; the device's own extra onsets (a cut
+    splits a note in two) lie farther from where a note is due than the note itself."""
+    found = []
+    played = onsets(rec)
+    for due in onsets(ref):
+        want = due + lag
+        k = int(np.searchsorted(played, want))
+        near = [played[i] for i in (k - 1, k) if 0 <= i < len(played)]
+        if not near:
             continue
-        if e > on and quiet >= 3:
-            i = b * BLOCK
-            while i < len(x) and abs(x[i]) <= on:
-                i += 1
-            found.append(i)
-        if e > off:
-            quiet = 0
+        at = min(near, key=lambda p: abs(p - want))
+        if abs(at - want) <= REACH:
+            lag = int(at - due)
+            found.append((at / 1000.0, lag))
     return found
 
 
 def hard_edges(x):
-    """Places where sound meets a run of exact silence (3 samples or more) without a fade."""
-    edges = []
-    for i in range(3, len(x) - 3):
-        v = x[i]
-        if v != 0.0 or x[i + 1] != 0.0 or x[i + 2] != 0.0:
-            continue
-        if abs(x[i - 1]) > 0.01:
-            edges.append(i)
-    for i in range(3, len(x)):
-        if abs(x[i]) > 0.01 and x[i - 1] == 0.0 and x[i - 2] == 0.0 and x[i - 3] == 0.0:
-            edges.append(i)
-    return sorted(edges)
+    """Sample positions where sound meets three or more samples of exact silence."""
+    zero = x == 0.0
+    loud = np.abs(x) > 0.01
+    run3 = zero[:-2] & zero[1:-1] & zero[2:]
+    ends = np.nonzero(loud[:-3] & run3[1:])[0] + 1
+    starts = np.nonzero(run3[:-1] & loud[3:])[0] + 3
+    return np.sort(np.concatenate([ends, starts]))
 
 
 def main():
-    ref, rec = read_wav(sys.argv[1]), read_f32(sys.argv[2])
-    ref_on, rec_on = onsets(ref, envelope(ref)), onsets(rec, envelope(rec))
-    if not ref_on or not rec_on:
-        sys.exit("no notes found")
-    latency = rec_on[0] - ref_on[0]
-    drift, j, used = [], 0, 0
-    for r in ref_on:
-        want = r + latency + (drift[-1] if drift else 0)
-        while j < len(rec_on) and rec_on[j] < want - 0.1 * RATE:
-            j += 1
-        near = [k for k in range(j, min(j + 8, len(rec_on))) if abs(rec_on[k] - want) <= 0.1 * RATE]
-        if near:
-            k = min(near, key=lambda k: abs(rec_on[k] - want))
-            drift.append(rec_on[k] - r - latency)
-            j, used = k + 1, used + 1
-    unmatched = len(rec_on) - used
-    ms = [1000.0 * d / RATE for d in drift]
-    edges = hard_edges(rec)
-    print(f"notes: {len(ref_on)} in the show, {len(drift)} found at the device, "
-          f"{unmatched} extra onsets at the device")
-    print(f"device latency at the first note: {1000.0 * latency / RATE:.1f} ms")
-    print(f"onset against the machine clock: min {min(ms):+.1f} ms, max {max(ms):+.1f} ms, "
-          f"last {ms[-1]:+.1f} ms")
-    print(f"hard edges at the device: {len(edges)}"
-          + (f" (first at {edges[0] / RATE:.3f} s)" if edges else ""))
+    ref_x, rec_x = read_wav(sys.argv[1]), read_f32(sys.argv[2])
+    every = float(sys.argv[sys.argv.index("--every") + 1]) if "--every" in sys.argv else 15.0
+    ref, rec = sounding(ref_x), sounding(rec_x)
+    lag = first_lag(ref, rec)
+    found = offsets(ref, rec, lag)
+    if not found:
+        sys.exit("no notes found at the device")
+    base = found[0][1]
+    drift = np.array([d - base for _, d in found])
+    print(f"recording {len(rec_x) / RATE:.1f} s, show {len(ref_x) / RATE:.1f} s, "
+          f"{len(found)} notes of {len(onsets(ref))} found at the device")
+    shown = -every
+    for (t, d), dd in zip(found, drift):
+        if t - shown >= every:
+            print(f"  at {t:6.1f} s: {dd:+4d} ms")
+            shown = t
+    jumps = [(t, int(b - a)) for (t, _), a, b in zip(found[1:], drift, drift[1:]) if abs(b - a) > 5]
+    for t, j in jumps[:20]:
+        print(f"  step of {j:+d} ms at {t:.1f} s")
+    print(f"against the machine clock: min {drift.min():+d} ms, max {drift.max():+d} ms, "
+          f"last {drift[-1]:+d} ms")
+    ref_edges, rec_edges = hard_edges(ref_x), hard_edges(rec_x)
+    print(f"hard edges: {len(rec_edges)} at the device, {len(ref_edges)} in the show's own sound"
+          + (f" (first at the device at {rec_edges[0] / RATE:.3f} s)" if len(rec_edges) else ""))
 
 
 if __name__ == "__main__":

@@ -3,7 +3,8 @@
 # (a PulseAudio null sink), records what the sink played, and compares it with the headless
 # run's WAV (compare_sound.py). Arguments: the number of busy loops to run beside it (default
 # 2), then options for both runs (--speaker flat).
-# Needs xvfb-run, pulseaudio and parec; run from the top of a built tree.
+# Needs xvfb-run, pulseaudio, parec and NumPy (tools/install-deps.sh); run from the top of a
+# built tree.
 set -eu
 loops=${1:-2}
 [ $# -gt 0 ] && shift
@@ -31,5 +32,5 @@ done
 SDL_AUDIODRIVER=pulseaudio xvfb-run -a build/yulora --disk build/disk --keys "$keys" --scale 1 "$@"
 cleanup
 build/yulora --headless --disk build/disk --keys "$keys" --wav "$out/ref.wav" "$@"
-python3 "$(dirname "$0")/compare_sound.py" "$out/ref.wav" "$out/rec.f32"
+/usr/bin/python3 "$(dirname "$0")/compare_sound.py" "$out/ref.wav" "$out/rec.f32"
 echo "files in $out"
