@@ -59,8 +59,10 @@ int AudioClock::aim() const {
 }
 
 void AudioClock::fit(std::vector<float>& fresh, int queued, int ahead, double elapsed) {
-  if (lastQueued_ >= 0) {
-    // What the device played since the last fit, against what it should have played.
+  if (lastQueued_ >= 0) running_ += elapsed;
+  if (running_ > kRateWindow) {
+    // What the device played since the last fit, against what it should have played; not
+    // while the device is starting up and filling its own buffer.
     const double played = std::max(0, lastQueued_ - queued);
     const double keep = std::exp(-elapsed / kRateWindow);
     due_ = due_ * keep + elapsed * rate_;
@@ -69,7 +71,13 @@ void AudioClock::fit(std::vector<float>& fresh, int queued, int ahead, double el
   const int lag = queued + static_cast<int>(fresh.size()) - ahead;
   const int target = aim();
   // Between the marks, leaning with the target, nothing is done.
-  if (lag < target - (marks_.target - marks_.low)) addSilence(fresh, target - lag);
+  if (lastQueued_ < 0 && lag < target) {
+    // The first sound: the device has played nothing yet, so the lag starts as silence.
+    fresh.insert(fresh.begin(), target - lag, 0.0f);
+    added_ += target - lag;
+  } else if (lag < target - (marks_.target - marks_.low)) {
+    addSilence(fresh, target - lag);
+  }
   if (lag > target + (marks_.high - marks_.target)) dropSilence(fresh, lag - target);
   lastQueued_ = queued + static_cast<int>(fresh.size());
 }

@@ -46,6 +46,7 @@ class AudioClock {
   int rate_;
   Marks marks_;
   int lastQueued_ = -1;  // right after the last fit, with its samples pushed
+  double running_ = 0;   // seconds since the first fit
   double due_ = 0, consumed_ = 0;
   long long added_ = 0, dropped_ = 0;
 };

@@ -21,6 +21,8 @@ class DevicePosition {
   // Samples taken and not yet played at `seconds`, no earlier than the last take.
   double buffered(double seconds) const;
   int buffer() const { return buffer_; }
+  // Whether the buffer has been filled and playing begun.
+  bool started() const { return started_; }
 
  private:
   double playedAt(double seconds) const;

@@ -30,6 +30,8 @@ constexpr int kPulseLatencyMs = 300;
 // Sound the tone queue holds is certain to play: it is rendered this far ahead of the present,
 // so that a stall of the program does not leave the device without sound.
 constexpr double kRenderAheadSeconds = 0.2;
+// The most the program waits for the sound card to start playing.
+constexpr auto kDeviceStartLimit = std::chrono::seconds(2);
 // The most the program waits for its last sound to play out, beyond the time it takes.
 constexpr auto kPlayOutLimit = std::chrono::seconds(1);
 
@@ -177,6 +179,16 @@ void SdlBackend::openSound() {
   deviceQueue_ = std::make_unique<DeviceQueue>(kFadeSamples, marks.low);
   voice_ = std::make_unique<ToneSynth>(kAudioRate, voiceSetup());
   SDL_PauseAudioDevice(audio_, 0);
+  // A sound server can take a second to connect and fill its buffer; the machine's clock
+  // starts once it plays, so the first notes are not late.
+  const auto deadline = Clock::now() + kDeviceStartLimit;
+  for (;;) {
+    SDL_LockAudioDevice(audio_);
+    const bool started = devicePosition_->started();
+    SDL_UnlockAudioDevice(audio_);
+    if (started || Clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 SdlBackend::~SdlBackend() {

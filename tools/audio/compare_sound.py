@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Compares what a sound device played with the show's own sound.
 
-Usage: compare_sound.py REFERENCE.wav RECORDING.f32 [--every SECONDS]
+Usage: compare_sound.py REFERENCE.wav RECORDING.f32 [--every SECONDS] [--check MS]
 
 REFERENCE.wav is the headless run's --wav (16-bit mono, 48 kHz); RECORDING.f32 is what the
 device played, as raw 32-bit float mono at 48 kHz (parec --format=float32le). Both are
@@ -13,6 +13,9 @@ cannot pull the match a bar away.
 
 A hard edge is a sample that jumps between sound and exact silence with no fade: a cut
 inside a tone, or a device that ran dry.
+
+With --check MS the exit status is 1 unless every note was found at the device, each within
+MS of where the first one put it, and the device made no hard edge.
 """
 import sys
 import wave
@@ -110,6 +113,11 @@ def main():
     ref_edges, rec_edges = hard_edges(ref_x), hard_edges(rec_x)
     print(f"hard edges: {len(rec_edges)} at the device, {len(ref_edges)} in the show's own sound"
           + (f" (first at the device at {rec_edges[0] / RATE:.3f} s)" if len(rec_edges) else ""))
+    if "--check" in sys.argv:
+        limit = float(sys.argv[sys.argv.index("--check") + 1])
+        whole = len(found) == len(onsets(ref)) and len(rec_edges) <= len(ref_edges)
+        if not whole or np.abs(drift).max() > limit:
+            sys.exit(f"not within {limit:g} ms, or not whole")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,31 @@
+// The sound card's path on a real-time sound server: a PulseAudio null sink, recorded as it
+// plays and compared with the same song made headless.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace yulora {
+namespace {
+
+namespace fs = std::filesystem;
+
+int run(const std::string& cmd) {
+  const int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(SoundServer, ASongPlaysWholeAndInStepWithTheMachineClock) {
+  if (run("command -v pulseaudio parec >/dev/null 2>&1 && /usr/bin/python3 -c 'import numpy'") != 0)
+    GTEST_SKIP() << "pulseaudio, parec or NumPy is missing";
+  const fs::path tool = fs::path(YULORA_SOURCE_DIR) / "tools/audio/measure_sync.sh";
+  // Every note found where it is due to within 20 ms, and no hard edge: nothing cut.
+  EXPECT_EQ(run("YULORA=" + std::string(YULORA_BINARY) + " timeout 120 sh " + tool.string() +
+                " 0 --song town --check 20 >/dev/null 2>&1"),
+            0);
+}
+
+}  // namespace
+}  // namespace yulora
