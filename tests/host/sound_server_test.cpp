@@ -18,6 +18,9 @@ int run(const std::string& cmd) {
 }
 
 TEST(SoundServer, ASongPlaysWholeAndInStepWithTheMachineClock) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizers' own slowness is not the program's timing";
+#endif
   if (run("command -v pulseaudio parec >/dev/null 2>&1 && /usr/bin/python3 -c 'import numpy'") != 0)
     GTEST_SKIP() << "pulseaudio, parec or NumPy is missing";
   const fs::path tool = fs::path(YULORA_SOURCE_DIR) / "tools/audio/measure_sync.sh";

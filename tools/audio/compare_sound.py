@@ -25,6 +25,7 @@ import numpy as np
 RATE = 48000
 MS = RATE // 1000
 REACH = 60  # ms a note may lie from where the last one put it
+LEAD = 10  # ms of silence put before both
 
 
 def read_wav(path):
@@ -38,10 +39,11 @@ def read_f32(path):
 
 
 def sounding(x):
-    """One value per millisecond: 1 where the voice sounds."""
+    """One value per millisecond: 1 where the voice sounds. A moment of silence goes first, so
+    that a first note at the very start has an onset too."""
     n = len(x) // MS
     env = np.abs(x[: n * MS]).reshape(n, MS).max(axis=1)
-    return (env > 0.02 * env.max()).astype(np.float64)
+    return np.concatenate([np.zeros(LEAD), (env > 0.02 * env.max()).astype(np.float64)])
 
 
 def first_lag(ref, rec):
