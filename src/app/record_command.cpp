@@ -80,7 +80,7 @@ void checkInput(const RecordOptions& r, const ShowOptions& o) {
     refuse("name either the video file (OUT.mp4) or --frames DIR");
   if (!r.out.empty() && lowerCase(r.out.extension().string()) != ".mp4")
     refuse("cannot record " + r.out.string() + ": the video file's name must end in .mp4");
-  const auto missing = missingShowPictures(DriveDirs{o.disk});
+  const auto missing = missingShowPictures(DriveDirs{o.disk, {}});
   if (!missing.empty()) {
     std::string names;
     for (const auto& n : missing) names += (names.empty() ? "" : ", ") + n;

@@ -41,7 +41,7 @@ void RecordingBackend::framesUntil(Machine& machine, MachineTicks until, bool in
   }
 }
 
-void RecordingBackend::soundUntil(Machine& machine, MachineTicks until) {
+void RecordingBackend::soundUntil(MachineTicks until) {
   if (!synth_) return;
   samples_.clear();
   synth_->renderUntil(until, samples_);
@@ -64,7 +64,7 @@ void RecordingBackend::sync(Machine& machine) {
   // The screen drawn since the last look stands from then until now.
   framesUntil(machine, machine.now(), true);
   // Sound only at frame times: cheaper, and every note that starts before now is queued.
-  if (frames_ != before) soundUntil(machine, machine.now());
+  if (frames_ != before) soundUntil(machine.now());
 }
 
 void RecordingBackend::noKey(Machine&, std::string_view where) {
@@ -76,7 +76,7 @@ void RecordingBackend::finish(Machine& machine) {
   if (!started_ || failed_) return;
   const MachineTicks end = std::max(machine.now(), machine.sound().endTime());
   framesUntil(machine, end, false);
-  soundUntil(machine, end);
+  soundUntil(end);
 }
 
 }  // namespace yulora

@@ -34,7 +34,7 @@ class RecordingBackend : public Backend {
  private:
   MachineTicks frameTime(long k) const;
   void framesUntil(Machine& machine, MachineTicks until, bool inclusive);
-  void soundUntil(Machine& machine, MachineTicks until);
+  void soundUntil(MachineTicks until);
 
   RecordingSink& sink_;
   int fps_;

@@ -30,6 +30,8 @@ constexpr int kPulseLatencyMs = 300;
 // Sound the tone queue holds is certain to play: it is rendered this far ahead of the present,
 // so that a stall of the program does not leave the device without sound.
 constexpr double kRenderAheadSeconds = 0.2;
+// The pictures follow the sound's lag while the music plays and this long after.
+constexpr std::chrono::seconds kPictureFollowsSound(2);
 // The most the program waits for the sound card to start playing.
 constexpr auto kDeviceStartLimit = std::chrono::seconds(2);
 // The most the program waits for its last sound to play out, beyond the time it takes.
@@ -176,6 +178,9 @@ void SdlBackend::openSound() {
   devicePosition_ = std::make_unique<DevicePosition>(kAudioRate, deviceBuffer);
   const AudioClock::Marks marks = AudioClock::marksFor(kAudioRate, deviceBlock_);
   audioClock_ = std::make_unique<AudioClock>(kAudioRate, marks);
+  // The sound plays this far behind the machine: the card's buffer and the clock's target.
+  const double lagSeconds = static_cast<double>(deviceBuffer + marks.target) / kAudioRate;
+  soundLag_ = static_cast<MachineTicks>(lagSeconds * setup_.speed * kTicksPerSecond);
   deviceQueue_ = std::make_unique<DeviceQueue>(kFadeSamples, marks.low);
   voice_ = std::make_unique<ToneSynth>(kAudioRate, voiceSetup());
   SDL_PauseAudioDevice(audio_, 0);
@@ -215,6 +220,7 @@ void SdlBackend::startRealTime(Machine& machine) {
   anchorWall_ = Clock::now();
   anchorMachine_ = machine.now();
   anchored_ = true;
+  lastSyncAt_ = machine.now();
   if (voice_) {
     // Everything before now is past; the sound starts here.
     voice_->skipTo(machine.now());
@@ -223,6 +229,9 @@ void SdlBackend::startRealTime(Machine& machine) {
 
 void SdlBackend::sync(Machine& machine) {
   if (!anchored_) startRealTime(machine);
+  // What the machine drew since the last sync stands from then on.
+  pictures_.keep(lastSyncAt_, machine.screen().bytes(), machine.palette());
+  lastSyncAt_ = machine.now();
   auto wall = Clock::now();
   if (wall - wallFor(machine.now()) > std::chrono::milliseconds(250)) {
     // The host fell behind (a stall, a suspended process): pick up from here.
@@ -332,20 +341,26 @@ void SdlBackend::playOut(Machine& machine) {
 void SdlBackend::present(Machine& machine) {
   lastPresent_ = Clock::now();
   if (!renderer_) return;
-  // Nothing new to show: the window keeps its picture and the process keeps its sleep.
-  if (!mustRedraw_ && machine.screen().bytes() == shown_ && machine.palette() == shownPalette_)
+  // The picture that stood as long ago as the sound card plays behind; while that is older
+  // than every picture kept, the window keeps the one it shows.
+  const DelayedPicture::Picture* picture =
+      pictures_.at(machineAt(lastPresent_) - pictureLag(machine));
+  if (picture && (picture->screen != shown_ || picture->palette != shownPalette_)) {
+    shown_ = picture->screen;
+    shownPalette_ = picture->palette;
+  } else if (!mustRedraw_) {
+    // Nothing new to show: the window keeps its picture and the process keeps its sleep.
     return;
-  shown_ = machine.screen().bytes();
-  shownPalette_ = machine.palette();
+  }
   mustRedraw_ = false;
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(screenTexture_, nullptr, &pixels, &pitch) == 0) {
-    const Palette& pal = machine.palette();
+    const Palette& pal = shownPalette_;
     Uint32 argb[4];
     for (int i = 0; i < 4; ++i)
       argb[i] = 0xFF000000u | (Uint32(pal[i][0]) << 16) | (Uint32(pal[i][1]) << 8) | pal[i][2];
-    const auto& mem = machine.screen().bytes();
+    const auto& mem = shown_;
     for (int y = 0; y < kScreenHeight; ++y) {
       auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
       const int off = rowOffset(y);
@@ -384,6 +399,17 @@ void SdlBackend::present(Machine& machine) {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, scaledTexture_, nullptr, &dest);
   SDL_RenderPresent(renderer_);
+}
+
+MachineTicks SdlBackend::pictureLag(Machine& machine) const {
+  // Only while the music plays or has just played: a screen where the user types answers at
+  // once, and the step between the two falls where nothing sounds.
+  if (!voice_) return 0;
+  const MachineTicks now = machineAt(Clock::now());
+  const auto lately =
+      static_cast<MachineTicks>(kPictureFollowsSound.count() * setup_.speed * kTicksPerSecond);
+  if (machine.sound().endTime() + lately < now) return 0;
+  return soundLag_;
 }
 
 void SdlBackend::toggleFullscreen() {

@@ -9,6 +9,7 @@
 
 #include "host/audio_clock.h"
 #include "host/backend.h"
+#include "host/delayed_picture.h"
 #include "host/device_position.h"
 #include "host/device_queue.h"
 #include "host/tone_synth.h"
@@ -62,6 +63,7 @@ class SdlBackend : public Backend {
   static void pullAudio(void* self, unsigned char* stream, int bytes);
   int soundWaiting();
   void toggleFullscreen();
+  MachineTicks pictureLag(Machine& machine) const;
   Clock::time_point wallFor(MachineTicks t) const;
   MachineTicks machineAt(Clock::time_point wall) const;
 
@@ -85,6 +87,9 @@ class SdlBackend : public Backend {
   Clock::time_point lastPresent_;
   int prescale_ = 0;
   bool mustRedraw_ = true;
+  DelayedPicture pictures_;
+  MachineTicks lastSyncAt_ = 0;
+  MachineTicks soundLag_ = 0;  // how far the sound card plays behind the machine
   std::array<std::uint8_t, kScreenBytes> shown_{};
   Palette shownPalette_{};
 };

@@ -89,7 +89,7 @@ void WebBackend::sync(Machine& machine) {
     return;
   }
   if (target - wall > lead) {
-    feedAudio(machine, machine.now());
+    feedAudio(machine.now());
     yieldUntil(machine, target - lead / 2);
   }
 }
@@ -105,7 +105,7 @@ void WebBackend::yieldUntil(Machine& machine, double wall) {
   takeKeys(machine);
 }
 
-void WebBackend::feedAudio(Machine& machine, MachineTicks until) {
+void WebBackend::feedAudio(MachineTicks until) {
   if (!synth_) return;
   samples_.clear();
   const auto first = static_cast<double>(synth_->samplesRendered());
@@ -141,7 +141,7 @@ void WebBackend::finish(Machine& machine) {
   if (setup_.test) return;
   // Let the last notes sound before the page says the show is over.
   const MachineTicks end = std::max(machine.now(), machine.sound().endTime());
-  feedAudio(machine, end);
+  feedAudio(end);
   yieldUntil(machine, wallFor(end));
 }
 

@@ -38,7 +38,7 @@ class WebBackend : public Backend {
 
  private:
   double wallFor(MachineTicks t) const;
-  void feedAudio(Machine& machine, MachineTicks until);
+  void feedAudio(MachineTicks until);
   void takeKeys(Machine& machine);
   void yieldUntil(Machine& machine, double wall);
 

@@ -29,7 +29,7 @@ struct ProgramDisk {
 // The message of the refusal, or "" when the disk was made.
 std::string refusal(const fs::path& from, const fs::path& to, bool force = false) {
   try {
-    MakeGreetingDisk(DriveDirs{from}, to, force);
+    MakeGreetingDisk(DriveDirs{from, {}}, to, force);
     return "";
   } catch (const ProgramExit& e) {
     EXPECT_NE(e.code, 0);
@@ -139,7 +139,7 @@ TEST(GreetingDiskLinks, LinksInTheWayAreReplacedNeverWrittenThrough) {
   EXPECT_FALSE(fs::exists(elsewhere / "nowhere"));
   EXPECT_EQ(program.disk.read("X01N.HSL"), "picture X01N.HSL");
   EXPECT_EQ(program.disk.read("X05N.HSL"), "picture X05N.HSL");
-  for (const std::string& n : {"X02C.HSL", "X03C.HSL", "X06C.HSL", "X07C.HSL"}) {
+  for (const char* n : {"X02C.HSL", "X03C.HSL", "X06C.HSL", "X07C.HSL"}) {
     EXPECT_FALSE(fs::is_symlink(g / n)) << n;
     std::ifstream in(g / n, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "picture " + std::string(n));
