@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -7,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/child_process.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -19,8 +19,7 @@ int runHeadless(const testing::TempDir& disk, const std::string& extra) {
   const std::string cmd = std::string(YULORA_BINARY) + " --headless --disk " +
                           disk.path().string() + " --drive-a " + (disk / "A").string() + " " +
                           extra + " >/dev/null 2>&1";
-  const int status = std::system(cmd.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return testing::runShell(cmd);
 }
 
 TEST(Program, GreetingDiskPlaysOnePassAndEnds) {

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "machine/program_exit.h"
+#include "support/child_process.h"
 #include "support/file_size_limit.h"
 #include "support/test_machine.h"
 
@@ -182,8 +183,7 @@ TEST(GreetingDiskAllOrNone, AWriteThatFailsLeavesTheOldDiskAsItWas) {
 int yulora(const std::string& args, const testing::TempDir& logs) {
   const std::string command = std::string(YULORA_BINARY) + " " + args + " >" +
                               (logs / "out").string() + " 2>" + (logs / "err").string();
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return testing::runShell(command);
 }
 
 TEST(GreetingDisk, CreateDiskMakesADiskThatPlaysOnceWithoutTheMenu) {

@@ -1,11 +1,12 @@
 // The sound card's path on a real-time sound server: a PulseAudio null sink, recorded as it
 // plays and compared with the same song made headless.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "support/child_process.h"
 
 namespace yulora {
 namespace {
@@ -13,8 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 int run(const std::string& cmd) {
-  const int status = std::system(cmd.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return testing::runShell(cmd);
 }
 
 TEST(SoundServer, ASongPlaysWholeAndInStepWithTheMachineClock) {

@@ -1,11 +1,11 @@
 // The window backend on a virtual display: the show must run in it and end as headless does.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "support/child_process.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -14,8 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 int run(const std::string& cmd) {
-  const int status = std::system(cmd.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return testing::runShell(cmd);
 }
 
 // The program disk's pictures with a message: one pass, then the program ends.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace yulora::testing {
 
@@ -101,6 +102,11 @@ Finished runToEnd(const std::vector<std::string>& argv, std::chrono::millisecond
   f.output = child.output();
   f.maxResidentKb = child.maxResidentKb();
   return f;
+}
+
+int runShell(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace yulora::testing

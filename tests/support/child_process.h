@@ -56,4 +56,7 @@ Finished runToEnd(const std::vector<std::string>& argv,
                   std::chrono::milliseconds timeout = std::chrono::seconds(20),
                   ProcessLimits limits = {});
 
+// Runs a shell command line to its end: its exit code, -1 when it did not exit.
+int runShell(const std::string& command);
+
 }  // namespace yulora::testing

@@ -3,7 +3,6 @@
 // nothing, and show the show in real time.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -29,8 +29,7 @@ const fs::path kDriver = fs::path(YULORA_SOURCE_DIR) / "tests/web/page_driver.py
 const std::string kMessage = "MERRY/CHRISTMAS/TO ALL";
 
 int run(const std::string& cmd) {
-  const int status = std::system(cmd.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return testing::runShell(cmd);
 }
 
 std::string slurp(const fs::path& file) {
