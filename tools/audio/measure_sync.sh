@@ -23,18 +23,26 @@ done
 yulora=${YULORA:-build/yulora}
 disk=${DISK:-build/disk}
 out=$(mktemp -d /tmp/yulora-sync.XXXXXX)
+# A sound server of its own, whatever the user's session has.
+unset PULSE_SERVER PULSE_SINK PULSE_SOURCE
 export XDG_RUNTIME_DIR="$out/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 keys='1\r\r\rE'
 pids=""
 cleanup() { for p in $pids; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 
 pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes \
   --load=module-native-protocol-unix --load="module-null-sink sink_name=rec rate=48000" \
   >"$out/pulseaudio.log" 2>&1 &
 pids="$pids $!"
-until pactl info >/dev/null 2>&1; do sleep 0.2; done
+tries=0
+until pactl info >/dev/null 2>&1; do
+  tries=$((tries + 1))
+  [ "$tries" -lt 50 ] || { echo "the sound server did not start: $out/pulseaudio.log" >&2 && exit 1; }
+  sleep 0.2
+done
 parec -d rec.monitor --format=float32le --rate=48000 --channels=1 --raw >"$out/rec.f32" &
 pids="$pids $!"
 i=0
