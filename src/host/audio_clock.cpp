@@ -70,25 +70,23 @@ void AudioClock::fit(std::vector<float>& fresh, int queued, int ahead, double el
   }
   const int lag = queued + static_cast<int>(fresh.size()) - ahead;
   const int target = aim();
-  // Between the marks, leaning with the target, nothing is done.
-  if (lastQueued_ < 0 && lag < target) {
-    // The first sound: the device has played nothing yet, so the lag starts as silence.
-    fresh.insert(fresh.begin(), target - lag, 0.0f);
-    added_ += target - lag;
-  } else if (lag < target - (marks_.target - marks_.low)) {
+  // Between the marks, leaning with the target, nothing is done; the first sound starts at
+  // the target.
+  const bool first = lastQueued_ < 0;
+  if (lag < (first ? target : target - (marks_.target - marks_.low)))
     addSilence(fresh, target - lag);
-  }
   if (lag > target + (marks_.high - marks_.target)) dropSilence(fresh, lag - target);
   lastQueued_ = queued + static_cast<int>(fresh.size());
 }
 
 void AudioClock::addSilence(std::vector<float>& fresh, int count) {
-  // All of it into the first rest: the sound is about to run dry.
-  for (const Run& r : silentRuns(fresh)) {
-    fresh.insert(fresh.begin() + static_cast<std::ptrdiff_t>(r.end), count, 0.0f);
-    added_ += count;
-    return;
-  }
+  // All of it into the first rest: the sound is about to run dry. Before the first sound the
+  // device has played nothing, so the very start is a rest too.
+  const std::vector<Run> runs = silentRuns(fresh);
+  if (lastQueued_ >= 0 && runs.empty()) return;
+  const std::size_t at = lastQueued_ < 0 ? 0 : runs.front().end;
+  fresh.insert(fresh.begin() + static_cast<std::ptrdiff_t>(at), count, 0.0f);
+  added_ += count;
 }
 
 void AudioClock::dropSilence(std::vector<float>& fresh, int count) {

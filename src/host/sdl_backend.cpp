@@ -186,12 +186,15 @@ void SdlBackend::openSound() {
   SDL_PauseAudioDevice(audio_, 0);
   // A sound server can take a second to connect and fill its buffer; the machine's clock
   // starts once it plays, so the first notes are not late.
-  const auto deadline = Clock::now() + kDeviceStartLimit;
+  waitForDevice(Clock::now() + kDeviceStartLimit, [this] { return devicePosition_->started(); });
+}
+
+void SdlBackend::waitForDevice(Clock::time_point deadline, const std::function<bool()>& done) {
   for (;;) {
     SDL_LockAudioDevice(audio_);
-    const bool started = devicePosition_->started();
+    const bool ready = done();
     SDL_UnlockAudioDevice(audio_);
-    if (started || Clock::now() >= deadline) break;
+    if (ready || Clock::now() >= deadline) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
@@ -232,17 +235,17 @@ void SdlBackend::sync(Machine& machine) {
   // What the machine drew since the last sync stands from then on.
   pictures_.keep(lastSyncAt_, machine.screen().bytes(), machine.palette());
   lastSyncAt_ = machine.now();
-  auto wall = Clock::now();
-  if (wall - wallFor(machine.now()) > std::chrono::milliseconds(250)) {
+  const auto behind = Clock::now() - wallFor(machine.now());
+  if (behind > std::chrono::milliseconds(250)) {
     // The host fell behind (a stall, a suspended process): pick up from here.
-    anchorWall_ += wall - wallFor(machine.now());
+    anchorWall_ += behind;
   }
-  feedAudio(machine);
   const auto target = wallFor(machine.now());
-  wall = Clock::now();
-  while (wall < target) {
+  auto wall = Clock::now();
+  for (;;) {
     // A long wait is the machine's own, and the sound goes on: it is fed as it plays.
     feedAudio(machine);
+    if (wall >= target) break;
     if (wall - lastPresent_ >= kFrame) present(machine);
     pumpEvents(machine);
     throwIfInterrupted();
@@ -329,13 +332,7 @@ void SdlBackend::playOut(Machine& machine) {
   SDL_UnlockAudioDevice(audio_);
   const auto deadline = Clock::now() + kPlayOutLimit +
                         std::chrono::milliseconds(1000LL * (queued - padding) / kAudioRate);
-  for (;;) {
-    SDL_LockAudioDevice(audio_);
-    const int left = deviceQueue_->size();
-    SDL_UnlockAudioDevice(audio_);
-    if (left == 0 || Clock::now() >= deadline) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  waitForDevice(deadline, [this] { return deviceQueue_->size() == 0; });
 }
 
 void SdlBackend::present(Machine& machine) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,8 @@ class SdlBackend : public Backend {
   VoiceSetup voiceSetup() const;
   void feedAudio(Machine& machine);
   void playOut(Machine& machine);
+  // Waits, at most until `deadline`, for `done` to hold; it is asked under the device's lock.
+  void waitForDevice(Clock::time_point deadline, const std::function<bool()>& done);
   static void pullAudio(void* self, unsigned char* stream, int bytes);
   int soundWaiting();
   void toggleFullscreen();

@@ -13,20 +13,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int run(const std::string& cmd) {
-  return testing::runShell(cmd);
-}
-
 TEST(SoundServer, ASongPlaysWholeAndInStepWithTheMachineClock) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "the sanitizers' own slowness is not the program's timing";
 #endif
-  if (run("command -v pulseaudio parec >/dev/null 2>&1 && /usr/bin/python3 -c 'import numpy'") != 0)
+  if (testing::runShell(
+          "command -v pulseaudio parec >/dev/null 2>&1 && /usr/bin/python3 -c 'import numpy'") != 0)
     GTEST_SKIP() << "pulseaudio, parec or NumPy is missing";
   const fs::path tool = fs::path(YULORA_SOURCE_DIR) / "tools/audio/measure_sync.sh";
   // Every note found where it is due to within 20 ms, and no hard edge: nothing cut.
-  EXPECT_EQ(run("YULORA=" + std::string(YULORA_BINARY) + " timeout 120 sh " + tool.string() +
-                " 0 --song town --check 20 >/dev/null 2>&1"),
+  EXPECT_EQ(testing::runShell("YULORA=" + std::string(YULORA_BINARY) + " timeout 120 sh " +
+                              tool.string() + " 0 --song town --check 20 >/dev/null 2>&1"),
             0);
 }
 

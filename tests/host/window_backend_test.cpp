@@ -13,10 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int run(const std::string& cmd) {
-  return testing::runShell(cmd);
-}
-
 // The program disk's pictures with a message: one pass, then the program ends.
 void makeGreetingDisk(const testing::TempDir& disk) {
   for (const auto& f : fs::directory_iterator(fs::path(YULORA_BINARY).parent_path() / "disk"))
@@ -25,17 +21,18 @@ void makeGreetingDisk(const testing::TempDir& disk) {
 }
 
 TEST(WindowBackend, PlaysAGreetingDiskToItsEndOnAVirtualDisplay) {
-  if (run("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is missing";
+  if (testing::runShell("command -v xvfb-run >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run is missing";
   testing::TempDir disk;
   makeGreetingDisk(disk);
   // Fast enough to finish in seconds, with the same frames and sound schedule as headless.
   const std::string show = std::string(YULORA_BINARY) + " --disk " + disk.path().string() +
                            " --drive-a " + (disk / "A").string() + " --mute --speed 200 --scale 1";
-  EXPECT_EQ(run("xvfb-run -a " + show + " --sound-log " + (disk / "window.log").string() +
-                " >/dev/null 2>&1"),
+  EXPECT_EQ(testing::runShell("xvfb-run -a " + show + " --sound-log " +
+                              (disk / "window.log").string() + " >/dev/null 2>&1"),
             0);
-  EXPECT_EQ(run(show + " --headless --sound-log " + (disk / "headless.log").string() +
-                " >/dev/null 2>&1"),
+  EXPECT_EQ(testing::runShell(show + " --headless --sound-log " + (disk / "headless.log").string() +
+                              " >/dev/null 2>&1"),
             0);
   const std::string inWindow = disk.read("window.log");
   EXPECT_FALSE(inWindow.empty());
@@ -45,16 +42,17 @@ TEST(WindowBackend, PlaysAGreetingDiskToItsEndOnAVirtualDisplay) {
 TEST(WindowBackend, WithoutADisplayItSaysHowToRunHeadless) {
   const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(YULORA_BINARY) +
                           " --mute 2>&1 | grep -q -- --headless";
-  EXPECT_EQ(run(cmd), 0);
-  EXPECT_EQ(run("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(YULORA_BINARY) +
-                " --mute >/dev/null 2>&1"),
+  EXPECT_EQ(testing::runShell(cmd), 0);
+  EXPECT_EQ(testing::runShell("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(YULORA_BINARY) +
+                              " --mute >/dev/null 2>&1"),
             2);
 }
 
 // Fault: the handler only raised a flag that no wait looked at, so a termination request
 // left the window running until the step it was sleeping through had ended.
 TEST(WindowBackend, ATerminationRequestEndsTheShowFromAnyWait) {
-  if (run("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is missing";
+  if (testing::runShell("command -v xvfb-run >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run is missing";
   testing::TempDir disk;
   makeGreetingDisk(disk);
   // At its own pace the show is well inside its first scene after a few seconds.
@@ -64,7 +62,7 @@ TEST(WindowBackend, ATerminationRequestEndsTheShowFromAnyWait) {
                              " & p=$!; sleep 4; kill -TERM $p; s=$(date +%s); wait $p; "
                              "echo \"status $? after $(( $(date +%s) - s ))\" >" +
                              (disk / "result").string();
-  ASSERT_EQ(run("timeout 60 xvfb-run -a sh -c '" + script + "' >/dev/null 2>&1"), 0);
+  ASSERT_EQ(testing::runShell("timeout 60 xvfb-run -a sh -c '" + script + "' >/dev/null 2>&1"), 0);
   const std::string result = disk.read("result");
   // Seconds counted whole: it ended within the second it was asked in, or the next.
   EXPECT_TRUE(result == "status 143 after 0\n" || result == "status 143 after 1\n") << result;

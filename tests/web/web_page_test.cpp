@@ -28,10 +28,6 @@ const fs::path kWebBuild = YULORA_WEB_BUILD;
 const fs::path kDriver = fs::path(YULORA_SOURCE_DIR) / "tests/web/page_driver.py";
 const std::string kMessage = "MERRY/CHRISTMAS/TO ALL";
 
-int run(const std::string& cmd) {
-  return testing::runShell(cmd);
-}
-
 std::string slurp(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream s;
@@ -90,10 +86,10 @@ struct HeadlessRun {
 
 HeadlessRun runHeadless(const testing::TempDir& tmp, const fs::path& disk) {
   const fs::path dumps = tmp / "dumps";
-  EXPECT_EQ(
-      run(kBinary.string() + " --headless --disk " + disk.string() + " --dump-screens " +
-          dumps.string() + " --sound-log " + (tmp / "native.log").string() + " >/dev/null 2>&1"),
-      0);
+  EXPECT_EQ(testing::runShell(kBinary.string() + " --headless --disk " + disk.string() +
+                              " --dump-screens " + dumps.string() + " --sound-log " +
+                              (tmp / "native.log").string() + " >/dev/null 2>&1"),
+            0);
   HeadlessRun r;
   std::vector<fs::path> bins;
   for (const auto& f : fs::directory_iterator(dumps))
@@ -121,8 +117,8 @@ struct PageRun {
 PageRun openPage(const fs::path& page, const fs::path& out, const std::string& how,
                  const std::string& fragment = "") {
   PageRun r;
-  r.exitCode = run("python3 " + kDriver.string() + " 'file://" + page.string() + fragment + "' " +
-                   out.string() + " " + how);
+  r.exitCode = testing::runShell("python3 " + kDriver.string() + " 'file://" + page.string() +
+                                 fragment + "' " + out.string() + " " + how);
   r.report = slurp(out / "report.json");
   for (const std::string& url : lines(slurp(out / "requests.txt")))
     if (url.rfind("file://" + page.string(), 0) != 0) r.requests.push_back(url);
@@ -138,7 +134,8 @@ std::string makePage(const std::string& args) {
 TEST(WebPage, GreetingPlaysTheSameScreensAndSoundsAsTheHeadlessRun) {
   testing::TempDir tmp;
   const fs::path page = tmp / "greeting.html";
-  ASSERT_EQ(run(makePage(page.string() + " --message '" + kMessage + "' >/dev/null")), 0);
+  ASSERT_EQ(testing::runShell(makePage(page.string() + " --message '" + kMessage + "' >/dev/null")),
+            0);
   EXPECT_LE(fs::file_size(page), 2'000'000u);
   EXPECT_NE(slurp(page).find("<title>MERRY CHRISTMAS TO ALL</title>"), std::string::npos);
 
@@ -187,7 +184,8 @@ int colourAt(const std::string& screen, int x, int y) {
 TEST(WebPage, InRealTimeTheCanvasShowsTheShowAfterATap) {
   testing::TempDir tmp;
   const fs::path page = tmp / "greeting.html";
-  ASSERT_EQ(run(makePage(page.string() + " --message '" + kMessage + "' >/dev/null")), 0);
+  ASSERT_EQ(testing::runShell(makePage(page.string() + " --message '" + kMessage + "' >/dev/null")),
+            0);
   makeGreetingDisk(tmp / "disk");
   const HeadlessRun native = runHeadless(tmp, tmp / "disk");
 
@@ -253,17 +251,19 @@ std::string base64(const std::string& bytes) {
 TEST(WebPage, WholeProgramTypesPrintsAndKeepsTheMessageInTheBrowser) {
   testing::TempDir tmp;
   const fs::path page = tmp / "index.html";
-  ASSERT_EQ(run(kBinary.string() + " web-program " + page.string() + " --disk " +
-                kProgramDisk.string() + " --web-build " + kWebBuild.string() + " >/dev/null"),
+  ASSERT_EQ(testing::runShell(kBinary.string() + " web-program " + page.string() + " --disk " +
+                              kProgramDisk.string() + " --web-build " + kWebBuild.string() +
+                              " >/dev/null"),
             0);
   const std::string keys = "21MERRY\\rCHRISTMAS\\rTO ALL\\r 22213NE";
   fs::create_directories(tmp / "disk");
   for (const auto& f : fs::directory_iterator(kProgramDisk))
     if (f.path().extension() == ".HSL") fs::copy_file(f.path(), tmp / "disk" / f.path().filename());
   const fs::path printed = tmp / "native.prn";
-  ASSERT_EQ(run(kBinary.string() + " --headless --disk " + (tmp / "disk").string() + " --printer " +
-                printed.string() + " --dump-screens " + (tmp / "dumps").string() + " --sound-log " +
-                (tmp / "native.log").string() + " --keys '" + keys + "'"),
+  ASSERT_EQ(testing::runShell(kBinary.string() + " --headless --disk " + (tmp / "disk").string() +
+                              " --printer " + printed.string() + " --dump-screens " +
+                              (tmp / "dumps").string() + " --sound-log " +
+                              (tmp / "native.log").string() + " --keys '" + keys + "'"),
             0);
   HeadlessRun native;
   std::vector<fs::path> bins;
@@ -327,7 +327,7 @@ TEST(WebPage, RefusesWhatCannotMakeAGreetingAndLeavesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string err = (tmp / "err.txt").string();
-    EXPECT_EQ(run(kBinary.string() + " create-disk" + c.args + " 2>" + err), 1);
+    EXPECT_EQ(testing::runShell(kBinary.string() + " create-disk" + c.args + " 2>" + err), 1);
     EXPECT_NE(slurp(err).find(c.says), std::string::npos) << slurp(err);
   }
   // Nothing half-written: the folder holds only what was there before.
