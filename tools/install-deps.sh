@@ -7,6 +7,7 @@ packages=(cmake ninja-build g++ make lld pkg-config libsdl2-dev libpng-dev libgt
   emscripten node-acorn python3 python3-numpy chromium ffmpeg pulseaudio pulseaudio-utils
   desktop-file-utils appstream lintian dpkg-dev file man-db
   clang-14 libclang-rt-14-dev)
+packages+=(libcsv-dev)  # the recipient lists of `yulora greetings`
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -58,5 +58,6 @@ void addSongCommands(CLI::App& app, CommandAction& action);      // play
 void addGreetingCommands(CLI::App& app, CommandAction& action);  // create-disk, web-program
 void addPrintingCommands(CLI::App& app, CommandAction& action);  // render-print
 void addRecordCommand(CLI::App& app, CommandAction& action);     // record
+void addGreetingsCommand(CLI::App& app, CommandAction& action);  // greetings
 
 }  // namespace yulora

@@ -56,6 +56,7 @@ void defineCommandLine(CLI::App& app, ShowOptions& o, CommandAction& action) {
   addGreetingCommands(app, action);
   addPrintingCommands(app, action);
   addRecordCommand(app, action);
+  addGreetingsCommand(app, action);
 }
 
 int runProgram(int argc, char** argv) {

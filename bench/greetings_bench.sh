@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# A greeting for everyone on a list: 200 web pages (target: 10 s at most), then a few videos
+# recorded with both cores busy, as a rate against the show's own time.
+set -euo pipefail
+build=${1:-build}
+[ -f "$build/web/page.html" ] || { echo "greetings skipped: no web build (make web)"; exit 0; }
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+words=(MERRY HAPPY JOLLY BRIGHT MERRIER SNOWY COSY CHEERY)
+{
+  echo "file,line1,line2,line3,email"
+  for i in $(seq 1 200); do
+    echo "friend-$i,${words[i % 8]},CHRISTMAS,\"TO NO $i\",friend$i@example.org"
+  done
+} >"$tmp/list.csv"
+seconds() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b - a) / 1e9 }'; }
+run() { "$build/yulora" greetings "$@" --disk "$build/disk" --web-build "$build/web" >/dev/null; }
+
+start=$(date +%s%N)
+run "$tmp/list.csv" "$tmp/pages"
+made=$(date +%s%N)
+run "$tmp/list.csv" "$tmp/pages"
+checked=$(date +%s%N)
+echo "greetings 200 web pages in $(seconds "$start" "$made") s (target <= 10 s); run again with" \
+  "all up to date: $(seconds "$made" "$checked") s"
+
+videos=${GREETINGS_BENCH_VIDEOS:-4}
+head -n $((videos + 1)) "$tmp/list.csv" >"$tmp/videos.csv"
+start=$(date +%s%N)
+run "$tmp/videos.csv" "$tmp/videos" --video -j 2
+ended=$(date +%s%N)
+# The show's own length: the video's, as the file states it.
+length=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$tmp/videos/friend-1.mp4")
+awk -v n="$videos" -v len="$length" -v s="$(seconds "$start" "$ended")" 'BEGIN {
+  printf "greetings %d videos of %.0f s each in %.1f s with -j 2: %.1fx real time in all, %.1fx each (target >= 10x each)\n",
+    n, len, s, n * len / s, n * len / s / 2 }'

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "app/web_page.h"
+#include "machine/dos_files.h"
+
+namespace yulora {
+
+// The one-file greeting page for any message: its parts (the program built for the browser,
+// the pictures, the picture shown before the show) are made once, and each page is the
+// template with its message written in, the page `create-disk --web` makes of that message.
+class GreetingPageTemplate {
+ public:
+  // Reads the program built for the browser and the program disk's pictures, and plays a
+  // greeting through headless as the page will. Throws ProgramExit (code 1) saying why it
+  // cannot.
+  GreetingPageTemplate(const DriveDirs& programDisk, const std::filesystem::path& webBuild);
+
+  // The page of a message already kept as the typing screen keeps it.
+  std::string page(const std::array<std::string, 3>& lines) const;
+
+  // Names all that makes the pages besides the message: a different one makes other pages.
+  const std::string& fingerprint() const { return fingerprint_; }
+
+ private:
+  void makeParts(const DriveDirs& programDisk, const std::filesystem::path& webBuild);
+
+  std::filesystem::path scratch_;  // a disk of the page's own, for its NAME.DAT
+  std::string template_;
+  mutable WebPageParts parts_;
+  std::string fingerprint_;
+
+ public:
+  ~GreetingPageTemplate();
+  GreetingPageTemplate(const GreetingPageTemplate&) = delete;
+  GreetingPageTemplate& operator=(const GreetingPageTemplate&) = delete;
+};
+
+}  // namespace yulora

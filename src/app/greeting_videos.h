@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace yulora {
+
+// One recording: the program's own command line for it, and the file its errors go to.
+struct VideoJob {
+  std::vector<std::string> args;  // after the program's name
+  std::filesystem::path errors;
+};
+
+// How a recording ended: its exit code, or the signal that ended it.
+struct VideoJobEnd {
+  int code = 0;
+  int signal = 0;
+};
+
+// Runs the jobs as child processes of `program`, at most `parallel` at once, and calls done in
+// this process, in the order they end. Each recorder keeps its own machine, files and FFmpeg,
+// and its failure or crash ends that job alone. On Ctrl+C or a termination request no job is
+// started any more; the running ones are asked to stop and waited for, and it returns false.
+bool runVideoJobs(const std::filesystem::path& program, const std::vector<VideoJob>& jobs,
+                  int parallel, const std::function<void(std::size_t, VideoJobEnd)>& done);
+
+// The last line a job wrote to its errors, without the program's name.
+std::string videoJobError(const VideoJob& job);
+
+}  // namespace yulora

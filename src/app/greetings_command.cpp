@@ -1,0 +1,105 @@
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/commands.h"
+#include "app/greetings_run.h"
+#include "app/program_files.h"
+#include "app/sound_options.h"
+#include "app/web_page.h"
+#include "host/tone_synth.h"
+
+namespace yulora {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GreetingsOptions {
+  fs::path list, outDir, disk, webBuild;
+  bool video = false, web = false;
+  int jobs = 0;
+  std::string shard;
+  std::string palette = "normal";
+  std::string speaker = "pc";
+  double volume = kDefaultVolume;
+};
+
+// "I/N": this run's share of the list.
+bool parseShard(const std::string& text, int& index, int& count) {
+  std::size_t used = 0;
+  const std::size_t slash = text.find('/');
+  if (slash == std::string::npos) return false;
+  try {
+    index = std::stoi(text.substr(0, slash), &used);
+    if (used != slash) return false;
+    count = std::stoi(text.substr(slash + 1), &used);
+    if (used != text.size() - slash - 1) return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+  return count >= 1 && index >= 0 && index < count;
+}
+
+fs::path thisProgram() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? executableDir() / "yulora" : self;
+}
+
+}  // namespace
+
+void addGreetingsCommand(CLI::App& app, CommandAction& action) {
+  auto o = std::make_shared<GreetingsOptions>();
+  CLI::App* cmd = app.add_subcommand(
+      "greetings",
+      "make a greeting for each row of a list: LIST.csv has a header naming the columns file, "
+      "line1, line2, line3 (and any of your own), then a row a recipient; OUTDIR gets FILE.html "
+      "(and with --video FILE.mp4) for each, and index.html listing them all. What OUTDIR "
+      "already holds for a row is kept; a bad row is reported and the others still made");
+  cmd->add_option("LIST", o->list, "the list, CSV as spreadsheets write it")->required();
+  cmd->add_option("OUTDIR", o->outDir, "the folder for the greetings (made if needed)")
+      ->required();
+  cmd->add_flag("--video", o->video, "make a video of each greeting (FILE.mp4), not a page");
+  cmd->add_flag("--web", o->web, "with --video: make the pages too");
+  cmd->add_option("-j,--jobs", o->jobs,
+                  "videos recorded at once (default: the number of processor cores)")
+      ->check(CLI::Range(1, 256));
+  cmd->add_option("--shard", o->shard,
+                  "I/N: make only the rows whose place in the list (0, 1, 2, ...) is I modulo N, "
+                  "so that N runs share a list");
+  cmd->add_option("--palette", o->palette, "the videos' colour set: normal or alternate")
+      ->check(CLI::IsMember({"normal", "alternate"}));
+  addSoundOptions(*cmd, o->volume, o->speaker);
+  cmd->add_option("--disk", o->disk, "the program disk (default: the program's own)");
+  cmd->add_option("--web-build", o->webBuild,
+                  "the program built for the browser (default: web/ beside the executable)");
+  cmd->callback([&app, &action, o] {
+    GreetingsRequest r;
+    if (!o->shard.empty() && !parseShard(o->shard, r.shardIndex, r.shardCount))
+      throw CLI::ValidationError("--shard", "must be I/N with 0 <= I < N, as 0/4");
+    action = [&app, o, r]() mutable {
+      return runCommand("greetings", [&] {
+        r.list = o->list;
+        r.outDir = o->outDir;
+        r.videos = o->video;
+        r.pages = !o->video || o->web;
+        const unsigned cores = std::thread::hardware_concurrency();
+        r.jobs = o->jobs > 0 ? o->jobs : static_cast<int>(cores > 0 ? cores : 1);
+        r.palette = o->palette;
+        r.speaker = o->speaker;
+        r.volume = o->volume;
+        r.diskOption = o->disk;
+        if (const CLI::Option* given = app.get_option_no_throw("--disk");
+            r.diskOption.empty() && given && given->count() > 0)
+          r.diskOption = given->as<std::string>();
+        r.programDisk = programDrive(r.diskOption);
+        r.webBuild = o->webBuild.empty() ? defaultWebBuild() : o->webBuild;
+        r.program = thisProgram();
+        return makeGreetings(r);
+      });
+    };
+  });
+}
+
+}  // namespace yulora

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/greetings_plan.h"
+
+namespace yulora {
+
+enum class RowStatus {
+  Made,      // made by this run
+  UpToDate,  // already there
+  Bad,       // the row cannot be made (RowPlan::problem says why)
+  Failed,    // making it failed
+  NotMade,   // the run was stopped before it
+  OtherRun,  // another share of the list is to make it
+};
+
+struct RowOutcome {
+  RowStatus status = RowStatus::NotMade;
+  std::string why;  // for a failure
+};
+
+// The sender's page: every row of the list, its message and own columns, a link to each of
+// its greetings in the folder, and what became of it. Everything taken from the list is
+// written as text, never as markup. outcomes go with plans, one for one.
+std::string greetingsIndexPage(const std::string& listName, const std::vector<RowPlan>& plans,
+                               const std::vector<RowOutcome>& outcomes, int shardCount);
+
+}  // namespace yulora

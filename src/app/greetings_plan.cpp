@@ -1,0 +1,98 @@
+#include "app/greetings_plan.h"
+
+#include <map>
+
+#include "greeting/message_text.h"
+#include "machine/program_exit.h"
+
+namespace yulora {
+
+namespace {
+
+// Long enough for any name, short enough that the hidden name a file is written under first
+// stays within what file systems allow.
+constexpr std::size_t kMaxFileName = 200;
+
+bool isUtf8(const std::string& s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    const std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3
+                                                               : (lead >> 3) == 30  ? 4
+                                                                                    : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (std::size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
+    i += n;
+  }
+  return true;
+}
+
+// Names that differ only in the case of letters are one file on many file systems.
+std::string foldedCase(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return s;
+}
+
+std::string messageProblem(const std::array<std::string, 3>& lines) {
+  for (int k = 0; k < 3; ++k)
+    if (lines[k].find('/') != std::string::npos)
+      return "the message cannot hold \"/\" (line " + std::to_string(k + 1) +
+             "): a line takes only the letters A to Z, blanks, apostrophes and dashes";
+  return {};
+}
+
+}  // namespace
+
+std::string fileNameProblem(const std::string& file) {
+  if (file.empty()) return "the file name is empty";
+  if (file.find_first_of("/\\") != std::string::npos)
+    return "the file name \"" + file + "\" holds a path separator (/ or \\)";
+  if (file.front() == '.') return "the file name \"" + file + "\" starts with a dot";
+  for (unsigned char c : file)
+    if (c < 0x20 || c == 0x7F) return "the file name holds a control character";
+  if (!isUtf8(file)) return "the file name is not UTF-8 text";
+  if (file.size() > kMaxFileName)
+    return "the file name is longer than " + std::to_string(kMaxFileName) + " bytes";
+  if (foldedCase(file) == "index")
+    return "the file name \"" + file + "\" is kept for the folder's own index.html";
+  return {};
+}
+
+std::vector<RowPlan> planGreetings(const std::vector<Recipient>& list,
+                                   const GreetingsSettings& settings, const UpToDate& upToDate) {
+  std::vector<RowPlan> plans;
+  std::map<std::string, int> taken;  // folded name -> the row that has it
+  for (const Recipient& r : list) {
+    RowPlan p;
+    p.recipient = r;
+    p.inShard = settings.shardCount <= 1 || r.index % settings.shardCount == settings.shardIndex;
+    p.problem = fileNameProblem(r.file);
+    if (p.problem.empty()) {
+      const auto [at, fresh] = taken.emplace(foldedCase(r.file), r.row);
+      if (!fresh)
+        p.problem = "the file name \"" + r.file + "\" is taken by row " +
+                    std::to_string(at->second);
+    }
+    if (p.problem.empty()) p.problem = messageProblem(r.lines);
+    if (p.problem.empty()) {
+      try {
+        p.lines = MessageLinesFromText(r.lines[0] + "/" + r.lines[1] + "/" + r.lines[2]);
+        p.message = p.lines[0] + "/" + p.lines[1] + "/" + p.lines[2];
+      } catch (const ProgramExit& e) {
+        p.problem = e.message;
+      }
+    }
+    if (p.problem.empty()) {
+      if (settings.pages)
+        p.outputs.push_back({GreetingKind::Page, r.file + ".html", settings.pageOptions});
+      if (settings.videos)
+        p.outputs.push_back({GreetingKind::Video, r.file + ".mp4", settings.videoOptions});
+      for (PlannedOutput& o : p.outputs) o.upToDate = upToDate(o, p.message);
+    }
+    plans.push_back(std::move(p));
+  }
+  return plans;
+}
+
+}  // namespace yulora

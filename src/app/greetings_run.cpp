@@ -1,0 +1,355 @@
+#include "app/greetings_run.h"
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+#include "app/greeting_page_template.h"
+#include "app/greeting_videos.h"
+#include "app/greetings_index.h"
+#include "app/greetings_manifest.h"
+#include "app/greetings_plan.h"
+#include "app/recipient_list.h"
+#include "app/row_progress.h"
+#include "greeting/greeting_disk.h"
+#include "host/interrupt.h"
+#include "machine/file_error.h"
+#include "machine/program_exit.h"
+#include "machine/regular_file.h"
+#include "machine/replaced_files.h"
+
+namespace yulora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kListLimit = 64u << 20;
+constexpr std::size_t kOutputLimit = std::size_t{4} << 30;
+constexpr std::size_t kProgramLimit = std::size_t{1} << 30;
+constexpr auto kManifestEvery = std::chrono::seconds(1);
+
+[[noreturn]] void refuse(const std::string& why) {
+  throw ProgramExit{1, why};
+}
+
+// The exit code of a stop asked for (Ctrl+C: 130); 0 when none was.
+int stopCode() {
+  try {
+    throwIfInterrupted();
+  } catch (const ProgramExit& e) {
+    return e.code;
+  }
+  return 0;
+}
+
+bool interrupted() {
+  return stopCode() != 0;
+}
+
+std::string text(const std::vector<std::uint8_t>& bytes) {
+  return {bytes.begin(), bytes.end()};
+}
+
+std::vector<Recipient> readList(const fs::path& file) {
+  try {
+    return readRecipientList(text(readWholeFile(file, kListLimit, "greeting list")));
+  } catch (const FileError& e) {
+    refuse(e.what());
+  } catch (const ProgramExit& e) {
+    refuse(file.string() + ": " + e.message);
+  }
+}
+
+// The hash of an output in the folder; none unless it is a regular file there (a link is
+// never taken for one).
+std::optional<std::string> hashOf(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::symlink_status(file, ec))) return std::nullopt;
+  try {
+    return contentHash(readWholeFile(file, kOutputLimit, "greeting"));
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
+}
+
+// All that shapes a video besides its message: the recorder's options, the pictures it
+// plays and the program itself.
+std::string videoOptions(const GreetingsRequest& r) {
+  char volume[32];
+  std::snprintf(volume, sizeof volume, "%g", r.volume);
+  std::string made;
+  for (const std::string& n : showPictureFiles()) {
+    if (const auto h = hashOf(DosFiles(r.programDisk, r.programDisk.disk).resolve(n))) made += *h;
+  }
+  try {
+    made += contentHash(readWholeFile(r.program, kProgramLimit, "program"));
+  } catch (const FileError& e) {
+    refuse(e.what());
+  }
+  return "video palette=" + r.palette + " speaker=" + r.speaker + " volume=" + volume +
+         " made=" + contentHash(made);
+}
+
+// A folder of the run's own inside the output folder, for the recordings until they are whole.
+class WorkDir {
+ public:
+  explicit WorkDir(const fs::path& outDir) {
+    std::string pattern = (outDir / ".greetings-work-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) refuse("cannot make a work folder in " + outDir.string());
+    path_ = pattern;
+  }
+  ~WorkDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  WorkDir(const WorkDir&) = delete;
+  WorkDir& operator=(const WorkDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+class Run {
+ public:
+  explicit Run(const GreetingsRequest& r) : r_(r) {}
+  int go();
+
+ private:
+  void plan();
+  void makePages();
+  void makeVideos();
+  void outputDone(std::size_t row, const PlannedOutput& out, std::string_view bytes);
+  void outputFailed(std::size_t row, const std::string& why);
+  void rowFinished(std::size_t row);
+  void writeManifest();
+  void writeIndex();
+  std::string where(std::size_t row) const;
+
+  const GreetingsRequest& r_;
+  std::string listName_;
+  std::vector<RowPlan> plans_;
+  std::vector<RowOutcome> outcomes_;
+  std::vector<int> outputsLeft_;  // per row, the outputs still to make
+  GreetingsManifest found_, mine_;
+  std::optional<GreetingPageTemplate> pages_;
+  std::optional<RowProgress> progress_;
+  std::chrono::steady_clock::time_point manifestWritten_{};
+  int made_ = 0, upToDate_ = 0;
+  bool stopped_ = false;
+};
+
+std::string Run::where(std::size_t row) const {
+  return listName_ + " row " + std::to_string(plans_[row].recipient.row);
+}
+
+void Run::plan() {
+  const std::vector<Recipient> list = readList(r_.list);
+  std::error_code ec;
+  fs::create_directories(r_.outDir, ec);
+  if (ec || !fs::is_directory(r_.outDir, ec))
+    refuse("cannot make the folder " + r_.outDir.string() + (ec ? ": " + ec.message() : ""));
+  found_ = readManifests(r_.outDir);
+  GreetingsSettings settings;
+  settings.pages = r_.pages;
+  settings.videos = r_.videos;
+  settings.shardIndex = r_.shardIndex;
+  settings.shardCount = r_.shardCount;
+  if (r_.pages) {
+    pages_.emplace(r_.programDisk, r_.webBuild);
+    settings.pageOptions = "page made=" + pages_->fingerprint();
+  }
+  if (r_.videos) settings.videoOptions = videoOptions(r_);
+  std::map<std::string, std::string> hashes;
+  plans_ = planGreetings(list, settings, [&](const PlannedOutput& o, const std::string& message) {
+    const auto hash = hashOf(r_.outDir / o.name);
+    if (!hash || !found_.holds({o.name, message, o.options, *hash})) return false;
+    hashes[o.name] = *hash;
+    return true;
+  });
+
+  outcomes_.resize(plans_.size());
+  outputsLeft_.resize(plans_.size());
+  int work = 0;
+  for (std::size_t i = 0; i < plans_.size(); ++i) {
+    const RowPlan& p = plans_[i];
+    RowOutcome& o = outcomes_[i];
+    if (!p.problem.empty()) {
+      o.status = RowStatus::Bad;
+      if (p.inShard)
+        std::fprintf(stderr, "yulora greetings: %s: %s\n", where(i).c_str(), p.problem.c_str());
+      continue;
+    }
+    for (const PlannedOutput& out : p.outputs) {
+      if (out.upToDate && p.inShard) mine_.note({out.name, p.message, out.options, hashes[out.name]});
+      outputsLeft_[i] += !out.upToDate;
+    }
+    if (outputsLeft_[i] == 0) {
+      o.status = RowStatus::UpToDate;
+      upToDate_ += p.inShard;
+    } else if (!p.inShard) {
+      o.status = RowStatus::OtherRun;
+    } else {
+      ++work;
+    }
+  }
+  progress_.emplace(work, stdout);
+}
+
+void Run::rowFinished(std::size_t row) {
+  RowOutcome& o = outcomes_[row];
+  const bool failed = o.status == RowStatus::Failed;
+  if (!failed) {
+    o.status = RowStatus::Made;
+    ++made_;
+  }
+  const RowPlan& p = plans_[row];
+  std::string what = where(row) + " (" + p.recipient.file + "): ";
+  what += failed ? "failed" : "made";
+  progress_->rowDone(what, failed);
+}
+
+void Run::outputDone(std::size_t row, const PlannedOutput& out, std::string_view bytes) {
+  replaceFile(r_.outDir / out.name, bytes);
+  mine_.note({out.name, plans_[row].message, out.options, contentHash(bytes)});
+  if (--outputsLeft_[row] == 0) rowFinished(row);
+}
+
+void Run::outputFailed(std::size_t row, const std::string& why) {
+  RowOutcome& o = outcomes_[row];
+  if (o.status != RowStatus::Failed) {
+    o.status = RowStatus::Failed;
+    o.why = why;
+    progress_->say("yulora greetings: " + where(row) + ": " + why, stderr);
+  }
+  if (--outputsLeft_[row] == 0) rowFinished(row);
+}
+
+void Run::makePages() {
+  for (std::size_t i = 0; i < plans_.size() && !stopped_; ++i) {
+    const RowPlan& p = plans_[i];
+    if (!p.inShard || !p.problem.empty()) continue;
+    for (const PlannedOutput& out : p.outputs) {
+      if (out.kind != GreetingKind::Page || out.upToDate) continue;
+      try {
+        outputDone(i, out, pages_->page(p.lines));
+      } catch (const FileError& e) {
+        outputFailed(i, e.what());
+      } catch (const ProgramExit& e) {
+        outputFailed(i, e.message);
+      } catch (const std::runtime_error& e) {
+        outputFailed(i, e.what());
+      }
+    }
+    if (std::chrono::steady_clock::now() - manifestWritten_ >= kManifestEvery) writeManifest();
+    stopped_ = interrupted();
+  }
+}
+
+void Run::makeVideos() {
+  struct Planned {
+    std::size_t row;
+    const PlannedOutput* out;
+    fs::path file;
+  };
+  std::vector<Planned> planned;
+  std::vector<VideoJob> jobs;
+  const WorkDir work(r_.outDir);
+  for (std::size_t i = 0; i < plans_.size(); ++i) {
+    const RowPlan& p = plans_[i];
+    if (!p.inShard || !p.problem.empty()) continue;
+    for (const PlannedOutput& out : p.outputs) {
+      if (out.kind != GreetingKind::Video || out.upToDate) continue;
+      const std::string n = std::to_string(i);
+      VideoJob job;
+      if (!r_.diskOption.empty()) job.args = {"--disk", r_.diskOption.string()};
+      char volume[32];
+      std::snprintf(volume, sizeof volume, "%.17g", r_.volume);
+      const fs::path file = work.path() / (n + ".mp4");
+      job.args.insert(job.args.end(),
+                      {"record", file.string(), "--message", p.message, "--palette", r_.palette,
+                       "--speaker", r_.speaker, "--volume", volume});
+      job.errors = work.path() / (n + ".txt");
+      jobs.push_back(std::move(job));
+      planned.push_back({i, &out, file});
+    }
+  }
+  const bool whole = runVideoJobs(r_.program, jobs, r_.jobs, [&](std::size_t k, VideoJobEnd end) {
+    const Planned& v = planned[k];
+    if (end.code != 0 && interrupted()) return;  // stopped, not failed: made next time
+    try {
+      if (end.code != 0) {
+        const std::string why = videoJobError(jobs[k]);
+        outputFailed(v.row, !why.empty() ? why
+                            : end.signal != 0
+                                ? "the recorder ended on signal " + std::to_string(end.signal)
+                                : "the recorder ended with exit code " + std::to_string(end.code));
+        return;
+      }
+      const auto bytes = readWholeFile(v.file, kOutputLimit, "video");
+      outputDone(v.row, *v.out,
+                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+      std::error_code ec;
+      fs::remove(v.file, ec);
+    } catch (const FileError& e) {
+      outputFailed(v.row, e.what());
+    }
+    writeManifest();
+  });
+  stopped_ = stopped_ || !whole || interrupted();
+}
+
+void Run::writeManifest() {
+  try {
+    replaceFile(manifestPath(r_.outDir, r_.shardIndex, r_.shardCount), mine_.text());
+  } catch (const FileError& e) {
+    progress_->say(std::string("yulora greetings: ") + e.what(), stderr);
+  }
+  manifestWritten_ = std::chrono::steady_clock::now();
+}
+
+void Run::writeIndex() {
+  replaceFile(r_.outDir / "index.html",
+              greetingsIndexPage(listName_, plans_, outcomes_, r_.shardCount));
+}
+
+int Run::go() {
+  installInterruptHandler();
+  listName_ = r_.list.filename().string();
+  plan();
+  if (r_.pages) makePages();
+  if (r_.videos && !stopped_) makeVideos();
+  progress_->finish();
+  stopped_ = stopped_ || interrupted();
+  writeManifest();
+  try {
+    writeIndex();
+  } catch (const FileError& e) {
+    refuse(e.what());
+  }
+
+  int failed = 0;
+  for (std::size_t i = 0; i < plans_.size(); ++i)
+    failed += plans_[i].inShard && (outcomes_[i].status == RowStatus::Bad ||
+                                    outcomes_[i].status == RowStatus::Failed);
+  std::printf("%d made, %d up to date, %d failed%s; the list is %s\n", made_, upToDate_, failed,
+              stopped_ ? ", stopped before the rest" : "",
+              (r_.outDir / "index.html").c_str());
+  if (stopped_) return stopCode() != 0 ? stopCode() : 130;
+  return failed > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int makeGreetings(const GreetingsRequest& request) {
+  Run run(request);
+  return run.go();
+}
+
+}  // namespace yulora

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "machine/dos_files.h"
+
+namespace yulora {
+
+// One run of `yulora greetings`: a greeting for each row of a list, made into a folder.
+struct GreetingsRequest {
+  std::filesystem::path list;
+  std::filesystem::path outDir;
+  bool pages = true;
+  bool videos = false;
+  int jobs = 1;  // recordings at once
+  int shardIndex = 0;
+  int shardCount = 1;
+  // For the videos, as `record` takes them.
+  std::string palette = "normal";
+  std::string speaker = "pc";
+  double volume = 0;
+  std::filesystem::path diskOption;  // --disk given to the recorder; empty: the program disk
+  DriveDirs programDisk;
+  std::filesystem::path webBuild;
+  std::filesystem::path program;  // this program, that records each video
+};
+
+// Makes every greeting of the run's rows that the folder lacks, writes the folder's manifest
+// and index.html, and reports each row that could not be made with its row number and why.
+// Returns the exit code: 0 when every row of the run is in the folder, 1 when one is not,
+// 130 when it was stopped. Throws ProgramExit when the list cannot be read at all.
+int makeGreetings(const GreetingsRequest& request);
+
+}  // namespace yulora

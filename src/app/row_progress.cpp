@@ -1,0 +1,59 @@
+#include "app/row_progress.h"
+
+#include <unistd.h>
+
+namespace yulora {
+
+namespace {
+
+constexpr int kBarWidth = 30;
+
+std::string hms(double seconds) {
+  const long s = static_cast<long>(seconds + 0.5);
+  char text[32];
+  std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+  return text;
+}
+
+}  // namespace
+
+RowProgress::RowProgress(int total, std::FILE* out)
+    : total_(total), out_(out), terminal_(isatty(fileno(out)) != 0) {
+  if (terminal_ && total_ > 0) draw();
+}
+
+void RowProgress::rowDone(const std::string& what, bool failed) {
+  ++done_;
+  failed_ += failed;
+  if (terminal_)
+    draw();
+  else
+    std::fprintf(out_, "[%d/%d] %s\n", done_, total_, what.c_str());
+  std::fflush(out_);
+}
+
+void RowProgress::say(const std::string& line, std::FILE* to) {
+  if (terminal_ && shown_) std::fputs("\r\033[K", out_), std::fflush(out_);
+  std::fprintf(to, "%s\n", line.c_str());
+  std::fflush(to);
+  if (terminal_ && shown_) draw();
+}
+
+void RowProgress::draw() {
+  const int filled = total_ > 0 ? done_ * kBarWidth / total_ : kBarWidth;
+  const double wall = std::chrono::duration<double>(Clock::now() - start_).count();
+  const std::string left =
+      done_ > 0 && done_ < total_ ? hms(wall / done_ * (total_ - done_)) + " left" : "";
+  std::fprintf(out_, "\r\033[K[%s%s] %d/%d rows  %d failed  %s",
+               std::string(filled, '#').c_str(), std::string(kBarWidth - filled, '.').c_str(),
+               done_, total_, failed_, left.c_str());
+  std::fflush(out_);
+  shown_ = true;
+}
+
+void RowProgress::finish() {
+  if (terminal_ && shown_) std::fputc('\n', out_);
+  std::fflush(out_);
+}
+
+}  // namespace yulora

@@ -1,0 +1,89 @@
+// `yulora greetings --video` stopped halfway and run again: it makes only the rows that are
+// missing, and no file under a greeting's name is ever less than whole.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "host/decoded_video.h"
+#include "machine/palette.h"
+#include "support/child_process.h"
+#include "support/test_machine.h"
+
+namespace yulora {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kBinary = YULORA_BINARY;
+const fs::path kProgramDisk = kBinary.parent_path() / "disk";
+
+std::set<std::string> namesIn(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& f : fs::directory_iterator(dir)) names.insert(f.path().filename().string());
+  return names;
+}
+
+std::vector<std::string> command(const testing::TempDir& tmp) {
+  return {kBinary.string(), "greetings", (tmp / "list.csv").string(), (tmp / "out").string(),
+          "--video", "-j", "1", "--disk", kProgramDisk.string()};
+}
+
+void expectWhole(const fs::path& video) {
+  const testing::DecodedVideo v = testing::decodeVideo(video, 30, {}, kNormalPalette);
+  EXPECT_EQ(v.videoCodec, "h264") << video;
+  EXPECT_GT(v.duration, 60) << video;
+}
+
+TEST(GreetingsVideos, StoppedAndRunAgainItMakesOnlyTheMissingRows) {
+  testing::TempDir tmp;
+  tmp.write("list.csv", "file,line1,line2,line3\nann,MERRY,,\nbob,HAPPY,,\ncy,JOY,,\n");
+  const fs::path out = tmp / "out";
+  fs::file_time_type annMade;
+  {
+    testing::ChildProcess run(command(tmp));
+    // Stopped once the first video is in its place, while the second is being recorded.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (!fs::exists(out / "ann.mp4") && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(fs::exists(out / "ann.mp4"));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    run.signal(SIGINT);
+    ASSERT_TRUE(run.waitFor(std::chrono::seconds(60)));
+    EXPECT_TRUE(run.exited());
+    EXPECT_EQ(run.exitCode(), 130) << run.output();
+    annMade = fs::last_write_time(out / "ann.mp4");
+  }
+  // Whole files under their own names and nothing else: no recording half done, no work folder.
+  std::set<std::string> left = namesIn(out);
+  EXPECT_TRUE(left.count("index.html"));
+  EXPECT_TRUE(left.count("manifest.csv"));
+  left.erase("index.html");
+  left.erase("manifest.csv");
+  EXPECT_TRUE(left.count("ann.mp4"));
+  EXPECT_FALSE(left.count("cy.mp4"));
+  for (const std::string& n : left) {
+    EXPECT_TRUE(n == "ann.mp4" || n == "bob.mp4") << n;
+    expectWhole(out / n);
+  }
+  const std::size_t before = left.size();
+
+  const testing::Finished again = testing::runToEnd(command(tmp), std::chrono::minutes(10));
+  ASSERT_TRUE(again.inTime);
+  EXPECT_EQ(again.exitCode, 0) << again.output;
+  EXPECT_NE(again.output.find(std::to_string(3 - before) + " made, " + std::to_string(before) +
+                              " up to date, 0 failed"),
+            std::string::npos)
+      << again.output;
+  EXPECT_EQ(fs::last_write_time(out / "ann.mp4"), annMade);
+  EXPECT_EQ(namesIn(out), (std::set<std::string>{"ann.mp4", "bob.mp4", "cy.mp4", "index.html",
+                                                 "manifest.csv"}));
+  for (const char* n : {"bob.mp4", "cy.mp4"}) expectWhole(out / n);
+}
+
+}  // namespace
+}  // namespace yulora

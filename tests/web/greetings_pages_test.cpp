@@ -1,0 +1,244 @@
+// `yulora greetings` making web pages from a list as spreadsheets export it: each good row's
+// page plays in headless Chromium to its own message, the bad rows are reported with their
+// numbers, a second run makes only what is missing or changed, and shares of the list made
+// apart make the same files as one run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/test_machine.h"
+
+namespace yulora {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kBinary = YULORA_BINARY;
+const fs::path kProgramDisk = kBinary.parent_path() / "disk";
+const fs::path kWebBuild = YULORA_WEB_BUILD;
+const fs::path kDriver = fs::path(YULORA_SOURCE_DIR) / "tests/web/page_driver.py";
+
+// A byte order mark, CR LF, quoted fields (a comma and doubled quotes in them), a blank line,
+// a line the typing screen refuses and a name taken twice (in other letters).
+const std::string kList =
+    "\xEF\xBB\xBF"
+    "file,line1,line2,line3,email\r\n"
+    "ann,Merry,Christmas,\"to all\",ann@example.org\r\n"                // row 2
+    "\"bob, jr\",HAPPY,\"NEW YEAR\",\"\",\"bob \"\"b\"\" <b@x.org>\"\r\n"  // row 3
+    "\r\n"                                                                // row 4
+    "cy,X-MAS!,,,cy@example.org\r\n"                                      // row 5: "!"
+    "Ann,HO HO HO,,,\r\n"                                                 // row 6: taken
+    "dee,\"SEASON'S\",GREETINGS,,\r\n";                                   // row 7
+
+struct Good {
+  std::string file, message;
+};
+const Good kGood[] = {{"ann", "MERRY/CHRISTMAS/TO ALL"},
+                      {"bob, jr", "HAPPY/NEW YEAR/"},
+                      {"dee", "SEASON'S/GREETINGS/"}};
+
+std::string slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string fnv(const std::string& bytes) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+  char text[20];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+  return text;
+}
+
+// The strings of a JSON array of strings named key, as the page writes them.
+std::vector<std::string> jsonStrings(const std::string& json, const std::string& key) {
+  std::vector<std::string> out;
+  std::size_t at = json.find("\"" + key + "\":[");
+  if (at == std::string::npos) return out;
+  at = json.find('[', at) + 1;
+  while (at < json.size() && json[at] != ']') {
+    const std::size_t open = json.find('"', at), close = json.find('"', open + 1);
+    out.push_back(json.substr(open + 1, close - open - 1));
+    at = close + 1;
+    if (json[at] == ',') ++at;
+  }
+  return out;
+}
+
+struct Ran {
+  int code = -1;
+  std::string out, err;
+};
+
+Ran greetings(const testing::TempDir& tmp, const fs::path& list, const fs::path& outDir,
+              const std::string& more = "") {
+  const fs::path out = tmp / "stdout.txt", err = tmp / "stderr.txt";
+  Ran r;
+  r.code = testing::runShell(kBinary.string() + " greetings '" + list.string() + "' '" +
+                             outDir.string() + "' --disk " + kProgramDisk.string() +
+                             " --web-build " + kWebBuild.string() + " " + more + " >" +
+                             out.string() + " 2>" + err.string());
+  r.out = slurp(out);
+  r.err = slurp(err);
+  return r;
+}
+
+std::set<std::string> pagesIn(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& f : fs::directory_iterator(dir))
+    if (f.path().extension() == ".html" && f.path().filename() != "index.html")
+      names.insert(f.path().filename().string());
+  return names;
+}
+
+// "label hash" of every screen the native headless run of the message marks.
+std::vector<std::string> headlessMarks(const testing::TempDir& tmp, const std::string& message) {
+  const fs::path dumps = tmp / ("dumps-" + fnv(message));
+  EXPECT_EQ(testing::runShell(kBinary.string() + " --headless --disk " + kProgramDisk.string() +
+                              " --message \"" + message + "\" --dump-screens " + dumps.string() +
+                              " >/dev/null 2>&1"),
+            0);
+  std::vector<fs::path> bins;
+  for (const auto& f : fs::directory_iterator(dumps))
+    if (f.path().extension() == ".bin") bins.push_back(f.path());
+  std::sort(bins.begin(), bins.end());
+  std::vector<std::string> marks;
+  for (const fs::path& b : bins) {
+    const std::string stem = b.stem().string();
+    marks.push_back(stem.substr(stem.find('-') + 1) + " " + fnv(slurp(b)));
+  }
+  return marks;
+}
+
+std::string fileUrl(const fs::path& page) {
+  std::string url = "file://";
+  for (char c : page.string()) url += c == ' ' ? std::string("%20") : std::string(1, c);
+  return url;
+}
+
+TEST(GreetingsPages, EachGoodRowsPagePlaysToItsOwnMessageAndBadRowsAreReported) {
+  testing::TempDir tmp;
+  tmp.write("list.csv", kList);
+  const fs::path out = tmp / "out";
+  const Ran r = greetings(tmp, tmp / "list.csv", out);
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("list.csv row 5: the message cannot hold \"!\" (line 1)"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("list.csv row 6: the file name \"Ann\" is taken by row 2"),
+            std::string::npos)
+      << r.err;
+  for (const char* good : {"row 2", "row 3", "row 4", "row 7"})
+    EXPECT_EQ(r.err.find(good), std::string::npos) << r.err;
+  EXPECT_EQ(pagesIn(out), (std::set<std::string>{"ann.html", "bob, jr.html", "dee.html"}));
+
+  const std::string index = slurp(out / "index.html");
+  EXPECT_NE(index.find("href=\"./bob%2C%20jr.html\""), std::string::npos);
+  EXPECT_NE(index.find("bob &quot;b&quot; &lt;b@x.org&gt;"), std::string::npos);
+  EXPECT_NE(index.find("bad row: the file name &quot;Ann&quot; is taken by row 2"),
+            std::string::npos);
+
+  for (const Good& g : kGood) {
+    SCOPED_TRACE(g.file);
+    const fs::path page = out / (g.file + ".html");
+    // The very page `create-disk --web` makes of the message.
+    const fs::path alone = tmp / "alone.html";
+    ASSERT_EQ(testing::runShell(kBinary.string() + " create-disk --disk " +
+                                kProgramDisk.string() + " --web-build " + kWebBuild.string() +
+                                " --web " + alone.string() + " --message \"" + g.message +
+                                "\" >/dev/null"),
+              0);
+    EXPECT_TRUE(slurp(page) == slurp(alone)) << "the page differs from create-disk's";
+
+    const fs::path played = tmp / ("played-" + g.file.substr(0, 3));
+    ASSERT_EQ(testing::runShell("python3 " + kDriver.string() + " '" + fileUrl(page) +
+                                "#test' " + played.string() + " --wait-report --timeout 120"),
+              0);
+    const std::string report = slurp(played / "report.json");
+    EXPECT_NE(report.find("\"code\":0"), std::string::npos) << report.substr(0, 300);
+    const auto marks = jsonStrings(report, "marks");
+    const auto native = headlessMarks(tmp, g.message);
+    ASSERT_FALSE(marks.empty());
+    ASSERT_FALSE(native.empty());
+    EXPECT_EQ(marks.back(), native.back()) << "the final screen is not its message's";
+    EXPECT_EQ(marks, native);
+  }
+}
+
+TEST(GreetingsPages, ARunAgainMakesOnlyWhatIsMissingOrChanged) {
+  testing::TempDir tmp;
+  tmp.write("list.csv", kList);
+  const fs::path out = tmp / "out";
+  ASSERT_EQ(greetings(tmp, tmp / "list.csv", out).code, 1);
+  const auto first = fs::last_write_time(out / "bob, jr.html");
+
+  Ran again = greetings(tmp, tmp / "list.csv", out);
+  EXPECT_EQ(again.code, 1);
+  EXPECT_NE(again.out.find("0 made, 3 up to date, 2 failed"), std::string::npos) << again.out;
+  EXPECT_EQ(fs::last_write_time(out / "bob, jr.html"), first);
+
+  // Ann's message changes, dee's page is gone and bob's is not the one the run made.
+  std::string list = kList;
+  list.replace(list.find("\"to all\""), 8, "TO YOU");
+  tmp.write("list.csv", list);
+  fs::remove(out / "dee.html");
+  std::ofstream(out / "bob, jr.html", std::ios::app) << "<!-- changed -->";
+  again = greetings(tmp, tmp / "list.csv", out);
+  EXPECT_NE(again.out.find("3 made, 0 up to date, 2 failed"), std::string::npos) << again.out;
+  EXPECT_NE(slurp(out / "ann.html").find("<title>MERRY CHRISTMAS TO YOU</title>"),
+            std::string::npos);
+  EXPECT_EQ(slurp(out / "bob, jr.html").find("<!-- changed -->"), std::string::npos);
+  EXPECT_TRUE(fs::exists(out / "dee.html"));
+  // Only whole files under their own names: nothing hidden is left behind.
+  for (const auto& f : fs::directory_iterator(out))
+    EXPECT_NE(f.path().filename().string().front(), '.') << f.path();
+}
+
+TEST(GreetingsPages, TwoSharesOfTheListMakeExactlyTheFilesOfOneRun) {
+  testing::TempDir tmp;
+  tmp.write("list.csv", kList);
+  const Ran whole = greetings(tmp, tmp / "list.csv", tmp / "whole");
+  const Ran first = greetings(tmp, tmp / "list.csv", tmp / "first", "--shard 0/2");
+  const Ran second = greetings(tmp, tmp / "list.csv", tmp / "second", "--shard 1/2");
+  // Rows 0, 2, 4 of the list (ann, cy, dee) and 1, 3 (bob, Ann): each share has a bad row.
+  EXPECT_EQ(first.code, 1);
+  EXPECT_EQ(second.code, 1);
+  EXPECT_NE(first.err.find("row 5:"), std::string::npos) << first.err;
+  EXPECT_EQ(first.err.find("row 6:"), std::string::npos) << first.err;
+  EXPECT_NE(second.err.find("row 6:"), std::string::npos) << second.err;
+  EXPECT_EQ(second.err.find("row 5:"), std::string::npos) << second.err;
+
+  const auto a = pagesIn(tmp / "first"), b = pagesIn(tmp / "second");
+  std::set<std::string> both = a;
+  both.insert(b.begin(), b.end());
+  EXPECT_EQ(both.size(), a.size() + b.size()) << "a row made twice";
+  EXPECT_EQ(both, pagesIn(tmp / "whole"));
+  for (const std::string& n : both) {
+    const fs::path made = tmp / (a.count(n) ? "first" : "second") / n;
+    EXPECT_TRUE(slurp(made) == slurp(tmp / "whole" / n)) << n;
+  }
+  EXPECT_TRUE(fs::exists(tmp / "first" / "manifest-0-of-2.csv"));
+  EXPECT_NE(slurp(tmp / "first" / "index.html").find("for the run with --shard 1/2"),
+            std::string::npos);
+
+  // Gathered in one folder, the shares are the whole: a run over it makes nothing.
+  for (const auto& f : fs::directory_iterator(tmp / "second"))
+    if (f.path().filename() != "index.html") fs::copy_file(f.path(), tmp / "first" / f.path().filename());
+  const Ran gathered = greetings(tmp, tmp / "list.csv", tmp / "first");
+  EXPECT_NE(gathered.out.find("0 made, 3 up to date, 2 failed"), std::string::npos)
+      << gathered.out;
+}
+
+}  // namespace
+}  // namespace yulora
