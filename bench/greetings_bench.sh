@@ -9,20 +9,22 @@ trap 'rm -rf "$tmp"' EXIT
 words=(MERRY HAPPY JOLLY BRIGHT MERRIER SNOWY COSY CHEERY)
 {
   echo "file,line1,line2,line3,email"
+  letters=({A..Z})
   for i in $(seq 1 200); do
-    echo "friend-$i,${words[i % 8]},CHRISTMAS,\"TO NO $i\",friend$i@example.org"
+    # A name of letters for each: the typing screen takes no digits.
+    name="${letters[i / 26]}${letters[i % 26]}"
+    echo "friend-$i,${words[i % 8]},CHRISTMAS,\"TO $name\",friend$i@example.org"
   done
 } >"$tmp/list.csv"
 seconds() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b - a) / 1e9 }'; }
 run() { "$build/yulora" greetings "$@" --disk "$build/disk" --web-build "$build/web" >/dev/null; }
 
-start=$(date +%s%N)
-run "$tmp/list.csv" "$tmp/pages"
-made=$(date +%s%N)
-run "$tmp/list.csv" "$tmp/pages"
-checked=$(date +%s%N)
-echo "greetings 200 web pages in $(seconds "$start" "$made") s (target <= 10 s); run again with" \
-  "all up to date: $(seconds "$made" "$checked") s"
+# Wall clock, and the processor time of the program, which a busy machine does not stretch.
+TIMEFORMAT='%R s (processor: %U s user, %S s system)'
+made=$({ time run "$tmp/list.csv" "$tmp/pages"; } 2>&1)
+checked=$({ time run "$tmp/list.csv" "$tmp/pages"; } 2>&1)
+echo "greetings 200 web pages in $made; target <= 10 s"
+echo "greetings the same run again, all up to date: $checked"
 
 videos=${GREETINGS_BENCH_VIDEOS:-4}
 head -n $((videos + 1)) "$tmp/list.csv" >"$tmp/videos.csv"

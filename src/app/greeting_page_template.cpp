@@ -54,10 +54,35 @@ class FirstScreen : public HeadlessBackend {
   std::vector<std::uint8_t> cover;
 };
 
-void writeNameFile(const fs::path& disk, const std::array<std::string, 3>& lines) {
-  DosFiles files(disk, disk);
-  WriteNameFile(files, HolidayLines{"", lines[0], lines[1], lines[2]});
+// NAME.DAT as the typing screen saves it (WriteNameFile): the quoted lines separated by
+// commas, CR LF, closed as a DOS record; made in memory, since a page needs no file of it.
+std::vector<std::uint8_t> nameFileBytes(const std::array<std::string, 3>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "\"" : ",\"") + line + "\"";
+  text += "\r\n";
+  const std::vector<char> record = closeRecord(std::vector<char>(text.begin(), text.end()));
+  return {record.begin(), record.end()};
 }
+
+// A folder of our own, gone again with it.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (fs::temp_directory_path() / "yulora-greetings-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) refuse("cannot make a scratch folder in the temp folder");
+    path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
 
 // Plays the greeting disk through headless, as the page will; gives its first picture.
 std::vector<std::uint8_t> playThrough(const fs::path& disk) {
@@ -94,32 +119,26 @@ GreetingPageTemplate::GreetingPageTemplate(const DriveDirs& programDisk, const f
     for (const std::string& n : missing) names += (names.empty() ? "" : ", ") + n;
     refuse("the program disk " + programDisk.disk.string() + " lacks " + names);
   }
-  std::string pattern = (fs::temp_directory_path() / "yulora-greetings-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) refuse("cannot make a scratch folder in the temp folder");
-  scratch_ = pattern;
-  try {
-    makeParts(programDisk, webBuild);
-  } catch (...) {
-    fs::remove_all(scratch_, ec);
-    throw;
-  }
-}
 
-void GreetingPageTemplate::makeParts(const DriveDirs& programDisk, const fs::path& webBuild) {
-  std::error_code ec;
+  // A greeting disk of the page's own, played through once.
+  const ScratchDir scratch;
   std::string everything;
   for (const std::string& n : showPictureFiles()) {
     if (n == kProgramDiskMark) continue;
     const fs::path from = DosFiles(programDisk, programDisk.disk).resolve(n);
     auto bytes = readPart(from);
-    fs::copy_file(from, scratch_ / n, ec);
+    fs::copy_file(from, scratch.path() / n, ec);
     if (ec) refuse("cannot copy " + from.string() + ": " + ec.message());
     everything += contentHash(bytes);
     parts_.files[n] = std::move(bytes);
   }
-  writeNameFile(scratch_, {"MERRY", "CHRISTMAS", "TO ALL"});
+  const std::array<std::string, 3> sample = {"MERRY", "CHRISTMAS", "TO ALL"};
+  DosFiles files(scratch.path(), scratch.path());
+  WriteNameFile(files, HolidayLines{"", sample[0], sample[1], sample[2]});
+  if (readPart(scratch.path() / kNameFile) != nameFileBytes(sample))
+    refuse(std::string("the pages would not hold the ") + kNameFile + " the typing screen writes");
   parts_.kind = WebPageKind::Greeting;
-  parts_.cover = playThrough(scratch_);
+  parts_.cover = playThrough(scratch.path());
   parts_.script = readText(webBuild / "yulora.js");
   parts_.wasm = readPart(webBuild / "yulora.wasm");
   template_ = readText(webBuild / "page.html");
@@ -127,19 +146,8 @@ void GreetingPageTemplate::makeParts(const DriveDirs& programDisk, const fs::pat
                              contentHash(parts_.wasm) + contentHash(template_));
 }
 
-GreetingPageTemplate::~GreetingPageTemplate() {
-  std::error_code ec;
-  fs::remove_all(scratch_, ec);
-}
-
 std::string GreetingPageTemplate::page(const std::array<std::string, 3>& lines) const {
-  // NAME.DAT as the typing screen writes it.
-  writeNameFile(scratch_, lines);
-  try {
-    parts_.files[kNameFile] = readWholeFile(scratch_ / kNameFile, 4096, kNameFile);
-  } catch (const FileError& e) {
-    refuse(e.what());
-  }
+  parts_.files[kNameFile] = nameFileBytes(lines);
   parts_.title.clear();
   for (const std::string& line : lines)
     if (!line.empty()) parts_.title += (parts_.title.empty() ? "" : " ") + line;

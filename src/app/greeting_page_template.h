@@ -26,17 +26,9 @@ class GreetingPageTemplate {
   const std::string& fingerprint() const { return fingerprint_; }
 
  private:
-  void makeParts(const DriveDirs& programDisk, const std::filesystem::path& webBuild);
-
-  std::filesystem::path scratch_;  // a disk of the page's own, for its NAME.DAT
   std::string template_;
-  mutable WebPageParts parts_;
+  mutable WebPageParts parts_;  // the message's parts change from page to page
   std::string fingerprint_;
-
- public:
-  ~GreetingPageTemplate();
-  GreetingPageTemplate(const GreetingPageTemplate&) = delete;
-  GreetingPageTemplate& operator=(const GreetingPageTemplate&) = delete;
 };
 
 }  // namespace yulora

@@ -33,6 +33,7 @@ constexpr std::size_t kListLimit = 64u << 20;
 constexpr std::size_t kOutputLimit = std::size_t{4} << 30;
 constexpr std::size_t kProgramLimit = std::size_t{1} << 30;
 constexpr auto kManifestEvery = std::chrono::seconds(1);
+constexpr std::size_t kPagesAtOnce = 20;
 
 [[noreturn]] void refuse(const std::string& why) {
   throw ProgramExit{1, why};
@@ -231,14 +232,40 @@ void Run::outputFailed(std::size_t row, const std::string& why) {
   if (--outputsLeft_[row] == 0) rowFinished(row);
 }
 
+// The pages go into the folder a few at a time: each is written whole beside its name, and a
+// batch is renamed into place together, with one wait for the folder to reach the disk.
 void Run::makePages() {
+  struct Staged {
+    std::size_t row;
+    const PlannedOutput* out;
+    std::string hash;
+  };
+  std::vector<Staged> staged;
+  ReplacedFiles batch;
+  const auto commit = [&] {
+    try {
+      batch.commit();
+    } catch (const FileError& e) {
+      for (const Staged& s : staged) outputFailed(s.row, e.what());
+      staged.clear();
+      return;
+    }
+    for (const Staged& s : staged) {
+      mine_.note({s.out->name, plans_[s.row].message, s.out->options, s.hash});
+      if (--outputsLeft_[s.row] == 0) rowFinished(s.row);
+    }
+    staged.clear();
+  };
   for (std::size_t i = 0; i < plans_.size() && !stopped_; ++i) {
     const RowPlan& p = plans_[i];
     if (!p.inShard || !p.problem.empty()) continue;
     for (const PlannedOutput& out : p.outputs) {
       if (out.kind != GreetingKind::Page || out.upToDate) continue;
       try {
-        outputDone(i, out, pages_->page(p.lines));
+        const std::string page = pages_->page(p.lines);
+        batch.stage(r_.outDir / out.name,
+                    std::span(reinterpret_cast<const std::uint8_t*>(page.data()), page.size()));
+        staged.push_back({i, &out, contentHash(page)});
       } catch (const FileError& e) {
         outputFailed(i, e.what());
       } catch (const ProgramExit& e) {
@@ -247,9 +274,11 @@ void Run::makePages() {
         outputFailed(i, e.what());
       }
     }
-    if (std::chrono::steady_clock::now() - manifestWritten_ >= kManifestEvery) writeManifest();
     stopped_ = interrupted();
+    if (staged.size() >= kPagesAtOnce || stopped_) commit();
+    if (std::chrono::steady_clock::now() - manifestWritten_ >= kManifestEvery) writeManifest();
   }
+  commit();
 }
 
 void Run::makeVideos() {

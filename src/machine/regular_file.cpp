@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "machine/unix_fd.h"
@@ -59,9 +60,15 @@ std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path, std::
   UnixFd fd = openRegular(path, st);
   if (static_cast<unsigned long long>(st.st_size) > limit)
     throw tooLarge(path, std::to_string(st.st_size), limit, kind);
-  // One byte more than allowed tells a file that grew since it was looked at.
-  std::vector<std::uint8_t> bytes(limit + 1);
-  bytes.resize(readUpTo(fd.get(), bytes.data(), bytes.size(), path));
+  // Room for the file as it was looked at, not for the limit, and one byte more to tell a file
+  // that grew since; one that did is read on, up to one byte past the limit.
+  std::vector<std::uint8_t> bytes(std::min<std::size_t>(limit, st.st_size) + 1);
+  std::size_t got = readUpTo(fd.get(), bytes.data(), bytes.size(), path);
+  while (got == bytes.size() && got <= limit) {
+    bytes.resize(std::min(limit + 1, bytes.size() * 2));
+    got += readUpTo(fd.get(), bytes.data() + got, bytes.size() - got, path);
+  }
+  bytes.resize(got);
   if (bytes.size() > limit) throw tooLarge(path, "over " + std::to_string(limit), limit, kind);
   return bytes;
 }

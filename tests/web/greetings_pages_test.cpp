@@ -139,7 +139,7 @@ TEST(GreetingsPages, EachGoodRowsPagePlaysToItsOwnMessageAndBadRowsAreReported) 
   EXPECT_NE(r.err.find("list.csv row 6: the file name \"Ann\" is taken by row 2"),
             std::string::npos)
       << r.err;
-  for (const char* good : {"row 2", "row 3", "row 4", "row 7"})
+  for (const char* good : {"row 2:", "row 3:", "row 4:", "row 7:"})
     EXPECT_EQ(r.err.find(good), std::string::npos) << r.err;
   EXPECT_EQ(pagesIn(out), (std::set<std::string>{"ann.html", "bob, jr.html", "dee.html"}));
 
