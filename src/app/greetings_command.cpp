@@ -58,8 +58,7 @@ void addGreetingsCommand(CLI::App& app, CommandAction& action) {
       "(and with --video FILE.mp4) for each, and index.html listing them all. What OUTDIR "
       "already holds for a row is kept; a bad row is reported and the others still made");
   cmd->add_option("LIST", o->list, "the list, CSV as spreadsheets write it")->required();
-  cmd->add_option("OUTDIR", o->outDir, "the folder for the greetings (made if needed)")
-      ->required();
+  cmd->add_option("OUTDIR", o->outDir, "the folder for the greetings (made if needed)")->required();
   cmd->add_flag("--video", o->video, "make a video of each greeting (FILE.mp4), not a page");
   cmd->add_flag("--web", o->web, "with --video: make the pages too");
   cmd->add_option("-j,--jobs", o->jobs,

@@ -10,12 +10,23 @@ std::string html(const std::string& s) {
   std::string out;
   for (char c : s) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -26,8 +37,8 @@ std::string html(const std::string& s) {
 std::string link(const std::string& name) {
   std::string out;
   for (unsigned char c : name) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-        c == '-' || c == '.' || c == '_' || c == '~') {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '.' || c == '_' || c == '~') {
       out += static_cast<char>(c);
     } else {
       char hex[4];
@@ -40,11 +51,16 @@ std::string link(const std::string& name) {
 
 std::string statusText(const RowPlan& p, const RowOutcome& o, int shardCount) {
   switch (o.status) {
-    case RowStatus::Made: return "made";
-    case RowStatus::UpToDate: return "up to date";
-    case RowStatus::Bad: return "bad row: " + p.problem;
-    case RowStatus::Failed: return "failed: " + o.why;
-    case RowStatus::NotMade: return "not made yet: the run was stopped";
+    case RowStatus::Made:
+      return "made";
+    case RowStatus::UpToDate:
+      return "up to date";
+    case RowStatus::Bad:
+      return "bad row: " + p.problem;
+    case RowStatus::Failed:
+      return "failed: " + o.why;
+    case RowStatus::NotMade:
+      return "not made yet: the run was stopped";
     case RowStatus::OtherRun:
       return "for the run with --shard " + std::to_string(p.recipient.index % shardCount) + "/" +
              std::to_string(shardCount);
@@ -55,10 +71,13 @@ std::string statusText(const RowPlan& p, const RowOutcome& o, int shardCount) {
 const char* statusClass(RowStatus s) {
   switch (s) {
     case RowStatus::Made:
-    case RowStatus::UpToDate: return "done";
+    case RowStatus::UpToDate:
+      return "done";
     case RowStatus::Bad:
-    case RowStatus::Failed: return "failed";
-    default: return "waiting";
+    case RowStatus::Failed:
+      return "failed";
+    default:
+      return "waiting";
   }
 }
 
@@ -78,12 +97,15 @@ std::string greetingsIndexPage(const std::string& listName, const std::vector<Ro
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-      "<title>Greetings: " + html(listName) + "</title>\n"
+      "<title>Greetings: " +
+      html(listName) +
+      "</title>\n"
       "<style>\nbody{font-family:sans-serif;margin:1.5em}\n"
       "table{border-collapse:collapse}\ntd,th{border:1px solid #bbb;padding:.3em .6em;"
       "text-align:left;vertical-align:top}\n.done{color:#060}\n.failed{color:#a00}\n"
       ".waiting{color:#666}\n</style>\n</head>\n<body>\n"
-      "<h1>Greetings: " + html(listName) + "</h1>\n<p>" + std::to_string(plans.size()) +
+      "<h1>Greetings: " +
+      html(listName) + "</h1>\n<p>" + std::to_string(plans.size()) +
       " rows: " + std::to_string(done) + " ready, " + std::to_string(failed) +
       " failed.</p>\n<table>\n<tr><th>row</th><th>file</th><th>message</th>";
   for (const std::string& n : extraNames) page += "<th>" + html(n) + "</th>";

@@ -62,8 +62,8 @@ void GreetingsManifest::merge(const GreetingsManifest& other) {
 
 fs::path manifestPath(const fs::path& dir, int shardIndex, int shardCount) {
   if (shardCount <= 1) return dir / "manifest.csv";
-  return dir / ("manifest-" + std::to_string(shardIndex) + "-of-" + std::to_string(shardCount) +
-                ".csv");
+  return dir /
+         ("manifest-" + std::to_string(shardIndex) + "-of-" + std::to_string(shardCount) + ".csv");
 }
 
 GreetingsManifest readManifests(const fs::path& dir) {
@@ -85,8 +85,8 @@ GreetingsManifest readManifests(const fs::path& dir) {
     } catch (const FileError& e) {
       std::fprintf(stderr, "yulora greetings: %s; its greetings are made again\n", e.what());
     } catch (const ProgramExit& e) {
-      std::fprintf(stderr, "yulora greetings: %s: %s; its greetings are made again\n",
-                   file.c_str(), e.message.c_str());
+      std::fprintf(stderr, "yulora greetings: %s: %s; its greetings are made again\n", file.c_str(),
+                   e.message.c_str());
     }
   }
   return manifest;

@@ -23,8 +23,7 @@ struct ManifestEntry {
 // A hash of a file's bytes, as the manifest notes it.
 std::string contentHash(std::span<const std::uint8_t> bytes);
 inline std::string contentHash(std::string_view bytes) {
-  return contentHash(
-      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  return contentHash(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 class GreetingsManifest {

@@ -16,9 +16,11 @@ constexpr std::size_t kMaxFileName = 200;
 bool isUtf8(const std::string& s) {
   for (std::size_t i = 0; i < s.size();) {
     const auto lead = static_cast<unsigned char>(s[i]);
-    const std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3
-                                                               : (lead >> 3) == 30  ? 4
-                                                                                    : 0;
+    const std::size_t n = lead < 0x80         ? 1
+                          : (lead >> 5) == 6  ? 2
+                          : (lead >> 4) == 14 ? 3
+                          : (lead >> 3) == 30 ? 4
+                                              : 0;
     if (n == 0 || i + n > s.size()) return false;
     for (std::size_t k = 1; k < n; ++k)
       if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
@@ -71,8 +73,8 @@ std::vector<RowPlan> planGreetings(const std::vector<Recipient>& list,
     if (p.problem.empty()) {
       const auto [at, fresh] = taken.emplace(foldedCase(r.file), r.row);
       if (!fresh)
-        p.problem = "the file name \"" + r.file + "\" is taken by row " +
-                    std::to_string(at->second);
+        p.problem =
+            "the file name \"" + r.file + "\" is taken by row " + std::to_string(at->second);
     }
     if (p.problem.empty()) p.problem = messageProblem(r.lines);
     if (p.problem.empty()) {

@@ -188,7 +188,8 @@ void Run::plan() {
       continue;
     }
     for (const PlannedOutput& out : p.outputs) {
-      if (out.upToDate && p.inShard) mine_.note({out.name, p.message, out.options, hashes[out.name]});
+      if (out.upToDate && p.inShard)
+        mine_.note({out.name, p.message, out.options, hashes[out.name]});
       outputsLeft_[i] += !out.upToDate;
     }
     if (outputsLeft_[i] == 0) {
@@ -301,9 +302,8 @@ void Run::makeVideos() {
       char volume[32];
       std::snprintf(volume, sizeof volume, "%.17g", r_.volume);
       const fs::path file = work.path() / (n + ".mp4");
-      job.args.insert(job.args.end(),
-                      {"record", file.string(), "--message", p.message, "--palette", r_.palette,
-                       "--speaker", r_.speaker, "--volume", volume});
+      job.args.insert(job.args.end(), {"record", file.string(), "--message", p.message, "--palette",
+                                       r_.palette, "--speaker", r_.speaker, "--volume", volume});
       job.errors = work.path() / (n + ".txt");
       jobs.push_back(std::move(job));
       planned.push_back({i, &out, file});
@@ -365,11 +365,10 @@ int Run::go() {
 
   int failed = 0;
   for (std::size_t i = 0; i < plans_.size(); ++i)
-    failed += plans_[i].inShard && (outcomes_[i].status == RowStatus::Bad ||
-                                    outcomes_[i].status == RowStatus::Failed);
+    failed += plans_[i].inShard &&
+              (outcomes_[i].status == RowStatus::Bad || outcomes_[i].status == RowStatus::Failed);
   std::printf("%d made, %d up to date, %d failed%s; the list is %s\n", made_, upToDate_, failed,
-              stopped_ ? ", stopped before the rest" : "",
-              (r_.outDir / "index.html").c_str());
+              stopped_ ? ", stopped before the rest" : "", (r_.outDir / "index.html").c_str());
   if (stopped_) return stopCode() != 0 ? stopCode() : 130;
   return failed > 0 ? 1 : 0;
 }

@@ -45,8 +45,8 @@ Columns findColumns(const CsvRecord& header) {
     }
     auto& slot = found[own - kRecipientColumns.begin()];
     if (slot)
-      throw ProgramExit{1, "line " + std::to_string(header.line) + ": the header names the column \"" +
-                               name + "\" twice"};
+      throw ProgramExit{1, "line " + std::to_string(header.line) +
+                               ": the header names the column \"" + name + "\" twice"};
     slot = i;
   }
   std::string missing;
@@ -70,8 +70,9 @@ std::vector<Recipient> readRecipientList(std::string_view text) {
   const std::vector<CsvRecord> records = readCsvRecords(text);
   auto row = std::find_if_not(records.begin(), records.end(), isEmptyRow);
   if (row == records.end())
-    throw ProgramExit{1, "no header: a list's first row names its columns: file, line1, line2, "
-                         "line3, and any of your own"};
+    throw ProgramExit{1,
+                      "no header: a list's first row names its columns: file, line1, line2, "
+                      "line3, and any of your own"};
   const Columns columns = findColumns(*row);
   const auto field = [](const CsvRecord& r, std::size_t i) {
     return i < r.fields.size() ? r.fields[i] : std::string();

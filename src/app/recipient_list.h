@@ -11,9 +11,9 @@ namespace yulora {
 // One row of a greeting list: whom it is for and what their greeting says, as written in the
 // list (nothing checked yet).
 struct Recipient {
-  int row = 0;    // the list's line the row starts on; the header is on line 1 or later
-  int index = 0;  // its place among the rows, from 0; empty rows are not counted
-  std::string file;                  // the base name of the greeting's files
+  int row = 0;       // the list's line the row starts on; the header is on line 1 or later
+  int index = 0;     // its place among the rows, from 0; empty rows are not counted
+  std::string file;  // the base name of the greeting's files
   std::array<std::string, 3> lines;  // the message's three lines
   // The further columns, kept for the sender: the header's name and the row's value.
   std::vector<std::pair<std::string, std::string>> extra;
@@ -21,8 +21,7 @@ struct Recipient {
 
 // The list's columns by the names in its header (any order, any case): file, line1, line2 and
 // line3; any other column is kept as extra. A row shorter than the header leaves the rest empty.
-inline constexpr std::array<const char*, 4> kRecipientColumns = {"file", "line1", "line2",
-                                                                 "line3"};
+inline constexpr std::array<const char*, 4> kRecipientColumns = {"file", "line1", "line2", "line3"};
 
 // Reads a greeting list written as CSV (see readCsvRecords): a header, then a row for each
 // recipient; rows whose fields are all empty or blank are left out. Throws ProgramExit

@@ -44,9 +44,8 @@ void RowProgress::draw() {
   const double wall = std::chrono::duration<double>(Clock::now() - start_).count();
   const std::string left =
       done_ > 0 && done_ < total_ ? hms(wall / done_ * (total_ - done_)) + " left" : "";
-  std::fprintf(out_, "\r\033[K[%s%s] %d/%d rows  %d failed  %s",
-               std::string(filled, '#').c_str(), std::string(kBarWidth - filled, '.').c_str(),
-               done_, total_, failed_, left.c_str());
+  std::fprintf(out_, "\r\033[K[%s%s] %d/%d rows  %d failed  %s", std::string(filled, '#').c_str(),
+               std::string(kBarWidth - filled, '.').c_str(), done_, total_, failed_, left.c_str());
   std::fflush(out_);
   shown_ = true;
 }

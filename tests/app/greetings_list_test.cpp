@@ -109,14 +109,14 @@ TEST(GreetingsPlan, FileNamesThatAreNotSafeAreRefused) {
 std::vector<Recipient> sampleList() {
   return readRecipientList(
       "file,line1,line2,line3\n"
-      "ann,merry,christmas,to all\n"   // row 2: small letters are raised
-      "bob,HAPPY,NEW YEAR,\n"          // row 3
-      "Ann,HO HO HO,,\n"               // row 4: the name of row 2 in other letters
-      "cy,X@MAS,,\n"                   // row 5: a line the typing screen refuses
+      "ann,merry,christmas,to all\n"    // row 2: small letters are raised
+      "bob,HAPPY,NEW YEAR,\n"           // row 3
+      "Ann,HO HO HO,,\n"                // row 4: the name of row 2 in other letters
+      "cy,X@MAS,,\n"                    // row 5: a line the typing screen refuses
       "dee,SEASONS,GREETINGS,TO ALL\n"  // row 6
-      "eve,A/B,,\n"                    // row 7: a slash would split the message
-      "fay,ELEVEN CHARS,,\n"           // row 8: too long
-      "bob,AGAIN,,\n");                // row 9: taken by row 3
+      "eve,A/B,,\n"                     // row 7: a slash would split the message
+      "fay,ELEVEN CHARS,,\n"            // row 8: too long
+      "bob,AGAIN,,\n");                 // row 9: taken by row 3
 }
 
 TEST(GreetingsPlan, EachRowIsCheckedOnItsOwn) {
@@ -143,8 +143,7 @@ TEST(GreetingsPlan, EachRowIsCheckedOnItsOwn) {
       ASSERT_EQ(plans[i].outputs.size(), 1u);
       EXPECT_EQ(plans[i].outputs[0].name, plans[i].recipient.file + ".html");
     } else {
-      EXPECT_NE(plans[i].problem.find(expected[i].problem), std::string::npos)
-          << plans[i].problem;
+      EXPECT_NE(plans[i].problem.find(expected[i].problem), std::string::npos) << plans[i].problem;
       EXPECT_TRUE(plans[i].outputs.empty());
     }
   }

@@ -29,8 +29,15 @@ std::set<std::string> namesIn(const fs::path& dir) {
 }
 
 std::vector<std::string> command(const testing::TempDir& tmp) {
-  return {kBinary.string(), "greetings", (tmp / "list.csv").string(), (tmp / "out").string(),
-          "--video", "-j", "1", "--disk", kProgramDisk.string()};
+  return {kBinary.string(),
+          "greetings",
+          (tmp / "list.csv").string(),
+          (tmp / "out").string(),
+          "--video",
+          "-j",
+          "1",
+          "--disk",
+          kProgramDisk.string()};
 }
 
 void expectWhole(const fs::path& video) {
@@ -80,8 +87,8 @@ TEST(GreetingsVideos, StoppedAndRunAgainItMakesOnlyTheMissingRows) {
             std::string::npos)
       << again.output;
   EXPECT_EQ(fs::last_write_time(out / "ann.mp4"), annMade);
-  EXPECT_EQ(namesIn(out), (std::set<std::string>{"ann.mp4", "bob.mp4", "cy.mp4", "index.html",
-                                                 "manifest.csv"}));
+  EXPECT_EQ(namesIn(out),
+            (std::set<std::string>{"ann.mp4", "bob.mp4", "cy.mp4", "index.html", "manifest.csv"}));
   for (const char* n : {"bob.mp4", "cy.mp4"}) expectWhole(out / n);
 }
 

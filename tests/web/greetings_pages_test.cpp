@@ -32,12 +32,12 @@ const fs::path kDriver = fs::path(YULORA_SOURCE_DIR) / "tests/web/page_driver.py
 const std::string kList =
     "\xEF\xBB\xBF"
     "file,line1,line2,line3,email\r\n"
-    "ann,Merry,Christmas,\"to all\",ann@example.org\r\n"                // row 2
+    "ann,Merry,Christmas,\"to all\",ann@example.org\r\n"                   // row 2
     "\"bob, jr\",HAPPY,\"NEW YEAR\",\"\",\"bob \"\"b\"\" <b@x.org>\"\r\n"  // row 3
-    "\r\n"                                                                // row 4
-    "cy,X-MAS!,,,cy@example.org\r\n"                                      // row 5: "!"
-    "Ann,HO HO HO,,,\r\n"                                                 // row 6: taken
-    "dee,\"SEASON'S\",GREETINGS,,\r\n";                                   // row 7
+    "\r\n"                                                                 // row 4
+    "cy,X-MAS!,,,cy@example.org\r\n"                                       // row 5: "!"
+    "Ann,HO HO HO,,,\r\n"                                                  // row 6: taken
+    "dee,\"SEASON'S\",GREETINGS,,\r\n";                                    // row 7
 
 struct Good {
   std::string file, message;
@@ -133,8 +133,7 @@ TEST(GreetingsPages, EachGoodRowsPagePlaysToItsOwnMessageAndBadRowsAreReported) 
   const fs::path out = tmp / "out";
   const Ran r = greetings(tmp, tmp / "list.csv", out);
   EXPECT_EQ(r.code, 1) << r.err;
-  EXPECT_NE(r.err.find("list.csv row 5: the message cannot hold \"!\" (line 1)"),
-            std::string::npos)
+  EXPECT_NE(r.err.find("list.csv row 5: the message cannot hold \"!\" (line 1)"), std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("list.csv row 6: the file name \"Ann\" is taken by row 2"),
             std::string::npos)
@@ -154,16 +153,15 @@ TEST(GreetingsPages, EachGoodRowsPagePlaysToItsOwnMessageAndBadRowsAreReported) 
     const fs::path page = out / (g.file + ".html");
     // The very page `create-disk --web` makes of the message.
     const fs::path alone = tmp / "alone.html";
-    ASSERT_EQ(testing::runShell(kBinary.string() + " create-disk --disk " +
-                                kProgramDisk.string() + " --web-build " + kWebBuild.string() +
-                                " --web " + alone.string() + " --message \"" + g.message +
-                                "\" >/dev/null"),
+    ASSERT_EQ(testing::runShell(kBinary.string() + " create-disk --disk " + kProgramDisk.string() +
+                                " --web-build " + kWebBuild.string() + " --web " + alone.string() +
+                                " --message \"" + g.message + "\" >/dev/null"),
               0);
     EXPECT_TRUE(slurp(page) == slurp(alone)) << "the page differs from create-disk's";
 
     const fs::path played = tmp / ("played-" + g.file.substr(0, 3));
-    ASSERT_EQ(testing::runShell("python3 " + kDriver.string() + " '" + fileUrl(page) +
-                                "#test' " + played.string() + " --wait-report --timeout 120"),
+    ASSERT_EQ(testing::runShell("python3 " + kDriver.string() + " '" + fileUrl(page) + "#test' " +
+                                played.string() + " --wait-report --timeout 120"),
               0);
     const std::string report = slurp(played / "report.json");
     EXPECT_NE(report.find("\"code\":0"), std::string::npos) << report.substr(0, 300);
@@ -234,10 +232,10 @@ TEST(GreetingsPages, TwoSharesOfTheListMakeExactlyTheFilesOfOneRun) {
 
   // Gathered in one folder, the shares are the whole: a run over it makes nothing.
   for (const auto& f : fs::directory_iterator(tmp / "second"))
-    if (f.path().filename() != "index.html") fs::copy_file(f.path(), tmp / "first" / f.path().filename());
+    if (f.path().filename() != "index.html")
+      fs::copy_file(f.path(), tmp / "first" / f.path().filename());
   const Ran gathered = greetings(tmp, tmp / "list.csv", tmp / "first");
-  EXPECT_NE(gathered.out.find("0 made, 3 up to date, 2 failed"), std::string::npos)
-      << gathered.out;
+  EXPECT_NE(gathered.out.find("0 made, 3 up to date, 2 failed"), std::string::npos) << gathered.out;
 }
 
 }  // namespace
