@@ -16,7 +16,6 @@ words=(MERRY HAPPY JOLLY BRIGHT MERRIER SNOWY COSY CHEERY)
     echo "friend-$i,${words[i % 8]},CHRISTMAS,\"TO $name\",friend$i@example.org"
   done
 } >"$tmp/list.csv"
-seconds() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b - a) / 1e9 }'; }
 run() { "$build/yulora" greetings "$@" --disk "$build/disk" --web-build "$build/web" >/dev/null; }
 
 # Wall clock, and the processor time of the program, which a busy machine does not stretch.
@@ -28,11 +27,13 @@ echo "greetings the same run again, all up to date: $checked"
 
 videos=${GREETINGS_BENCH_VIDEOS:-4}
 head -n $((videos + 1)) "$tmp/list.csv" >"$tmp/videos.csv"
-start=$(date +%s%N)
-run "$tmp/videos.csv" "$tmp/videos" --video -j 2
-ended=$(date +%s%N)
+TIMEFORMAT='%R %U %S'
+times=$({ time run "$tmp/videos.csv" "$tmp/videos" --video -j 2; } 2>&1 | tail -1)
 # The show's own length: the video's, as the file states it.
 length=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$tmp/videos/friend-1.mp4")
-awk -v n="$videos" -v len="$length" -v s="$(seconds "$start" "$ended")" 'BEGIN {
-  printf "greetings %d videos of %.0f s each in %.1f s with -j 2: %.1fx real time in all, %.1fx each (target >= 10x each)\n",
-    n, len, s, n * len / s, n * len / s / 2 }'
+# Each video against its share of the processor too: on a machine others load, the wall clock
+# says little, the processor time of the recordings says what one free core does.
+awk -v n="$videos" -v len="$length" -v t="$times" 'BEGIN {
+  split(t, f, " "); wall = f[1]; cpu = f[2] + f[3]
+  printf "greetings %d videos of %.0f s each with -j 2 in %.1f s: %.1fx real time in all, %.1fx each; per processor second %.1fx (target >= 10x each)\n",
+    n, len, wall, n * len / wall, n * len / wall / 2, n * len / cpu }'
