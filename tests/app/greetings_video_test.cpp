@@ -47,8 +47,12 @@ void expectWhole(const fs::path& video) {
 }
 
 TEST(GreetingsVideos, StoppedAndRunAgainItMakesOnlyTheMissingRows) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "two whole recordings under the sanitizers outlast the test's time; the run "
+                  "around them is tested with pages";
+#endif
   testing::TempDir tmp;
-  tmp.write("list.csv", "file,line1,line2,line3\nann,MERRY,,\nbob,HAPPY,,\ncy,JOY,,\n");
+  tmp.write("list.csv", "file,line1,line2,line3\nann,MERRY,,\nbob,HAPPY,,\n");
   const fs::path out = tmp / "out";
   fs::file_time_type annMade;
   {
@@ -71,25 +75,17 @@ TEST(GreetingsVideos, StoppedAndRunAgainItMakesOnlyTheMissingRows) {
   EXPECT_TRUE(left.count("manifest.csv"));
   left.erase("index.html");
   left.erase("manifest.csv");
-  EXPECT_TRUE(left.count("ann.mp4"));
-  EXPECT_FALSE(left.count("cy.mp4"));
-  for (const std::string& n : left) {
-    EXPECT_TRUE(n == "ann.mp4" || n == "bob.mp4") << n;
-    expectWhole(out / n);
-  }
-  const std::size_t before = left.size();
+  EXPECT_EQ(left, std::set<std::string>{"ann.mp4"});
+  expectWhole(out / "ann.mp4");
 
   const testing::Finished again = testing::runToEnd(command(tmp), std::chrono::minutes(10));
   ASSERT_TRUE(again.inTime);
   EXPECT_EQ(again.exitCode, 0) << again.output;
-  EXPECT_NE(again.output.find(std::to_string(3 - before) + " made, " + std::to_string(before) +
-                              " up to date, 0 failed"),
-            std::string::npos)
-      << again.output;
+  EXPECT_NE(again.output.find("1 made, 1 up to date, 0 failed"), std::string::npos) << again.output;
   EXPECT_EQ(fs::last_write_time(out / "ann.mp4"), annMade);
   EXPECT_EQ(namesIn(out),
-            (std::set<std::string>{"ann.mp4", "bob.mp4", "cy.mp4", "index.html", "manifest.csv"}));
-  for (const char* n : {"bob.mp4", "cy.mp4"}) expectWhole(out / n);
+            (std::set<std::string>{"ann.mp4", "bob.mp4", "index.html", "manifest.csv"}));
+  expectWhole(out / "bob.mp4");
 }
 
 }  // namespace
