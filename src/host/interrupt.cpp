@@ -1,6 +1,7 @@
 #include "host/interrupt.h"
 
 #include <csignal>
+#include <initializer_list>
 
 #include "machine/program_exit.h"
 #include "machine/temporary_names.h"
