@@ -1,5 +1,6 @@
 #include "app/web_page.h"
 
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,11 +106,32 @@ std::string readText(const fs::path& file, std::size_t limit, const std::string&
 
 // A folder of our own that is gone again when the page is made, or not, or a signal ends the
 // program.
+// Named after the process, so that a later run can tell the folder of a killed one (a folder
+// cannot be nameless as a file can) and remove it.
+constexpr std::string_view kScratchPrefix = "yulora-web-";
+
+void removeKilledRunsScratch(const fs::path& temp) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(temp, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(kScratchPrefix)) continue;
+    const long pid = std::strtol(name.c_str() + kScratchPrefix.size(), nullptr, 10);
+    struct stat st {};
+    if (pid <= 0 || ::lstat(entry.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != ::getuid())
+      continue;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ec);
+  }
+}
+
 class ScratchDir {
  public:
   ScratchDir() {
     std::error_code ec;
-    std::string pattern = (fs::temp_directory_path(ec) / "yulora-web-XXXXXX").string();
+    const fs::path temp = fs::temp_directory_path(ec);
+    removeKilledRunsScratch(temp);
+    std::string pattern =
+        (temp / (std::string(kScratchPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data()))
       refuse("cannot make a scratch folder " + pattern + ": " + std::strerror(errno));
     path_ = pattern;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -256,6 +257,30 @@ TEST(OutputFiles, ATerminationOrHangUpLeavesNothingBeside) {
     EXPECT_EQ(r.exitCode(), 128 + sig) << r.output();
     EXPECT_TRUE(fs::is_empty(out.path()));
   }
+}
+
+// Fault: a killed create-disk --web left its scratch folder in the temp folder for good. A
+// folder cannot be nameless: the next run removes those of runs whose process is gone.
+TEST(OutputFiles, AKilledWebPageRunsScratchFolderIsRemovedByTheNext) {
+  Inputs in;
+  TempDir temp, out;
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const fs::path killed = temp / ("yulora-web-" + std::to_string(gone) + "-AbC123");
+  const fs::path running = temp / ("yulora-web-" + std::to_string(::getpid()) + "-XyZ789");
+  for (const fs::path& p : {killed, running}) {
+    fs::create_directory(p);
+    writeAll(p / "X01N.HSL", "picture");
+  }
+  const Finished r = runToEnd(
+      {"/usr/bin/env", "TMPDIR=" + temp.path().string(), YULORA_BINARY, "create-disk", "--web",
+       (out / "g.html").string(), "--disk", in.disk.string(), "--web-build", in.webBuild.string()});
+  ASSERT_TRUE(r.inTime);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_FALSE(fs::exists(killed));
+  EXPECT_TRUE(fs::exists(running / "X01N.HSL"));
+  EXPECT_EQ(namesIn(temp.path()), std::set<std::string>{running.filename().string()});
 }
 
 // Fault: create-disk --web read a picture or a browser file of any size into memory.
