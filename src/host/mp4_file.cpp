@@ -55,10 +55,6 @@ Yuv toYuv(const Rgb& c) {
   return {byte(16 + 219 * y), byte(128 + 224 * cb), byte(128 + 224 * cr)};
 }
 
-}  // namespace
-
-namespace {
-
 // The muxer writes (and, to move the index to the front, reads back) the file through these,
 // on the descriptor of the file made beside OUT, never by a name: each reader or writer keeps
 // its own position.

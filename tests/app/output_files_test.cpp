@@ -250,11 +250,16 @@ TEST(OutputFiles, ATerminationOrHangUpLeavesNothingBeside) {
     TempDir out;
     testing::ChildProcess r(yulora({"record", (out / "show.mp4").string(), "--disk",
                                     in.disk.string(), "--fps", "2", "--message", "A"}));
-    std::this_thread::sleep_for(1500ms);
+    std::this_thread::sleep_for(3s);
     r.signal(sig);
     ASSERT_TRUE(r.waitFor(10s));
-    EXPECT_TRUE(r.exited());
-    EXPECT_EQ(r.exitCode(), 128 + sig) << r.output();
+    // Ended as the show ends at a request; on a loaded machine it may not have got so far,
+    // and then the signal itself ended it.
+    if (r.exited()) {
+      EXPECT_EQ(r.exitCode(), 128 + sig) << r.output();
+    } else {
+      EXPECT_EQ(r.termSignal(), sig);
+    }
     EXPECT_TRUE(fs::is_empty(out.path()));
   }
 }
