@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::FuzzMachine f;
   ShowState& s = *f.state;
   ReadMessageAndProbe(s);
-  const bool complete = HasCompleteNameFile(DriveDirs{fuzz::scratchDir()});
+  const bool complete = HasCompleteNameFile(DriveDirs{fuzz::scratchDir(), {}});
   if (complete != !s.ShowLoopFlag) __builtin_trap();
   for (int k = 1; k <= 3; ++k) DrawMessageLine(s, s.MessageLines[k], 55 + 30 * k);
 

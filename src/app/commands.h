@@ -2,21 +2,29 @@
 
 #include <CLI/CLI.hpp>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
+#include "greeting/message_text.h"
+#include "machine/keyboard.h"
 #include "machine/program_exit.h"
+#include "machine/quoted_text.h"
 
 namespace yulora {
 
 // A subcommand sets the action the program then runs; it returns the exit code.
 using CommandAction = std::function<int()>;
 
-// The program's exit codes, the same for the show and every subcommand.
-inline constexpr int kExitDone = 0;         // ended normally
-inline constexpr int kExitError = 1;        // an error stopped it (a file, a disk, a device)
-inline constexpr int kExitCommandLine = 2;  // a bad command line, or no display for the window
-inline constexpr int kExitOutOfKeys = 3;    // headless, the key script ran out at a key wait
-inline constexpr int kExitInterrupted = 130;
+// The program's exit codes, the same for the show and every subcommand (the README's table).
+inline constexpr int kExitDone = 0;   // ended normally
+inline constexpr int kExitError = 1;  // an error stopped it (a file, a disk, a device)
+// A bad command line (an unknown option, a value out of range, a --message or --keys it cannot
+// take), or no display for the window.
+inline constexpr int kExitCommandLine = 2;
+inline constexpr int kExitOutOfKeys = 3;       // headless, the key script ran out at a key wait
+inline constexpr int kExitHangUp = 129;        // its terminal went away (SIGHUP)
+inline constexpr int kExitInterrupted = 130;   // Ctrl+C (SIGINT)
+inline constexpr int kExitTerminated = 143;    // a termination request (SIGTERM)
 
 // The pace of the show, 1 being the reference machine.
 inline constexpr double kMinSpeed = 0.01;
@@ -50,6 +58,34 @@ inline CLI::Validator numberBetween(double low, double high) {
         return {};
       },
       "NUMBER " + range);
+}
+
+// --message's check: three lines the message screen would take, or a bad command line.
+inline CLI::Validator messageCheck() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        try {
+          MessageLinesFromText(value);
+        } catch (const ProgramExit& e) {
+          return e.message;
+        }
+        return {};
+      },
+      "\"LINE 1/LINE 2/LINE 3\"");
+}
+
+// --keys' check: a key script the keyboard can type, or a bad command line.
+inline CLI::Validator keyScriptCheck() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        try {
+          parseKeyScript(value);
+        } catch (const std::invalid_argument& e) {
+          return std::string(e.what()) + " in " + quotedInput(value);
+        }
+        return {};
+      },
+      "KEYS");
 }
 
 // Each subsystem adds its own subcommands to the program's command line.

@@ -56,7 +56,8 @@ void addGreetingCommands(CLI::App& app, CommandAction& action) {
   cmd->add_option("--message", o->message,
                   "with --web: the message, \"LINE 1/LINE 2/LINE 3\" (default: the NAME.DAT "
                   "saved on the program disk)")
-      ->needs(web);
+      ->needs(web)
+      ->check(messageCheck());
   cmd->add_option("--web-build", o->webBuild,
                   "with --web: the program built for the browser (default: web/ beside the "
                   "executable)")

@@ -2,8 +2,12 @@
 #include <exception>
 
 #include "app/program.h"
+#include "machine/temporary_names.h"
 
 int main(int argc, char** argv) {
+  // Until a show takes these signals over, they end the program without leaving its
+  // temporary files behind.
+  yulora::removeTemporariesOnSignals();
   // Whatever escapes is reported as a failure, never left to abort the program.
   try {
     return yulora::runProgram(argc, argv);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/program_files.h"
+#include "host/printer_failure.h"
 #include "host/session.h"
 #include "host/tone_synth.h"
 
@@ -19,6 +20,7 @@ struct ShowOptions {
   // the program is installed.
   std::string printer;
   bool printerRaw = false;  // a print queue gets the printer's own bytes
+  double printerTimeout = kDefaultPrinterTimeoutSeconds;  // how long a printer may keep it waiting
   std::filesystem::path dumpScreens;
   std::filesystem::path soundLog;
   std::filesystem::path wav;

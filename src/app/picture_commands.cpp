@@ -7,6 +7,7 @@
 #include "graphics/picture_file.h"
 #include "graphics/picture_state.h"
 #include "machine/regular_file.h"
+#include "machine/replaced_files.h"
 
 namespace yulora {
 
@@ -28,9 +29,11 @@ std::vector<std::uint8_t> readFile(const fs::path& p) {
 }
 
 void writeFile(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream f(p, std::ios::binary);
-  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!f) throw PictureError(p.string() + ": cannot write the file");
+  try {
+    replaceFile(p, bytes);
+  } catch (const FileError& e) {
+    throw PictureError(e.what());
+  }
 }
 
 bool formOf(const PictureArgs& a) {

@@ -50,10 +50,15 @@ void writePdf(const PrintedPaper& paper, const std::string& out) {
             << " of 8.5 x 11 inches in " << out << "\n";
 }
 
+// All pages or none: each is written whole beside its name, then all take their names.
 void writePngs(const PrintedPaper& paper, const std::string& out) {
+  ReplacedFiles pages;
+  for (std::size_t p = 0; p < paper.pages.size(); ++p)
+    pages.stage(pagePngName(out, static_cast<int>(p) + 1),
+                indexedPng(pageImage(paper.pages[p]), kPaperPalette, kPictureDotsPerInch));
+  pages.commit();
   for (std::size_t p = 0; p < paper.pages.size(); ++p) {
     const std::string name = pagePngName(out, static_cast<int>(p) + 1);
-    writeIndexedPng(pageImage(paper.pages[p]), kPaperPalette, name, kPictureDotsPerInch);
     std::cout << "page " << p + 1 << " (" << pageSays(paper.pages[p]) << "): " << name << "\n";
   }
   std::cout << paper.pages.size() << (paper.pages.size() == 1 ? " page" : " pages") << " at "

@@ -22,7 +22,8 @@ void defineCommandLine(CLI::App& app, ShowOptions& o, CommandAction& action) {
                "the host allows");
   app.add_option("--keys", o.keys,
                  "keys typed for the user, in order: \\r Enter, \\b Backspace, \\e Escape, "
-                 "\\\\ backslash, \\F1..\\F10 function keys");
+                 "\\\\ backslash, \\F1..\\F10 function keys")
+      ->check(keyScriptCheck());
   app.add_option("--dump-screens", o.dumpScreens,
                  "write the screen (PNG and raw) after every show step and at every key wait");
   app.add_option("--sound-log", o.soundLog, "write each queued sound: start tick, Hz, ticks");
@@ -35,6 +36,10 @@ void defineCommandLine(CLI::App& app, ShowOptions& o, CommandAction& action) {
                  "or that queue)");
   app.add_flag("--printer-raw", o.printerRaw,
                "send the dot-matrix printer's own bytes to the print queue, not a PDF page");
+  app.add_option("--printer-timeout", o.printerTimeout,
+                 "seconds a printer or the print service may keep the show waiting before it is "
+                 "a printer error (default " + secondsText(kDefaultPrinterTimeoutSeconds) + ")")
+      ->check(numberBetween(0.1, 600));
   app.add_option("--palette", o.palette, "colour set: normal or alternate")
       ->check(CLI::IsMember({"normal", "alternate"}));
   app.add_option("--speed", o.speed, "pace of the show (1 = the reference machine)")
@@ -49,7 +54,8 @@ void defineCommandLine(CLI::App& app, ShowOptions& o, CommandAction& action) {
   addSoundOptions(app, o.volume, o.speaker);
   app.add_option("--message", o.messageText,
                  "play as a greeting disk holding this message: \"LINE 1/LINE 2/LINE 3\" "
-                 "(nothing is written to the disk)");
+                 "(nothing is written to the disk)")
+      ->check(messageCheck());
 
   addPictureCommands(app, action);
   addSongCommands(app, action);

@@ -113,6 +113,9 @@ int recordInto(RecordingSink& sink, SessionSetup setup, const ShowOptions& o, in
 int recordFrames(const SessionSetup& setup, const ShowOptions& o, const RecordOptions& r,
                  const ShowSpan& span) {
   std::error_code ec;
+  if (fs::is_symlink(r.frames, ec) && !fs::exists(r.frames, ec))
+    refuse("cannot create " + r.frames.string() + ": it is a link to " +
+           fs::read_symlink(r.frames, ec).string() + ", which does not exist");
   fs::create_directories(r.frames, ec);
   if (ec) refuse("cannot create " + r.frames.string() + ": " + ec.message());
   PngFrames sink(r.frames);
@@ -122,31 +125,17 @@ int recordFrames(const SessionSetup& setup, const ShowOptions& o, const RecordOp
   return 0;
 }
 
-// The video is written beside OUT under another name and takes OUT's name only when whole.
+// The video is written beside OUT and takes OUT's name only when whole (Mp4File).
 int recordVideo(const SessionSetup& setup, const ShowOptions& o, const RecordOptions& r,
                 const ShowSpan& span) {
-  const fs::path partial = r.out.parent_path() / ("." + r.out.filename().string() + ".part");
-  struct RemoveUnlessDone {
-    const fs::path& path;
-    bool done = false;
-    ~RemoveUnlessDone() {
-      std::error_code ec;
-      if (!done) fs::remove(path, ec);
-    }
-  } cleanup{partial};
-
   long frames = 0;
   try {
-    Mp4File video(partial, r.fps, r.out);
+    Mp4File video(r.out, r.fps);
     if (int code = recordInto(video, setup, o, r.fps, span, frames); code != 0) return code;
     video.close();
   } catch (const std::runtime_error& e) {
     refuse(e.what());
   }
-  std::error_code ec;
-  fs::rename(partial, r.out, ec);
-  if (ec) refuse("cannot write " + r.out.string() + ": " + ec.message());
-  cleanup.done = true;
   std::printf("%s: %ld frames at %d a second, %.1f s\n", r.out.c_str(), frames, r.fps,
               static_cast<double>(frames) / r.fps);
   return 0;
@@ -190,8 +179,10 @@ void addRecordCommand(CLI::App& app, CommandAction& action) {
   cmd->add_option("--disk", r->disk, "the disk to play (default: the program disk)");
   cmd->add_option("--message", r->message,
                   "play as a greeting disk holding this message: \"LINE 1/LINE 2/LINE 3\", "
-                  "each line at most 10 letters, blanks, apostrophes or dashes");
-  cmd->add_option("--keys", r->keys, "keys typed for the user, as for the show");
+                  "each line at most 10 letters, blanks, apostrophes or dashes")
+      ->check(messageCheck());
+  cmd->add_option("--keys", r->keys, "keys typed for the user, as for the show")
+      ->check(keyScriptCheck());
   cmd->add_option("--palette", r->palette, "colour set: normal or alternate")
       ->check(CLI::IsMember({"normal", "alternate"}));
   addSoundOptions(*cmd, r->volume, r->speaker);

@@ -45,7 +45,7 @@ SessionSetup showSession(ShowOptions& o) {
   setup.machine.disk = drive.disk;
   setup.machine.userFiles = drive.userFiles;
   setup.machine.driveA = o.driveA;
-  setup.machine.printer = makePrinterSink(o.printer, o.printerRaw);
+  setup.machine.printer = makePrinterSink(o.printer, o.printerRaw, o.printerTimeout);
   setup.machine.startSecondOfDay = secondOfDayNow();
   setup.dumpScreens = o.dumpScreens;
   setup.soundLog = o.soundLog;

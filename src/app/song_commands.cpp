@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -15,6 +16,9 @@
 namespace yulora {
 
 namespace {
+
+// The longest music played: an hour, far beyond any song, and a WAV of it fits on any disk.
+constexpr double kLongestMusicSeconds = 3600;
 
 struct PlayOptions {
   std::vector<std::string> strings;
@@ -40,13 +44,17 @@ int play(const PlayOptions& o) {
     }
     steps = std::move(*named);
   }
-  // Check every string before a note sounds.
-  for (const std::string& s : o.strings) {
-    try {
-      ParseMusic(s);
-    } catch (const MusicError& e) {
-      return reportExit(ProgramExit{2, e.what()});
-    }
+  // Check every string before a note sounds, and that together they end in good time.
+  try {
+    const double seconds = MusicSeconds(o.strings);
+    if (seconds > kLongestMusicSeconds)
+      return reportExit(ProgramExit{
+          kExitCommandLine, "the music strings last " + std::to_string(std::lround(seconds / 60)) +
+                                " minutes; at most " +
+                                std::to_string(static_cast<int>(kLongestMusicSeconds / 60)) +
+                                " minutes are played"});
+  } catch (const MusicError& e) {
+    return reportExit(ProgramExit{kExitCommandLine, e.what()});
   }
 
   SessionSetup setup;

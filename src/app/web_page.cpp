@@ -1,5 +1,6 @@
 #include "app/web_page.h"
 
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,12 +14,16 @@
 #include <system_error>
 
 #include "app/program_files.h"
+#include "graphics/picture_file.h"
 #include "greeting/greeting_disk.h"
 #include "greeting/name_file.h"
 #include "host/headless_backend.h"
 #include "machine/dos_files.h"
 #include "machine/machine.h"
 #include "machine/program_exit.h"
+#include "machine/regular_file.h"
+#include "machine/replaced_files.h"
+#include "machine/temporary_names.h"
 #include "show/show_loop.h"
 #include "show/startup.h"
 
@@ -80,33 +85,68 @@ void replaceOnce(std::string& page, const std::string& place, const std::string&
   page.replace(at, place.size(), with);
 }
 
-std::vector<std::uint8_t> readBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) refuse("cannot read " + file.string());
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// The largest of the browser build's files the page takes in: far above what they are.
+constexpr std::size_t kLargestWasm = 64u << 20;
+constexpr std::size_t kLargestScript = 16u << 20;
+constexpr std::size_t kLargestTemplate = 1u << 20;
+
+std::vector<std::uint8_t> readBytes(const fs::path& file, std::size_t limit,
+                                    const std::string& kind) {
+  try {
+    return readWholeFile(file, limit, kind);
+  } catch (const FileError& e) {
+    refuse(e.what());
+  }
 }
 
-std::string readText(const fs::path& file) {
-  const auto bytes = readBytes(file);
+std::string readText(const fs::path& file, std::size_t limit, const std::string& kind) {
+  const auto bytes = readBytes(file, limit, kind);
   return {bytes.begin(), bytes.end()};
 }
 
-// A folder of our own that is gone again when the page is made, or not.
+// A folder of our own that is gone again when the page is made, or not, or a signal ends the
+// program.
+// Named after the process, so that a later run can tell the folder of a killed one (a folder
+// cannot be nameless as a file can) and remove it.
+constexpr std::string_view kScratchPrefix = "yulora-web-";
+
+void removeKilledRunsScratch(const fs::path& temp) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(temp, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(kScratchPrefix)) continue;
+    const long pid = std::strtol(name.c_str() + kScratchPrefix.size(), nullptr, 10);
+    struct stat st {};
+    if (pid <= 0 || ::lstat(entry.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != ::getuid())
+      continue;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ec);
+  }
+}
+
 class ScratchDir {
  public:
   ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "yulora-web-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) refuse("cannot make a scratch folder in the temp folder");
+    std::error_code ec;
+    const fs::path temp = fs::temp_directory_path(ec);
+    removeKilledRunsScratch(temp);
+    std::string pattern =
+        (temp / (std::string(kScratchPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data()))
+      refuse("cannot make a scratch folder " + pattern + ": " + std::strerror(errno));
     path_ = pattern;
+    held_ = holdTemporaryName(path_.c_str(), TemporaryKind::Folder);
   }
   ~ScratchDir() {
     std::error_code ec;
     fs::remove_all(path_, ec);
+    releaseTemporaryName(held_);
   }
   const fs::path& path() const { return path_; }
 
  private:
   fs::path path_;
+  int held_ = -1;
 };
 
 // Keeps the screen at the first moment the show marks: the picture that waits for the tap.
@@ -166,8 +206,11 @@ void stageDisk(const WebPageRequest& r, const fs::path& disk) {
       missing.push_back(n);
       continue;
     }
-    if (wanted) fs::copy_file(from, disk / n, ec);
-    if (ec) refuse("cannot copy " + from.string() + ": " + ec.message());
+    try {
+      if (wanted) replaceFile(disk / n, readShowDiskFile(from, n), false);
+    } catch (const FileError& e) {
+      refuse(e.what());
+    }
   }
   if (!missing.empty()) {
     std::string names;
@@ -186,31 +229,22 @@ void stageDisk(const WebPageRequest& r, const fs::path& disk) {
     refuse(r.programDisk.disk.string() + " has no complete " + kNameFile +
            " (three message lines); give the message with --message \"LINE 1/LINE 2/LINE 3\" "
            "or save one with the greeting menu's \"1. Create a Greeting Disk\" first");
-  std::error_code ec;
-  fs::copy_file(DosFiles(r.programDisk, r.programDisk.disk).resolve(kNameFile), disk / kNameFile,
-                ec);
-  if (ec) refuse("cannot copy " + std::string(kNameFile) + ": " + ec.message());
+  try {
+    replaceFile(disk / kNameFile,
+                readShowDiskFile(DosFiles(r.programDisk, r.programDisk.disk).resolve(kNameFile),
+                                 kNameFile),
+                false);
+  } catch (const FileError& e) {
+    refuse(e.what());
+  }
 }
 
 // Writes beside the target and renames into place, so that a failure leaves nothing.
 void writeWhole(const fs::path& out, const std::string& text) {
-  const fs::path dir = out.parent_path().empty() ? fs::path(".") : out.parent_path();
-  std::string part = (dir / ("." + out.filename().string() + ".part-XXXXXX")).string();
-  const int fd = mkstemp(part.data());
-  if (fd < 0) refuse("cannot write " + out.string() + ": " + std::strerror(errno));
-  // An ordinary file, as any other program would write it, not mkstemp's private one.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  const int writeError = errno;
-  ok = ::close(fd) == 0 && ok;
-  std::error_code ec;
-  if (ok) fs::rename(part, out, ec);
-  if (!ok || ec) {
-    fs::remove(part, ec);
-    refuse("cannot write " + out.string() + ": " +
-           (ok ? ec.message() : std::string(std::strerror(writeError ? writeError : EIO))));
+  try {
+    replaceFile(out, text);
+  } catch (const FileError& e) {
+    refuse(e.what());
   }
 }
 
@@ -254,10 +288,12 @@ std::uintmax_t makeWebPage(const WebPageRequest& r) {
   parts.title = titleOf(r, scratch.path());
   for (const auto& entry : fs::directory_iterator(scratch.path()))
     if (entry.path().filename() != "PRINTER.PRN")
-      parts.files[entry.path().filename().string()] = readBytes(entry.path());
-  parts.script = readText(r.webBuild / "yulora.js");
-  parts.wasm = readBytes(r.webBuild / "yulora.wasm");
-  const std::string page = fillWebPage(readText(r.webBuild / "page.html"), parts);
+      parts.files[entry.path().filename().string()] =
+          readBytes(entry.path(), kLargestPictureFile, "picture file");
+  parts.script = readText(r.webBuild / "yulora.js", kLargestScript, "browser program's script");
+  parts.wasm = readBytes(r.webBuild / "yulora.wasm", kLargestWasm, "browser program");
+  const std::string page =
+      fillWebPage(readText(r.webBuild / "page.html", kLargestTemplate, "page template"), parts);
   writeWhole(r.out, page);
   return page.size();
 }

@@ -37,13 +37,12 @@ bool present(const fs::path& p) {
   return fs::exists(fs::symlink_status(p, ec));
 }
 
-// The bytes of a program disk file, no more than a file of its kind can hold.
-std::vector<std::uint8_t> programDiskFile(const fs::path& file, const std::string& name) {
+}  // namespace
+
+std::vector<std::uint8_t> readShowDiskFile(const fs::path& file, const std::string& name) {
   if (name == kNameFile) return readWholeFile(file, DosFiles::kTextFileBytes, "message file");
   return readWholeFile(file, kLargestPictureFile, "picture file");
 }
-
-}  // namespace
 
 const std::vector<std::string>& showPictureFiles() {
   static const std::vector<std::string> names{"X01N.HSL", "X02C.HSL", "X03C.HSL", "X04C.HSL",
@@ -86,6 +85,9 @@ std::vector<std::string> MakeGreetingDisk(const DriveDirs& programDrive, const f
 
   if (fs::exists(dir, ec) && !fs::is_directory(dir, ec))
     refuse(dir.string() + " exists and is not a directory");
+  if (fs::is_symlink(dir, ec) && !fs::exists(dir, ec))
+    refuse(dir.string() + " is a link to " + fs::read_symlink(dir, ec).string() +
+           ", which does not exist");
   fs::create_directories(dir, ec);
   if (ec) refuse("cannot create " + dir.string() + ": " + ec.message());
   if (fs::equivalent(dir, programDisk, ec))
@@ -105,7 +107,7 @@ std::vector<std::string> MakeGreetingDisk(const DriveDirs& programDrive, const f
   // link in the way is replaced, never written through.
   try {
     ReplacedFiles staged;
-    for (const std::string& n : names) staged.stage(fileIn(dir, n), programDiskFile(source(n), n));
+    for (const std::string& n : names) staged.stage(fileIn(dir, n), readShowDiskFile(source(n), n));
     staged.commit();
   } catch (const FileError& e) {
     refuse(e.what());

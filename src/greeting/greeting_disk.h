@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +17,11 @@ inline constexpr const char* kProgramDiskMark = "X10C.HSL";
 
 // The show's pictures, but the program disk's mark, that dir lacks.
 std::vector<std::string> missingShowPictures(const DriveDirs& drive);
+
+// The bytes of a file of the show's disk (a picture or NAME.DAT), no more than a file of its
+// kind can hold. Throws FileError.
+std::vector<std::uint8_t> readShowDiskFile(const std::filesystem::path& file,
+                                           const std::string& name);
 
 // Makes dir a greeting disk: the show's pictures but the program disk's mark, and the saved
 // NAME.DAT, all from the program disk (the NAME.DAT of the user's files when it has them). Creates

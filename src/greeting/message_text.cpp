@@ -2,6 +2,7 @@
 
 #include "core/field_input.h"
 #include "machine/program_exit.h"
+#include "machine/quoted_text.h"
 
 namespace yulora {
 
@@ -11,11 +12,11 @@ namespace {
   throw ProgramExit{1, "the message " + why};
 }
 
-// The whole character that starts at i, however many bytes it takes.
+// The whole character that starts at i, however many bytes it takes, as a message quotes it.
 std::string characterAt(std::string_view s, std::size_t i) {
   const auto lead = static_cast<unsigned char>(s[i]);
   const std::size_t n = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  return std::string(s.substr(i, n));
+  return quotedInput(s.substr(i, n));
 }
 
 std::string lineKeptAsTyped(std::string_view typed, int number) {
@@ -24,12 +25,12 @@ std::string lineKeptAsTyped(std::string_view typed, int number) {
     int k = static_cast<unsigned char>(typed[i]);
     if (k >= 'a' && k <= 'z') k -= 32;
     if (!InputModeAccepts("A+", k))
-      refuse("cannot hold \"" + characterAt(typed, i) + "\" (line " + std::to_string(number) +
+      refuse("cannot hold " + characterAt(typed, i) + " (line " + std::to_string(number) +
              "): a line takes only the letters A to Z, blanks, apostrophes and dashes");
     line += static_cast<char>(k);
   }
   if (static_cast<int>(line.size()) > kMessageLineLength)
-    refuse("line " + std::to_string(number) + " \"" + line + "\" has " +
+    refuse("line " + std::to_string(number) + " " + quotedInput(line) + " has " +
            std::to_string(line.size()) + " characters; a line holds at most " +
            std::to_string(kMessageLineLength));
   return line;

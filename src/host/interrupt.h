@@ -4,11 +4,18 @@
 
 namespace yulora {
 
-// Ctrl+C or a termination request. The handler only raises a flag; blocked reads and writes
-// are not resumed, so the program comes back from them, and every wait looks at the flag, so
-// it ends within moments with the sound and the window closed as usual. A second request
-// ends it at once.
+// Ctrl+C, a termination request or a hang-up. The handler only raises a flag; blocked reads
+// and writes are not resumed, so the program comes back from them, and every wait looks at
+// the flag, so it ends within moments with the sound and the window closed as usual and its
+// temporary files removed. A second request removes them and ends it at once.
 void installInterruptHandler();
+
+// Whether a request came.
+bool interruptRequested();
+
+// The flag itself, for a library that looks at a flag of its own between the steps of a wait
+// (non-zero once a request came).
+int* interruptFlag();
 
 // Throws ProgramExit (128 + the signal's number) once a request came.
 void throwIfInterrupted();

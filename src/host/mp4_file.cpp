@@ -7,7 +7,11 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -51,9 +55,98 @@ Yuv toYuv(const Rgb& c) {
   return {byte(16 + 219 * y), byte(128 + 224 * cb), byte(128 + 224 * cr)};
 }
 
+// The muxer writes (and, to move the index to the front, reads back) the file through these,
+// on the descriptor of the file made beside OUT, never by a name: each reader or writer keeps
+// its own position.
+struct FdStream {
+  int fd;
+  std::int64_t pos = 0;
+};
+
+constexpr int kIoBufferBytes = 1 << 16;
+
+int writeToFd(void* opaque, std::uint8_t* buf, int size) {
+  auto* s = static_cast<FdStream*>(opaque);
+  int done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(s->fd, buf + done, size - done, s->pos + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return AVERROR(errno);
+    done += static_cast<int>(n);
+  }
+  s->pos += done;
+  return done;
+}
+
+int readFromFd(void* opaque, std::uint8_t* buf, int size) {
+  auto* s = static_cast<FdStream*>(opaque);
+  for (;;) {
+    const ssize_t n = ::pread(s->fd, buf, size, s->pos);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return AVERROR(errno);
+    if (n == 0) return AVERROR_EOF;
+    s->pos += n;
+    return static_cast<int>(n);
+  }
+}
+
+std::int64_t seekInFd(void* opaque, std::int64_t offset, int whence) {
+  auto* s = static_cast<FdStream*>(opaque);
+  struct stat st {};
+  if ((whence & AVSEEK_SIZE) || (whence & ~AVSEEK_FORCE) == SEEK_END)
+    if (::fstat(s->fd, &st) != 0) return AVERROR(errno);
+  if (whence & AVSEEK_SIZE) return st.st_size;
+  switch (whence & ~AVSEEK_FORCE) {
+    case SEEK_SET: s->pos = offset; break;
+    case SEEK_CUR: s->pos += offset; break;
+    case SEEK_END: s->pos = st.st_size + offset; break;
+    default: return AVERROR(EINVAL);
+  }
+  return s->pos;
+}
+
+AVIOContext* fdContext(FdStream* stream, bool write) {
+  auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferBytes));
+  if (!buffer) return nullptr;
+  AVIOContext* io = avio_alloc_context(buffer, kIoBufferBytes, write ? 1 : 0, stream,
+                                       write ? nullptr : readFromFd, write ? writeToFd : nullptr,
+                                       seekInFd);
+  if (!io) av_free(buffer);
+  return io;
+}
+
+void freeFdContext(AVIOContext*& io) {
+  if (!io) return;
+  av_freep(&io->buffer);
+  avio_context_free(&io);
+}
+
+// Whatever the muxer opens again (the file, to read it back) is the same descriptor.
+int openAgain(AVFormatContext* format, AVIOContext** pb, const char*, int flags, AVDictionary**) {
+  const int fd = static_cast<FdStream*>(format->opaque)->fd;
+  auto* stream = new FdStream{fd};
+  *pb = fdContext(stream, (flags & AVIO_FLAG_WRITE) != 0);
+  if (!*pb) {
+    delete stream;
+    return AVERROR(ENOMEM);
+  }
+  return 0;
+}
+
+int closeAgain(AVFormatContext*, AVIOContext* pb) {
+  avio_flush(pb);
+  const int err = pb->error;
+  delete static_cast<FdStream*>(pb->opaque);
+  freeFdContext(pb);
+  return err;
+}
+
 }  // namespace
 
 struct Mp4File::Codecs {
+  explicit Codecs(int fd) : stream{fd} {}
+  FdStream stream;
+  AVIOContext* io = nullptr;
   AVFormatContext* format = nullptr;
   AVCodecContext* video = nullptr;
   AVCodecContext* audio = nullptr;
@@ -63,7 +156,6 @@ struct Mp4File::Codecs {
   AVFrame* soundFrame = nullptr;
   AVPacket* packet = nullptr;
   bool headerWritten = false;
-  bool open = false;  // the file is open for writing
 
   ~Codecs() {
     av_packet_free(&packet);
@@ -71,10 +163,8 @@ struct Mp4File::Codecs {
     av_frame_free(&picture);
     avcodec_free_context(&audio);
     avcodec_free_context(&video);
-    if (format) {
-      if (open) avio_closep(&format->pb);
-      avformat_free_context(format);
-    }
+    if (format) avformat_free_context(format);
+    freeFdContext(io);
   }
 };
 
@@ -165,20 +255,24 @@ AVStream* addStream(const std::filesystem::path& path, AVFormatContext* format,
 
 }  // namespace
 
-Mp4File::Mp4File(const std::filesystem::path& path, int fps, const std::filesystem::path& shownAs)
-    : path_(shownAs.empty() ? path : shownAs), av_(std::make_unique<Codecs>()) {
+Mp4File::Mp4File(const std::filesystem::path& path, int fps)
+    : path_(path), out_(path), av_(std::make_unique<Codecs>(out_.fd())) {
   av_log_set_level(AV_LOG_ERROR);
   Codecs& a = *av_;
   int err = avformat_alloc_output_context2(&a.format, nullptr, "mp4", path.c_str());
   if (err < 0 || !a.format) fail(path_, "no MP4 writer in this FFmpeg", err);
+  a.io = fdContext(&a.stream, true);
+  if (!a.io) fail(path_, "out of memory", 0);
+  a.format->pb = a.io;
+  a.format->flags |= AVFMT_FLAG_CUSTOM_IO;
+  a.format->opaque = &a.stream;
+  a.format->io_open = openAgain;
+  a.format->io_close2 = closeAgain;
   a.video = openVideo(path_, a.format, fps);
   a.audio = openAudio(path_, a.format);
   a.videoStream = addStream(path_, a.format, a.video);
   a.audioStream = addStream(path_, a.format, a.audio);
 
-  err = avio_open(&a.format->pb, path.c_str(), AVIO_FLAG_WRITE);
-  if (err < 0) throw std::runtime_error("cannot write " + path_.string() + ": " + errorText(err));
-  a.open = true;
   AVDictionary* options = nullptr;
   av_dict_set(&options, "movflags", "+faststart", 0);
   err = avformat_write_header(a.format, &options);
@@ -279,9 +373,9 @@ void Mp4File::close() {
   encode(path_, a.format, a.audio, a.audioStream, nullptr, a.packet);
   int err = av_write_trailer(a.format);
   if (err < 0) fail(path_, "cannot complete the file", err);
-  a.open = false;
-  err = avio_closep(&a.format->pb);
-  if (err < 0) fail(path_, "cannot complete the file", err);
+  avio_flush(a.io);
+  if (a.io->error < 0) fail(path_, "cannot complete the file", a.io->error);
+  out_.commit();
 }
 
 }  // namespace yulora

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/recording_sink.h"
+#include "machine/replaced_files.h"
 
 namespace yulora {
 
@@ -21,17 +22,18 @@ class Mp4File : public RecordingSink {
   static constexpr int kHeight = 200 * kPixelHeight;
   static constexpr int kSoundRate = 48'000;
 
-  // Creates the file; throws std::runtime_error saying why when it cannot. Messages name the
-  // file shownAs when given (the name it will take once complete).
-  Mp4File(const std::filesystem::path& path, int fps, const std::filesystem::path& shownAs = {});
+  // Starts the file: it is written beside `path` (OutputFile) and takes that name only once
+  // complete. Throws std::runtime_error saying why when it cannot.
+  Mp4File(const std::filesystem::path& path, int fps);
   ~Mp4File() override;
 
   void frame(const ScreenMemory& screen, const Palette& palette) override;
   void sound(std::span<const float> samples) override;
   int soundRate() const override { return kSoundRate; }
 
-  // Encodes what is left and completes the file, its index moved to the front. Throws
-  // std::runtime_error when the file cannot be completed.
+  // Encodes what is left and completes the file, its index moved to the front, under its name.
+  // Throws std::runtime_error when the file cannot be completed; unless closed the file is
+  // never there.
   void close();
 
  private:
@@ -41,6 +43,7 @@ class Mp4File : public RecordingSink {
   void encodeSoundFrame(int samples);
 
   std::filesystem::path path_;
+  OutputFile out_;
   std::unique_ptr<Codecs> av_;
   long frames_ = 0;
   long lastEncoded_ = -1;

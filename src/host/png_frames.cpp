@@ -3,13 +3,15 @@
 #include <cstdio>
 
 #include "image/png_writer.h"
+#include "machine/replaced_files.h"
 
 namespace yulora {
 
 void PngFrames::frame(const ScreenMemory& screen, const Palette& palette) {
   char name[32];
   std::snprintf(name, sizeof name, "%06ld.png", next_++);
-  writeScreenPng(screen, palette, (dir_ / name).string());
+  // Thousands of frames: each is whole under its name, but not synced one by one.
+  replaceFile(dir_ / name, screenPng(screen, palette), false);
 }
 
 }  // namespace yulora

@@ -2,6 +2,7 @@
 
 #include "host/cups_printer.h"
 #include "host/device_printer.h"
+#include "host/interrupt.h"
 #include "host/paper_pdf.h"
 #include "host/pdf_printer.h"
 #include "host/printout_report.h"
@@ -20,19 +21,23 @@ bool namesPrintQueue(const std::string& target) {
 
 namespace {
 
-std::shared_ptr<PrinterSink> printerFor(const std::string& target, bool printerBytes) {
+std::shared_ptr<PrinterSink> printerFor(const std::string& target, bool printerBytes,
+                                        double timeoutSeconds) {
   if (namesPrintQueue(target))
     return std::make_shared<CupsPrinter>(
         target.substr(kQueuePrefix.size()),
-        printerBytes ? CupsPrinter::Send::PrinterBytes : CupsPrinter::Send::PdfPage);
+        printerBytes ? CupsPrinter::Send::PrinterBytes : CupsPrinter::Send::PdfPage,
+        timeoutSeconds);
   if (namesPdf(target)) return std::make_shared<PdfPrinter>(target);
-  return std::make_shared<DevicePrinter>(target);
+  return std::make_shared<DevicePrinter>(target, timeoutSeconds, throwIfInterrupted);
 }
 
 }  // namespace
 
-std::shared_ptr<PrinterSink> makePrinterSink(const std::string& target, bool printerBytes) {
-  return std::make_shared<PrintoutReport>(printerFor(target, printerBytes), target);
+std::shared_ptr<PrinterSink> makePrinterSink(const std::string& target, bool printerBytes,
+                                             double timeoutSeconds) {
+  return std::make_shared<PrintoutReport>(printerFor(target, printerBytes, timeoutSeconds),
+                                          target);
 }
 
 }  // namespace yulora

@@ -4,27 +4,33 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "host/interrupt.h"
 #include "machine/machine.h"
 
 namespace yulora {
 
 namespace {
 
-void put16(std::ofstream& out, std::uint16_t v) {
-  const char b[2] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
-  out.write(b, 2);
+void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+  out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
 
-void put32(std::ofstream& out, std::uint32_t v) {
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   put16(out, static_cast<std::uint16_t>(v & 0xFFFF));
   put16(out, static_cast<std::uint16_t>(v >> 16));
 }
 
+void putText(std::vector<std::uint8_t>& out, const char* text) {
+  for (; *text; ++text) out.push_back(static_cast<std::uint8_t>(*text));
+}
+
 // The header; the two sizes are filled in once the length is known.
-void putHeader(std::ofstream& out, std::uint32_t dataBytes) {
-  out.write("RIFF", 4);
+std::vector<std::uint8_t> header(std::uint32_t dataBytes) {
+  std::vector<std::uint8_t> out;
+  putText(out, "RIFF");
   put32(out, 36 + dataBytes);
-  out.write("WAVEfmt ", 8);
+  putText(out, "WAVEfmt ");
   put32(out, 16);
   put16(out, 1);  // PCM
   put16(out, 1);  // mono
@@ -32,8 +38,9 @@ void putHeader(std::ofstream& out, std::uint32_t dataBytes) {
   put32(out, kWavSampleRate * 2);
   put16(out, 2);
   put16(out, 16);
-  out.write("data", 4);
+  putText(out, "data");
   put32(out, dataBytes);
+  return out;
 }
 
 // Rendered a second at a time.
@@ -43,10 +50,8 @@ constexpr std::int64_t kMostDataBytes = 0xFFFF'FFFFLL - 36;
 }  // namespace
 
 WavRecorder::WavRecorder(const std::string& path, const VoiceSetup& voice)
-    : path_(path), out_(path, std::ios::binary | std::ios::trunc), synth_(kWavSampleRate, voice) {
-  if (!out_) throw std::runtime_error("cannot write " + path);
-  putHeader(out_, 0);
-  if (!out_) throw std::runtime_error("cannot write " + path);
+    : out_(path), synth_(kWavSampleRate, voice) {
+  out_.write(header(0));
 }
 
 void WavRecorder::sync(Machine& machine) {
@@ -54,29 +59,32 @@ void WavRecorder::sync(Machine& machine) {
 }
 
 void WavRecorder::writeUntil(MachineTicks until) {
-  while (written_ < until) {
+  // Once the file is as long as a WAV can be, nothing more is rendered either.
+  while (written_ < until && !tooLong_) {
     written_ = std::min(until, written_ + kChunk);
     samples_.clear();
     synth_.renderUntil(written_, samples_);
+    bytes_.clear();
     for (float v : samples_) {
       if (dataBytes_ + 2 > kMostDataBytes) {
         tooLong_ = true;
         break;
       }
       const float c = std::clamp(v, -1.0f, 1.0f);
-      put16(out_, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(c * 32767.0f))));
+      put16(bytes_, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(c * 32767.0f))));
       dataBytes_ += 2;
     }
+    out_.write(bytes_);
   }
 }
 
 void WavRecorder::finish(MachineTicks until) {
-  writeUntil(until);
-  out_.seekp(0);
-  putHeader(out_, static_cast<std::uint32_t>(dataBytes_));
-  out_.close();
-  if (!out_) throw std::runtime_error("cannot write " + path_);
-  if (tooLong_) throw std::runtime_error("too long for a WAV file, cut short: " + path_);
+  // Stopped by the user: the sound so far, not what was still queued.
+  if (!interruptRequested()) writeUntil(until);
+  out_.writeAt(0, header(static_cast<std::uint32_t>(dataBytes_)));
+  out_.commit();
+  if (tooLong_)
+    throw std::runtime_error("too long for a WAV file, cut short: " + out_.target().string());
 }
 
 void writeWavFile(const std::vector<SoundEntry>& schedule, MachineTicks until,

@@ -2,8 +2,9 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <stdexcept>
+
+#include "machine/replaced_files.h"
 
 namespace yulora {
 
@@ -18,21 +19,27 @@ IndexedImage screenImage(const ScreenMemory& screen) {
 
 namespace {
 
-// One PNG: the header as colourType, what `describe` adds to it, then `bytesPerRow` bytes of
-// each row from `pixels`.
+void appendTo(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+void noFlush(png_structp) {}
+
+// One PNG in memory: the header as colourType, what `describe` adds to it, then
+// `bytesPerRow` bytes of each row from `pixels`.
 template <class Describe>
-void writePng(const std::string& path, int width, int height, int colourType, int bytesPerRow,
-              const std::uint8_t* pixels, Describe&& describe) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) throw std::runtime_error("cannot write " + path);
+std::vector<std::uint8_t> makePng(int width, int height, int colourType, int bytesPerRow,
+                                  const std::uint8_t* pixels, Describe&& describe) {
+  std::vector<std::uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    throw std::runtime_error("cannot write " + path);
+    throw std::runtime_error("cannot make a PNG of " + std::to_string(width) + " x " +
+                             std::to_string(height) + " pixels");
   }
-  png_init_io(png, f);
+  png_set_write_fn(png, &out, appendTo, noFlush);
   png_set_IHDR(png, info, width, height, 8, colourType, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   describe(png, info);
@@ -41,28 +48,38 @@ void writePng(const std::string& path, int width, int height, int colourType, in
     png_write_row(png, const_cast<png_bytep>(pixels + static_cast<std::size_t>(y) * bytesPerRow));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fclose(f) != 0) throw std::runtime_error("cannot write " + path);
+  return out;
 }
 
 }  // namespace
 
+std::vector<std::uint8_t> indexedPng(const IndexedImage& image, const Palette& palette,
+                                     int dotsPerInch) {
+  return makePng(image.width, image.height, PNG_COLOR_TYPE_PALETTE, image.width,
+                 image.pixels.data(), [&](png_structp png, png_infop info) {
+                   png_color colours[4];
+                   for (int i = 0; i < 4; ++i)
+                     colours[i] = {palette[i][0], palette[i][1], palette[i][2]};
+                   png_set_PLTE(png, info, colours, 4);
+                   if (dotsPerInch > 0) {
+                     const auto perMetre = static_cast<png_uint_32>(dotsPerInch / 0.0254 + 0.5);
+                     png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+                   }
+                 });
+}
+
+std::vector<std::uint8_t> screenPng(const ScreenMemory& screen, const Palette& palette) {
+  return indexedPng(screenImage(screen), palette);
+}
+
 void writeIndexedPng(const IndexedImage& image, const Palette& palette, const std::string& path,
                      int dotsPerInch) {
-  writePng(path, image.width, image.height, PNG_COLOR_TYPE_PALETTE, image.width,
-           image.pixels.data(), [&](png_structp png, png_infop info) {
-             png_color colours[4];
-             for (int i = 0; i < 4; ++i) colours[i] = {palette[i][0], palette[i][1], palette[i][2]};
-             png_set_PLTE(png, info, colours, 4);
-             if (dotsPerInch > 0) {
-               const auto perMetre = static_cast<png_uint_32>(dotsPerInch / 0.0254 + 0.5);
-               png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
-             }
-           });
+  replaceFile(path, indexedPng(image, palette, dotsPerInch));
 }
 
 void writeRgbaPng(const RgbaImage& image, const std::string& path) {
-  writePng(path, image.width, image.height, PNG_COLOR_TYPE_RGBA, image.width * 4,
-           image.pixels.data(), [](png_structp, png_infop) {});
+  replaceFile(path, makePng(image.width, image.height, PNG_COLOR_TYPE_RGBA, image.width * 4,
+                            image.pixels.data(), [](png_structp, png_infop) {}));
 }
 
 void writeScreenPng(const ScreenMemory& screen, const Palette& palette, const std::string& path) {

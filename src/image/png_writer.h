@@ -24,8 +24,13 @@ struct RgbaImage {
 };
 
 IndexedImage screenImage(const ScreenMemory& screen);
-// Writes a paletted PNG, with its resolution when dotsPerInch is given; throws
-// std::runtime_error on failure.
+// A paletted PNG's bytes, with its resolution when dotsPerInch is given.
+std::vector<std::uint8_t> indexedPng(const IndexedImage& image, const Palette& palette,
+                                     int dotsPerInch = 0);
+std::vector<std::uint8_t> screenPng(const ScreenMemory& screen, const Palette& palette);
+// Writes a paletted PNG, with its resolution when dotsPerInch is given, in place of any file
+// of that name (replaceFile); throws std::runtime_error (a FileError when the file system
+// refuses) on failure.
 void writeIndexedPng(const IndexedImage& image, const Palette& palette, const std::string& path,
                      int dotsPerInch = 0);
 void writeScreenPng(const ScreenMemory& screen, const Palette& palette, const std::string& path);

@@ -21,7 +21,7 @@ void PrinterPort::printLine(std::string_view text) {
   write(line);
 }
 
-bool PrinterPort::sendByte(unsigned char byte) noexcept {
+bool PrinterPort::sendByte(unsigned char byte) {
   try {
     const char c = static_cast<char>(byte);
     write(std::string_view(&c, 1));

@@ -21,9 +21,10 @@ class PrinterPort {
   void printLine(std::string_view text);
   // Bytes exactly as given.
   void write(std::string_view bytes);
-  // One byte; a failure raises nothing, as the system printer call reports no status. The
-  // result says whether the byte went out, so that a dump can stop feeding a dead printer.
-  bool sendByte(unsigned char byte) noexcept;
+  // One byte; a printer failure raises nothing, as the system printer call reports no status
+  // (only the end of the program, Ctrl+C in a printer's wait, passes). The result says whether
+  // the byte went out, so that a dump can stop feeding a dead printer.
+  bool sendByte(unsigned char byte);
   // Closes the channel the program opened to the printer.
   void close() noexcept;
 

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "machine/unix_fd.h"
+#include "machine/temporary_names.h"
 
 namespace yulora {
 
@@ -18,82 +18,173 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A name beside the target that nothing holds yet, created by this call alone: a leftover
-// file or link of the same name makes it try another.
-UnixFd createFresh(const fs::path& target, fs::path& temp) {
-  static std::mt19937_64 random{std::random_device{}()};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".%012llx",
-                  static_cast<unsigned long long>(random() & 0xFFFF'FFFF'FFFFull));
-    temp = target.parent_path() / ("." + target.filename().string() + suffix);
-    UnixFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (fd.ok() || errno != EEXIST) {
-      if (!fd.ok()) throw fileErrorFromErrno(errno, "write", target);
-      return fd;
-    }
-  }
-  throw FileError(EEXIST, "cannot write " + target.string() + ": no free temporary name");
+fs::path folderOf(const fs::path& target) {
+  return target.parent_path().empty() ? fs::path(".") : target.parent_path();
 }
 
-void writeAll(int fd, std::span<const std::uint8_t> bytes, const fs::path& target) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw fileErrorFromErrno(errno, "write", target);
-    done += static_cast<std::size_t>(n);
-  }
+// A name beside the target for its temporary: hidden, and different each time.
+fs::path freshName(const fs::path& target) {
+  static std::mt19937_64 random{std::random_device{}() ^ static_cast<unsigned>(::getpid())};
+  char suffix[24];
+  std::snprintf(suffix, sizeof suffix, ".%012llx",
+                static_cast<unsigned long long>(random() & 0xFFFF'FFFF'FFFFull));
+  return folderOf(target) / ("." + target.filename().string() + suffix);
 }
 
-void syncDirectory(const fs::path& dir) {
-  UnixFd fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+// Files without a name need the kernel's O_TMPFILE and, to name them later, /proc.
+bool namelessFilesWork() {
+#if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
+  static const bool works = ::access("/proc/self/fd", X_OK) == 0;
+  return works;
+#else
+  return false;
+#endif
+}
+
+void syncFolder(const fs::path& dir) {
+  UnixFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.ok()) ::fsync(fd.get());  // best effort: some file systems refuse it
 }
 
 }  // namespace
 
-ReplacedFiles::~ReplacedFiles() {
-  discard();
+OutputFile::OutputFile(fs::path target) : target_(std::move(target)) {
+  if (target_.filename().empty()) fail(EISDIR);
+  if (namelessFilesWork()) {
+#ifdef O_TMPFILE
+    fd_ = UnixFd(::open(folderOf(target_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
+#endif
+    if (fd_.ok()) return;
+    // Not every file system has nameless files; any other error is the folder's.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) fail(errno);
+  }
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path temp = freshName(target_);
+    fd_ = UnixFd(
+        ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (fd_.ok()) {
+      temp_ = temp;
+      held_ = holdTemporaryName(temp_.c_str(), TemporaryKind::File);
+      return;
+    }
+    if (errno != EEXIST) fail(errno);
+  }
+  throw FileError(EEXIST, "cannot write " + target_.string() + ": no free temporary name");
 }
 
-void ReplacedFiles::stage(const fs::path& target, std::span<const std::uint8_t> bytes) {
-  fs::path temp;
-  UnixFd fd = createFresh(target, temp);
-  try {
-    writeAll(fd.get(), bytes, target);
-    if (::fsync(fd.get()) != 0) throw fileErrorFromErrno(errno, "write", target);
-    if (fd.close() != 0) throw fileErrorFromErrno(errno, "write", target);
-  } catch (...) {
-    ::unlink(temp.c_str());
-    throw;
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : target_(std::move(other.target_)),
+      temp_(std::move(other.temp_)),
+      fd_(std::move(other.fd_)),
+      held_(other.held_),
+      placed_(other.placed_) {
+  other.temp_.clear();
+  other.held_ = -1;
+  other.placed_ = true;
+}
+
+OutputFile::~OutputFile() {
+  if (!placed_) dropName();
+}
+
+void OutputFile::fail(int errnum) const {
+  throw fileErrorFromErrno(errnum, "write", target_);
+}
+
+void OutputFile::dropName() noexcept {
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  releaseTemporaryName(held_);
+  held_ = -1;
+  temp_.clear();
+}
+
+void OutputFile::write(std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd_.get(), bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(errno);
+    done += static_cast<std::size_t>(n);
   }
-  staged_.push_back({temp, target});
+}
+
+void OutputFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pwrite(fd_.get(), bytes.data() + done, bytes.size() - done,
+                               static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(errno);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void OutputFile::finish(bool sync) {
+  // The permissions of the file it replaces: only of a file, never of what a link leads to.
+  struct stat old {};
+  if (::lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    if (::fchmod(fd_.get(), old.st_mode & 07777) != 0) fail(errno);
+  if (sync && ::fsync(fd_.get()) != 0) fail(errno);
+}
+
+// A nameless file gets a fresh name beside the target just before taking the target's.
+void OutputFile::nameTemporary() {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path temp = freshName(target_);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temp_ = temp;
+      held_ = holdTemporaryName(temp_.c_str(), TemporaryKind::File);
+      return;
+    }
+    if (errno != EEXIST) fail(errno);
+  }
+  throw FileError(EEXIST, "cannot write " + target_.string() + ": no free temporary name");
+}
+
+void OutputFile::placeIn(bool sync) {
+  if (temp_.empty()) nameTemporary();
+  if (fd_.close() != 0) {
+    const int e = errno;
+    dropName();
+    fail(e);
+  }
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    const int e = errno;
+    dropName();
+    fail(e);
+  }
+  releaseTemporaryName(held_);
+  held_ = -1;
+  temp_.clear();
+  placed_ = true;
+  if (sync) syncFolder(folderOf(target_));
+}
+
+void ReplacedFiles::stage(const fs::path& target, std::span<const std::uint8_t> bytes,
+                          bool sync) {
+  OutputFile file(target);
+  file.write(bytes);
+  file.finish(sync);
+  sync_ = sync_ && sync;
+  staged_.push_back(std::move(file));
 }
 
 void ReplacedFiles::commit() {
-  std::set<fs::path> dirs;
-  for (std::size_t i = 0; i < staged_.size(); ++i) {
-    if (::rename(staged_[i].temp.c_str(), staged_[i].target.c_str()) != 0) {
-      const int e = errno;
-      staged_.erase(staged_.begin(), staged_.begin() + static_cast<long>(i));
-      throw fileErrorFromErrno(e, "write", staged_.front().target);
-    }
-    dirs.insert(staged_[i].target.parent_path());
+  std::set<fs::path> folders;
+  for (OutputFile& f : staged_) {
+    f.placeIn(false);
+    folders.insert(folderOf(f.target()));
   }
   staged_.clear();
-  for (const fs::path& d : dirs) syncDirectory(d);
+  if (sync_)
+    for (const fs::path& d : folders) syncFolder(d);
 }
 
-void ReplacedFiles::discard() noexcept {
-  for (const Staged& s : staged_) ::unlink(s.temp.c_str());
-  staged_.clear();
-}
-
-void replaceFile(const fs::path& target, std::span<const std::uint8_t> bytes) {
-  ReplacedFiles files;
-  files.stage(target, bytes);
-  files.commit();
+void replaceFile(const fs::path& target, std::span<const std::uint8_t> bytes, bool sync) {
+  OutputFile file(target);
+  file.write(bytes);
+  file.commit(sync);
 }
 
 }  // namespace yulora

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "machine/machine.h"
+#include "machine/quoted_text.h"
 #include "show/show_state.h"
 
 namespace yulora {
@@ -100,8 +101,19 @@ int semitoneOf(char letter) {
 
 }  // namespace
 
+namespace {
+
+// A long string is shown from a little before the fault.
+std::string musicShown(std::string_view music, std::size_t position) {
+  constexpr std::size_t kBefore = 20;
+  if (music.size() <= 60 || position <= kBefore) return quotedInput(music);
+  return "..." + quotedInput(music.substr(position - kBefore));
+}
+
+}  // namespace
+
 MusicError::MusicError(std::string_view music, std::size_t position, const std::string& what)
-    : std::runtime_error("bad music string \"" + std::string(music) + "\" at character " +
+    : std::runtime_error("bad music string " + musicShown(music, position) + " at character " +
                          std::to_string(position + 1) + ": " + what),
       position_(position) {}
 
@@ -204,6 +216,24 @@ void PlayMusic(Machine& machine, MusicState& music, std::string_view text) {
         break;
     }
   }
+}
+
+double MusicSeconds(const std::vector<std::string>& strings, MusicState music) {
+  using K = MusicCommand::Kind;
+  std::int64_t ticks = 0;
+  for (const std::string& text : strings) {
+    for (const MusicCommand& c : ParseMusic(text)) {
+      if (c.kind == K::Note)
+        ticks += NoteTicks(music.tempo, c.length ? c.length : music.defaultLength, c.dots);
+      else if (c.kind == K::Rest)
+        ticks += NoteTicks(music.tempo, c.length, c.dots);
+      else if (c.kind == K::Length)
+        music.defaultLength = c.value;
+      else if (c.kind == K::Tempo)
+        music.tempo = c.value;
+    }
+  }
+  return static_cast<double>(ticks) * kTicksPerSoundTick / kTicksPerSecond;
 }
 
 void PlayMusic(ShowState& s, std::string_view text) {

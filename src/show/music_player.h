@@ -41,6 +41,10 @@ int NoteFrequency(int octave, int semitone);
 // The ticks of a 1/length note at the tempo, with its dots.
 int NoteTicks(int tempo, int length, int dots);
 
+// How long the strings sound, played one after the other from the state given, in seconds.
+// Throws MusicError as ParseMusic does.
+double MusicSeconds(const std::vector<std::string>& strings, MusicState music = {});
+
 // Plays a music string: updates the state and queues its tones. In background mode it
 // returns once the last entry is queued (waiting only while the queue is full); in
 // foreground mode each entry first waits for everything queued before it to sound.

@@ -2,11 +2,15 @@
 // endless devices and pipes where files are meant, huge picture headers, absurd options,
 // signals while it waits. Each must end in a message or the program's normal course, never
 // in an abort, a hang or a runaway.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -149,6 +153,115 @@ TEST(NoHang, ATerminationRequestEndsAWriteToAPrinterThatTakesNothing) {
   // Not ended on its own before: then it would have said so with another code.
   EXPECT_EQ(show.exitCode(), 128 + SIGTERM) << show.output();
   ::close(reader);
+}
+
+// A print service that takes the connection and never answers (a hung cupsd, a firewall that
+// swallows the replies): a listening socket that nobody serves.
+class SilentPrintService {
+ public:
+  SilentPrintService() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), size) == 0 && ::listen(fd_, 16) == 0 &&
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size) == 0)
+      address_ = "127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+  }
+  ~SilentPrintService() { ::close(fd_); }
+  const std::string& address() const { return address_; }
+
+ private:
+  int fd_ = -1;
+  std::string address_;
+};
+
+std::vector<std::string> withPrintService(const std::string& address,
+                                          std::vector<std::string> command) {
+  command.insert(command.begin(), {"/usr/bin/env", "CUPS_SERVER=" + address});
+  return command;
+}
+
+// Fault: a print service that never answered held the show 62 s (lp:) and 184 s (lp:QUEUE
+// --printer-raw), and then blamed the missing default printer.
+TEST(NoHang, APrintServiceThatNeverAnswersIsAPrinterErrorWithinMoments) {
+  TempDir dir;
+  const fs::path disk = programDiskIn(dir);
+  SilentPrintService service;
+  ASSERT_FALSE(service.address().empty());
+  for (const std::vector<std::string>& printer :
+       {std::vector<std::string>{"--printer", "lp:"},
+        std::vector<std::string>{"--printer", "lp:QUEUE", "--printer-raw"}}) {
+    SCOPED_TRACE(printer[1]);
+    std::vector<std::string> more = printer;
+    more.insert(more.end(), {"--keys", "22213NE"});
+    const auto start = std::chrono::steady_clock::now();
+    const Finished f = runToEnd(withPrintService(service.address(), headlessShow(disk, dir / "A", more)));
+    const auto took = std::chrono::steady_clock::now() - start;
+    expectEnded(f, 0, "did not answer within 5 s");
+    EXPECT_NE(f.output.find(service.address()), std::string::npos) << f.output;
+    EXPECT_EQ(f.output.find("no default printer"), std::string::npos) << f.output;
+    EXPECT_LT(took, 10s);
+  }
+}
+
+// Fault: one Ctrl+C waited out the print service's own minute-long wait.
+TEST(NoHang, OneCtrlCEndsAWaitOnThePrintServiceAtOnce) {
+  TempDir dir;
+  const fs::path disk = programDiskIn(dir);
+  SilentPrintService service;
+  testing::ChildProcess show(withPrintService(
+      service.address(), headlessShow(disk, dir / "A",
+                                      {"--printer", "lp:", "--printer-timeout", "60", "--keys",
+                                       "22213NE"})));
+  std::this_thread::sleep_for(3s);
+  show.signal(SIGINT);
+  ASSERT_TRUE(show.waitFor(1s)) << "Ctrl+C did not end it within a second";
+  EXPECT_TRUE(show.exited());
+  EXPECT_EQ(show.exitCode(), 128 + SIGINT) << show.output();
+}
+
+// Fault: a printer that stopped taking bytes held the show until Ctrl+C.
+TEST(NoHang, APrinterDeviceThatTakesNothingIsAPrinterErrorAfterItsTime) {
+  TempDir dir;
+  const fs::path disk = programDiskIn(dir);
+  makeFifo(dir / "printer");
+  const int reader = ::open((dir / "printer").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  // The pipe fills up during the second card; the third goes to the printer error screen too.
+  const Finished f = runToEnd(headlessShow(disk, dir / "A",
+                                           {"--printer", (dir / "printer").string(),
+                                            "--printer-timeout", "0.5", "--keys",
+                                            "22213N22213N22213NE"}),
+                              30s);
+  ::close(reader);
+  ASSERT_TRUE(f.inTime) << f.output;
+  EXPECT_NE(f.output.find("took nothing for 0.5 s"), std::string::npos) << f.output;
+}
+
+// Fault: a 12 kB music string lasting a day was rendered to the WAV for minutes, past the
+// WAV's 4 GB.
+TEST(BoundedWork, MusicLongerThanAnHourIsRefusedAtOnce) {
+  TempDir dir;
+  std::string day = "T32L1";
+  for (int i = 0; i < 4000; ++i) day += "P1...";
+  const auto start = std::chrono::steady_clock::now();
+  const Finished f =
+      runToEnd(yulora({"play", "--headless", "--wav", (dir / "day.wav").string(), day}), 10s);
+  expectEnded(f, 2, "at most 60 minutes");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  EXPECT_FALSE(fs::exists(dir / "day.wav"));
+  EXPECT_LT(f.output.size(), 400u) << "the string is not echoed whole";
+}
+
+// Fault: a bad --message was echoed whole on standard error (100 kB of raw bytes).
+TEST(BoundedWork, ABadMessageIsQuotedShortAndEscaped) {
+  const std::string junk(100'000, '\xff');
+  const Finished f = runToEnd(yulora({"--headless", "--message", "A/" + junk}));
+  expectEnded(f, 2, "\\xFF");
+  EXPECT_LT(f.output.size(), 400u) << f.output.size() << " bytes said";
+  EXPECT_EQ(f.output.find('\xff'), std::string::npos);
 }
 
 // Fault: a PNG whose header claims 458,776 x 47,900 pixels made pack allocate 2 GB (the size

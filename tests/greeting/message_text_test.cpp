@@ -38,7 +38,8 @@ TEST(MessageText, RefusesWhatTheTypingScreenWouldNotTake) {
       {"A/B/2026", "\"2\" (line 3)"},
       {"HAPPY HOLIDAYS", "line 1 \"HAPPY HOLIDAYS\" has 14 characters; a line holds at most 10"},
       {"A/B/C/D", "more than three lines"},
-      {"A\tB", "\"\t\" (line 1)"},
+      {"A\tB", "\"\\x09\" (line 1)"},
+      {"A\xff", "\"\\xFF\" (line 1)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -61,22 +61,23 @@ TEST(RecordCommand, BadInputIsRefusedWithAMessageAndLeavesNothing) {
   struct Case {
     std::string args;
     std::string says;
+    int code = 1;
   } cases[] = {
       {"record " + (dir / "out.avi").string() + disk, "must end in .mp4"},
-      {"record " + (dir / "out.mp4").string() + disk + " --message 'MERRY/XMAS!'", "\"!\""},
+      {"record " + (dir / "out.mp4").string() + disk + " --message 'MERRY/XMAS!'", "\"!\"", 2},
       {"record " + (dir / "out.mp4").string() + " --disk " + lacking.path().string() +
            " --message A",
        "lacks X07C.HSL"},
       {"record " + (dir / "file.txt" / "out.mp4").string() + disk + " --message A",
-       "cannot write " + (dir / "file.txt" / "out.mp4").string()},
+       "cannot write " + (dir / "file.txt" / "out.mp4").string() + ": Not a directory"},
       {"record --frames " + full.path().string() + disk + " --message A", "not an empty"},
       {"record" + disk + " --message A", "either the video file"},
-      {"--headless" + disk + " --message 'TOO MANY LETTERS'", "at most 10"},
+      {"--headless" + disk + " --message 'TOO MANY LETTERS'", "at most 10", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     const Outcome r = yulora(dir, c.args);
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, c.code);
     EXPECT_NE(r.errors.find(c.says), std::string::npos) << r.errors;
     EXPECT_FALSE(fs::exists(dir / "out.mp4"));
     EXPECT_FALSE(fs::exists(dir / "out.avi"));

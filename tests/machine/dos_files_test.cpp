@@ -1,6 +1,7 @@
 #include "machine/dos_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "machine/dos_error.h"
 #include "support/file_size_limit.h"
@@ -96,6 +97,20 @@ TEST(DosFiles, AFailedWriteLeavesTheOldFileWholeAndNothingBeside) {
   EXPECT_EQ(d.read("NAME.DAT"), "old");
   EXPECT_FALSE(f.isOpen());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.path()), {}), 1);
+}
+
+// Fault: NAME.DAT saved with mode 600 came back 644.
+TEST(DosFiles, ASavedFileKeepsItsPermissions) {
+  TempDir d;
+  d.write("NAME.DAT", "old");
+  ::chmod((d / "NAME.DAT").c_str(), 0600);
+  DosFiles f(d.path(), d.path());
+  f.openForWriting("NAME.DAT");
+  f.writeItems({"NOEL", "", ""});
+  f.close();
+  EXPECT_EQ(d.read("NAME.DAT").substr(0, 6), "\"NOEL\"");
+  EXPECT_EQ(std::filesystem::status(d / "NAME.DAT").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 // An installed program disk is only read: the user's files sit in a directory of their own,

@@ -306,6 +306,7 @@ TEST(WebPage, RefusesWhatCannotMakeAGreetingAndLeavesNothing) {
     const char* what;
     std::string args;
     const char* says;
+    int code = 1;  // 2: a bad command line
   };
   const std::string disk = " --disk " + kProgramDisk.string();
   const std::string build = " --web-build " + kWebBuild.string();
@@ -319,7 +320,7 @@ TEST(WebPage, RefusesWhatCannotMakeAGreetingAndLeavesNothing) {
       {"a folder in the way", out("out/taken.html") + " --message A" + disk + build,
        "cannot write"},
       {"a message the typing screen would not take",
-       out("out/d.html") + " --message 'MERRY/X@MAS'" + disk + build, "@"},
+       out("out/d.html") + " --message 'MERRY/X@MAS'" + disk + build, "@", 2},
       {"no web build",
        out("out/e.html") + " --message A" + disk + " --web-build " + (tmp / "none").string(),
        "make web"},
@@ -327,7 +328,7 @@ TEST(WebPage, RefusesWhatCannotMakeAGreetingAndLeavesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string err = (tmp / "err.txt").string();
-    EXPECT_EQ(testing::runShell(kBinary.string() + " create-disk" + c.args + " 2>" + err), 1);
+    EXPECT_EQ(testing::runShell(kBinary.string() + " create-disk" + c.args + " 2>" + err), c.code);
     EXPECT_NE(slurp(err).find(c.says), std::string::npos) << slurp(err);
   }
   // Nothing half-written: the folder holds only what was there before.

@@ -1,0 +1,40 @@
+// --message as anyone may type it: three lines the message screen would take, or a refusal
+// that quotes no more than a short, printable piece of the text.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "greeting/message_text.h"
+#include "machine/program_exit.h"
+
+using namespace yulora;
+
+namespace {
+
+bool lineTyped(const std::string& line) {
+  if (line.size() > 10) return false;
+  for (char c : line)
+    if (!((c >= 'A' && c <= 'Z') || c == ' ' || c == '\'' || c == '-')) return false;
+  return true;
+}
+
+// No control bytes: the message is one line, whatever the input held.
+bool oneShortLine(const std::string& message) {
+  if (message.size() > 400) return false;
+  for (char c : message)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  try {
+    for (const std::string& line : MessageLinesFromText(text))
+      if (!lineTyped(line)) __builtin_trap();
+  } catch (const ProgramExit& e) {
+    if (e.code == 0 || !oneShortLine(e.message)) __builtin_trap();
+  }
+  return 0;
+}
