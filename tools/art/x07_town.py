@@ -215,15 +215,16 @@ def notes():
 
 
 def runner():
-    """A mouse scampering over the snow: 24 x 8 at row 180."""
+    """A mouse scampering over the snow: 24 x 8 at row 180. Its last place is the street's
+    left end, where the ride picks it up: it rides on on the reindeer's neck."""
     g = Img(24, 200, K)
     ground(g)
     img = g.crop(0, 180, 24, 8)
-    img.ellipse(11.5, 3.5, 5.5, 3, R)
-    img.ellipse(11.5, 4, 5, 2, R)
-    img.poly([(6, 2), (2, 4), (6, 5)], R)
-    img.ellipse(9, 1, 1.5, 1.5, K)
-    img.set(9, 1, W)
+    img.ellipse(11.5, 3.5, 5.5, 3, C)
+    img.ellipse(11.5, 4, 5, 2, C)
+    img.poly([(6, 2), (2, 4), (6, 5)], C)
+    img.ellipse(9, 1, 1.5, 1.5, R)
+    img.set(9, 1, C)
     img.set(3, 3, K)
     img.line(17, 4, 23, 1, K)
     img.set(8, 7, K)
@@ -298,6 +299,12 @@ def reindeer(img, x, stride):
     img.ellipse(x + 105, 122, 2.5, 2.5, W)
     img.hline(x + 103, x + 107, 124, C)
     img.set(x + 105, 125, K)
+    # the little mouse from the street, riding on the neck behind the ear
+    img.ellipse(x + 103, 108, 3.5, 2.5, C)
+    img.ellipse(x + 105, 106, 1.5, 1.5, C)
+    img.set(x + 105, 106, R)
+    img.set(x + 106, 108, K)
+    img.hline(x + 100, x + 101, 110, R)
     # head
     img.ellipse(x + 118, 108, 7, 5, R)
     img.ellipse(x + 128, 111, 6.5, 3.5, R)
@@ -355,6 +362,18 @@ def girl(img, x, floor, pose):
     img.set(x - 1, top - 7, K)
     img.rect(x + 1, top - 4, x + 2, top - 4, R)
     img.ellipse(x, top - 15, 2, 2, W)
+
+
+RIDERS = (12, 25, 66, 78)  # the carolers' middles on the ride's back, in sprite 5
+
+
+def riders(img):
+    """The four carolers the ride has taken along, sitting on the reindeer's back two
+    behind the girl and two before her, in their own hats and coats, singing on; their
+    coats end on row 50 of sprite 5, just above the back (screen row 129)."""
+    for cx, (_, hat, coat) in zip(RIDERS, GROUP):
+        # drawn standing with the floor below the sprite: only the legs are cut off
+        caroler(img, cx, 59, 0, hat, coat, facing=1)
 
 
 def girl_at_window(img, wx, wy):
@@ -419,6 +438,7 @@ def main():
     s4 = t.crop(48, 26, 84, 102)
     g5 = Img(84, 51, K)
     girl(g5, GIRL_X, 50, "wave")
+    riders(g5)
     x08 = [body, legs0, legs1, s4, g5, head]
     save_set("X08C", x08)
 
