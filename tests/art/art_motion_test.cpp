@@ -140,12 +140,16 @@ TEST(ArtInMotion, TheTeamFliesClearOfTheRoof) {
   }
 }
 
-// Mouse and Soldier: the mouse flees with her cane before the soldier sets off, so the band
-// he marches through holds nothing of hers; and he marches 8 pixels a draw, plume and all.
+// Mouse and Soldier: the toy soldier stands on the stage from the start, where his walk
+// begins; the mouse flees with her cane before he sets off, so the band he marches through
+// holds nothing but him; and he marches 8 pixels a draw, plume and all.
 TEST(ArtInMotion, TheSoldierMarchesEvenlyOverAnEmptyStage) {
   const auto& frames = framesByStep().at(7);
   const std::size_t setOff = nthWait(frames, 25000, 2);
-  EXPECT_TRUE(black(frames[setOff], {12, 75, 307, 180}));
+  const SpriteImage standing = sprite("X06C", 7);
+  EXPECT_TRUE(shows(frames[setOff], standing, 28, 75, {28, 75, 107, 180}));
+  EXPECT_TRUE(black(frames[setOff], {12, 75, 307, 180},
+                    [](int x, int) { return x >= 28 && x <= 107; }));
   // The plume's left edge in the 16 draws of the first two walks (w = 7, 15, 23, 31).
   int before = -1;
   for (int k = 0; k < 16; ++k) {

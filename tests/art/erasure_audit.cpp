@@ -150,12 +150,13 @@ class ErasureWatch : public MachineObserver {
       }
     const std::uint32_t flakesBefore = flakeGeneration_;
     markFlakes();
-    if (!changed_.empty()) {
-      if (delta % 4 == 1 && step > 0)
-        spriteDrawn(step, screen, (delta - costs().copyCall) / costs().copyByte);
-      else if (!allFlakes(flakesBefore)) otherDrawing(step);
-      std::copy(screen.begin(), screen.end(), shown_.begin());
-    }
+    // A copy that changed nothing still puts its sprite there: the figure now stands on
+    // those pixels.
+    if (delta % 4 == 1 && step > 0)
+      spriteDrawn(step, screen, (delta - costs().copyCall) / costs().copyByte);
+    else if (!changed_.empty() && !allFlakes(flakesBefore))
+      otherDrawing(step);
+    if (!changed_.empty()) std::copy(screen.begin(), screen.end(), shown_.begin());
     settle(m.now());
   }
 
@@ -212,6 +213,9 @@ class ErasureWatch : public MachineObserver {
     return true;
   }
 
+  struct Span {
+    int bx0, bx1, y0, y1;  // inclusive
+  };
   struct Drawn {
     int n;
     int column, row;  // of the image's top-left corner
@@ -220,9 +224,26 @@ class ErasureWatch : public MachineObserver {
   // Which sprite of the loaded picture, standing where, shows the changed bytes, having
   // copied `bytes` bytes: of the sprites that fit, the smallest that holds the copy (a
   // picture may hold the very pose a figure's own sprite draws).
-  std::optional<Drawn> whoDrew(long bytes) const {
+  std::optional<Drawn> whoDrew(long bytes, const ScreenBytes& screen) const {
     const auto& buffer = pass_.state->picture.SpriteBuffer;
     const auto& table = pass_.state->sprites.SpriteTable;
+    if (changed_.empty()) {
+      // Drawn whole at its place over itself: the sprite that copied that many bytes and
+      // shows there.
+      for (int n = 1; n <= kSpriteTableEntries; ++n) {
+        const auto b = findSprite(buffer, n);
+        if (!b) continue;
+        const Drawn d{n, table[n].column, table[n].row};
+        const Span span = wholeSpan(*b, d);
+        if (static_cast<long>(span.bx1 - span.bx0 + 1) * (span.y1 - span.y0 + 1) != bytes) continue;
+        bool same = true;
+        for (int y = span.y0; y <= span.y1 && same; ++y)
+          for (int bx = span.bx0; bx <= span.bx1 && same; ++bx)
+            same = screen[byteOffset(bx, y)] == b->pixels[(y - d.row) * b->W + bx - d.column];
+        if (same) return d;
+      }
+      return std::nullopt;
+    }
     auto fits = [&](const SpriteBlock& b, int col, int row) {
       for (const ChangedByte& c : changed_) {
         const int u = c.bx - col, r = c.y - row;
@@ -264,13 +285,14 @@ class ErasureWatch : public MachineObserver {
 
   // The bytes the copy covered: the whole sprite inside the picture window when it copied
   // that many, else the least rectangle round what changed.
-  struct Span {
-    int bx0, bx1, y0, y1;  // inclusive
-  };
+  static Span wholeSpan(const SpriteBlock& b, const Drawn& d) {
+    return {std::max(d.column, 3), std::min(d.column + b.W - 1, 76), std::max(d.row, 0),
+            std::min(d.row + b.H - 1, 199)};
+  }
   Span copied(const SpriteBlock& b, const Drawn& d, long bytes) const {
-    const int bx0 = std::max(d.column, 3), bx1 = std::min(d.column + b.W - 1, 76);
-    const int y0 = std::max(d.row, 0), y1 = std::min(d.row + b.H - 1, 199);
-    if (static_cast<long>(bx1 - bx0 + 1) * (y1 - y0 + 1) == bytes) return {bx0, bx1, y0, y1};
+    const Span whole = wholeSpan(b, d);
+    if (static_cast<long>(whole.bx1 - whole.bx0 + 1) * (whole.y1 - whole.y0 + 1) == bytes)
+      return whole;
     Span s{80, -1, 200, -1};
     for (const ChangedByte& c : changed_) {
       s.bx0 = std::min(s.bx0, c.bx), s.bx1 = std::max(s.bx1, c.bx);
@@ -280,7 +302,7 @@ class ErasureWatch : public MachineObserver {
   }
 
   void spriteDrawn(int step, const ScreenBytes& screen, long bytes) {
-    const auto who = whoDrew(bytes);
+    const auto who = whoDrew(bytes, screen);
     if (!who) {
       otherDrawing(step);
       return;

@@ -331,12 +331,17 @@ def bravo(img):
 
 
 CANE_X = 112     # the cane lies in x 112-127, inside the box of sprites 4-6
+SOLDIER_COL = 7  # where his first walk starts
 MOUSE_X = 146    # the sitting mouse's middle
 
 
 def screen_state(mouse_state="sit", fort_on=False):
     img = Img(320, 200, K)
     stage(img)
+    if mouse_state is not None:
+        # the toy soldier stands on the stage from the start, just where his first walk
+        # draws him (sprite 7 at (7, 75)): he comes alive there, and the card shows him
+        img.blit(soldier_sprite("a"), 4 * SOLDIER_COL, 75, key=K)
     if mouse_state in ("sit", "twitch", "alert"):
         candy_cane(img, CANE_X, 118, FLOOR - 1)
         mouse(img, MOUSE_X, FLOOR - 1, mouse_state)
