@@ -407,8 +407,8 @@ def heading():
     things.sparkle(img, 57, 10, W, 2)
     things.sparkle(img, 6, 44, C, 1)
     things.sparkle(img, 59, 42, C, 1)
-    for x, y in ((84, 12), (118, 30), (100, 46), (132, 8)):
-        img.set(x, y, W)
+    # the right of the sprite stays plain sky, as scene A's is there: the heading and the
+    # message under it stand centred on the screen, whatever the window round them
     return img
 
 

@@ -286,13 +286,9 @@ def fireplace(img, flicker):
         img.art(sock, sx, top + 1, cmap=cmap, flip=flip)
         hook = sx + (4 if not flip else 9)
         img.vline(hook, top + 1, top + 1, K)
-    # logs and fire
-    img.rect(ox0 + 8, FLOOR - 6, ox1 - 8, FLOOR - 2, R)
-    img.line(ox0 + 10, FLOOR - 10, ox1 - 14, FLOOR - 4, K, 3)
-    img.ellipse(ox1 - 9, FLOOR - 4, 3, 2.5, W)
-    img.ellipse(ox0 + 9, FLOOR - 4, 3, 2.5, W)
+    # the fire, rising from behind the logs that are laid over its foot
     cx = (ox0 + ox1) / 2
-    base = FLOOR - 8
+    base = FLOOR - 4
     flames = ([(-14, 18), (-4, 30), (6, 24), (15, 16)] if flicker == 0
               else [(-15, 14), (-6, 24), (3, 31), (14, 20)])
     for dx, h in flames:
@@ -301,6 +297,10 @@ def fireplace(img, flicker):
     for dx, h in flames:
         img.poly([(cx + dx - 3, base), (cx + dx + 3, base), (cx + dx + 1, base - h * 0.45),
                   (cx + dx + (1 if flicker else -1), base - h * 0.6)], W)
+    img.rect(ox0 + 8, FLOOR - 6, ox1 - 8, FLOOR - 2, R)
+    img.line(ox0 + 10, FLOOR - 10, ox1 - 14, FLOOR - 4, K, 3)
+    img.ellipse(ox1 - 9, FLOOR - 4, 3, 2.5, W)
+    img.ellipse(ox0 + 9, FLOOR - 4, 3, 2.5, W)
     # embers
     for ex in range(ox0 + 6, ox1 - 5, 5):
         img.set(ex + (flicker * 2), FLOOR - 1, R)
