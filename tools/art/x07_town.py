@@ -264,11 +264,15 @@ def reindeer(img, x, stride):
     img.poly([(x + 9, 131), (x + 17, 129), (x + 19, 134), (x + 12, 137)], W)
     img.set(x + 10, 130, W)
     # body
+    # a barrel of a body: the back runs flat under the riders, the chest slopes back from
+    # the withers, so the neck rises from its front like an animal's and not a box's
     img.ellipse(x + 26, 142, 15, 13, R)
-    img.rect(x + 26, 129, x + 99, 151, R)
-    img.ellipse(x + 62, 151, 30, 5, R)
-    img.poly([(x + 99, 129), (x + 99, 152), (x + 92, 157), (x + 84, 154)], R)
-    img.ellipse(x + 62, 153, 20, 2, W)          # pale belly
+    img.poly([(x + 26, 129), (x + 99, 129), (x + 99, 134), (x + 96, 144), (x + 90, 153),
+              (x + 80, 157), (x + 50, 157), (x + 34, 153), (x + 26, 150)], R)
+    img.rect(x + 94, 129, x + 99, 134, R)       # the withers, where the neck joins on
+    img.ellipse(x + 60, 152, 28, 5, R)
+    img.ellipse(x + 60, 154, 18, 2, W)          # pale belly
+    img.line(x + 97, 137, x + 91, 150, W)      # the pale bib down the chest
     # a frosty rim along the back, so the red coat stands out on the night in both palettes
     img.hline(x + 18, x + 43, 130, W)
     img.hline(x + 77, x + 98, 130, W)
