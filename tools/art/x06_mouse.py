@@ -118,6 +118,11 @@ def mouse(img, cx, floor, state, facing=1, whisker=22):
     img.ellipse(cx, floor - 17, 15, 16, W)
     img.ellipse(cx + 4 * f, floor - 14, 8, 11, C)
     img.ellipse(cx + 3 * f, floor - 15, 7, 10, W)
+    # the haunch, a line of fur: on the inverted card the white body prints dark and this
+    # prints as a light line, so she reads as a mouse there too
+    arc = [(cx - 5 * f + 10 * math.cos(math.radians(a)) * f, floor - 8 + 10 * math.sin(math.radians(a)))
+           for a in range(190, 275, 12)]
+    img.polyline(arc, K)
     # feet
     img.ellipse(cx + 8 * f, floor - 2, 6, 2.5, R)
     img.ellipse(cx - 6 * f, floor - 2, 6, 2.5, R)
