@@ -378,8 +378,13 @@ def main():
     sprites.append(fortimg.crop(180, 99, 128, 89))
     back = Img(320, 200, K)
     stage(back)
-    mouse(back, 135, FLOOR - 1, "carry", facing=-1, whisker=20)
-    things.gift(back, 114, FLOOR - 30, 130, FLOOR - 16, R, W)
+    # she dashes back in from the fort with a present, a puff of dust at her heels, all
+    # left of x 154, which the next scene clears
+    mouse(back, 133, FLOOR - 1, "carry", facing=-1, whisker=20)
+    things.gift(back, 112, FLOOR - 30, 128, FLOOR - 16, R, W)
+    back.ellipse(150, FLOOR - 3, 3, 2.5, C)
+    back.ellipse(150, FLOOR - 4, 1.5, 1.5, W)
+    back.ellipse(146, FLOOR - 9, 1.5, 1.5, C)
     sprites.append(back.crop(108, 75, 56, 106))
     # the next scene's walkers clear x 154-186 while the mouse still stands there
     assert all(back.get(x, y) == K for x in range(154, 164) for y in range(96, 182) if y < FLOOR), \
