@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pix import Img, K, C, R, W, star  # noqa: E402
 import things  # noqa: E402
 from common import save_set, framed_screen, diff_box, assert_inside, Screen  # noqa: E402
+from common import preview, previews, run  # noqa: E402
 
 OX, OY = 12, 12
 FLOOR = 150
@@ -405,13 +406,15 @@ def main():
     for k in range(3, 10):
         s.draw(sprites[k - 1], *at[k])
     assert s.img.px == start.px, "the 3..9 cycle does not come back to the picture"
+    if not previews():
+        return
     f = framed_screen()
     f.draw(base, 3, 12)
-    f.save("/tmp/x04_room.png")
+    preview(f, "x04_room.png")
     for k in (2, 4, 5, 6, 7, 11):
         f.draw(sprites[k - 1], *at[k])
-    f.save("/tmp/x04_anim.png")
+    preview(f, "x04_anim.png")
 
 
 if __name__ == "__main__":
-    main()
+    run(main, __doc__)

@@ -28,6 +28,7 @@ from pix import Img, K, C, R, W, star, text  # noqa: E402
 import strokefont  # noqa: E402
 import things  # noqa: E402
 from common import save_set, framed_screen, diff_box, assert_inside, Screen  # noqa: E402
+from common import preview, previews, run  # noqa: E402
 
 FLOOR = 181  # first row of the boards
 
@@ -403,18 +404,20 @@ def main():
     assert sprites[9].w == 128
     save_set("X06C", sprites)
 
-    # previews: the curtain's end, a moment of the walk, the closing tableau
+    if not previews():
+        return
+    # the curtain's end, a moment of the walk, the closing tableau
     s = framed_screen()
     s.draw(sprites[0], 3, 12)
     s.draw(sprites[1], 18, 75)
     s.draw(sprites[2], 30, 115)
-    s.save("/tmp/x06_stage.png")
+    preview(s, "x06_stage.png")
     p = Screen()
     p.draw(sprites[0], 3, 12)
     p.draw(sprites[1], 18, 75)
     p.draw(sprites[9], 45, 99)
-    p.save("/tmp/x06_print.png")
+    preview(p, "x06_print.png")
 
 
 if __name__ == "__main__":
-    main()
+    run(main, __doc__)

@@ -28,6 +28,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pix import Img, K, C, R, W, star  # noqa: E402
 import things  # noqa: E402
 from common import save_set, framed_screen, diff_box, assert_inside, Screen  # noqa: E402
+from common import preview, previews, run  # noqa: E402
 
 STREET = 76  # last row of the town
 
@@ -446,7 +447,8 @@ def main():
     x08 = [body, legs0, legs1, s4, g5, head]
     save_set("X08C", x08)
 
-    # previews
+    if not previews():
+        return
     s = framed_screen()
     s.draw(x07[9], 3, 12)
     s.draw(x07[1], 30, 97)
@@ -454,7 +456,7 @@ def main():
     s.draw(x07[6], 27, 57)
     s.draw(x07[7], 21, 17)
     s.draw(x07[8], 12, 180)
-    s.save("/tmp/x07_town.png")
+    preview(s, "x07_town.png")
 
 
 def ground_strip(w):
@@ -464,4 +466,4 @@ def ground_strip(w):
 
 
 if __name__ == "__main__":
-    main()
+    run(main, __doc__)
