@@ -15,7 +15,9 @@ set(YULORA_GENERATED ${CMAKE_BINARY_DIR}/install-files)
 # Icons: the lit tree of the X09C picture, drawn at each size by a small tool of ours.
 add_executable(yulora_icon ${CMAKE_SOURCE_DIR}/tools/icon/make_icon.cpp)
 target_link_libraries(yulora_icon PRIVATE yulora_lib PNG::PNG)
-set(YULORA_ICON_SPRITE ${CMAKE_SOURCE_DIR}/assets/X09C/01.png)
+# The sprite is drawn by the `disk` target (cmake/disk.cmake): the icons wait for that target
+# and are made again when what the sprite is drawn from changes.
+set(YULORA_ICON_SPRITE ${YULORA_ART_DIR}/X09C/01.png)
 set(YULORA_ICON_FIRST_ROW 3)  # the band above the star belongs to the scene, not the tree
 set(YULORA_ICON_SIZES 16 24 32 48 64 128 256)
 set(YULORA_ICONS)
@@ -24,7 +26,7 @@ foreach(size IN LISTS YULORA_ICON_SIZES)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${YULORA_GENERATED}/icons/${size}
     COMMAND yulora_icon ${YULORA_ICON_SPRITE} ${size} ${out} ${YULORA_ICON_FIRST_ROW}
-    DEPENDS yulora_icon ${YULORA_ICON_SPRITE}
+    DEPENDS yulora_icon ${YULORA_ART_INPUTS_X09C}
     VERBATIM)
   list(APPEND YULORA_ICONS ${out})
   install(FILES ${out} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
@@ -56,6 +58,7 @@ add_custom_command(OUTPUT ${YULORA_GENERATED}/changelog.gz
 
 add_custom_target(install_files ALL
   DEPENDS ${YULORA_ICONS} ${YULORA_MAN}.gz ${YULORA_GENERATED}/changelog.gz)
+add_dependencies(install_files disk)
 
 install(TARGETS yulora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Only the picture files: a NAME.DAT saved in the build folder stays there.

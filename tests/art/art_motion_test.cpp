@@ -71,25 +71,6 @@ std::size_t nthWait(const std::vector<ArtFrame>& frames, int units, int n) {
   return 0;
 }
 
-// Of the columns of the rectangle where frame g shows something, how many frame f still
-// shows unchanged, and how many there are. A figure that covers part of the thing covers
-// whole columns of it.
-std::pair<int, int> keptColumns(const ArtFrame& f, const ArtFrame& g, Rect r) {
-  int kept = 0, lit = 0;
-  for (int x = r.x0; x <= r.x1; ++x) {
-    int shown = 0;
-    bool same = true;
-    for (int y = r.y0; y <= r.y1; ++y) {
-      shown += pixelAt(g.screen, x, y) != 0;
-      same = same && pixelAt(f.screen, x, y) == pixelAt(g.screen, x, y);
-    }
-    if (shown < 4) continue;
-    ++lit;
-    kept += same;
-  }
-  return {kept, lit};
-}
-
 // The greeting menu clears a panel over the title picture and writes its text there:
 // nothing of the picture is left along the panel's right and bottom edges.
 TEST(ArtInMotion, TheGreetingMenuShowsNothingOfTheTitle) {
@@ -159,29 +140,29 @@ TEST(ArtInMotion, TheTeamFliesClearOfTheRoof) {
   }
 }
 
-// Mouse and Soldier: the soldier steps 16 pixels at a time over the things the mouse
-// leaves; each must stay as it was when he set off, or be gone at one step: never a
-// floating hook or half a puff.
-TEST(ArtInMotion, TheSoldierTakesTheCaneAndThePuffWhole) {
+// Mouse and Soldier: the toy soldier stands on the stage from the start, where his walk
+// begins; the mouse flees with her cane before he sets off, so the band he marches through
+// holds nothing but him; and he marches 8 pixels a draw, plume and all.
+TEST(ArtInMotion, TheSoldierMarchesEvenlyOverAnEmptyStage) {
   const auto& frames = framesByStep().at(7);
   const std::size_t setOff = nthWait(frames, 25000, 2);
-  const std::size_t secondSweep = nthWait(frames, 400, 74);
-  const struct {
-    const char* name;
-    Rect rect;
-  } things[] = {{"the candy cane", {108, 118, 123, 180}}, {"the dust puff", {141, 160, 155, 180}}};
-  for (const auto& t : things) {
-    bool gone = false;
-    for (std::size_t i = setOff; i < secondSweep; ++i) {
-      const auto [same, lit] = keptColumns(frames[i], frames[setOff], t.rect);
-      ASSERT_GT(lit, 8) << t.name;
-      const bool whole = same == lit;
-      ASSERT_TRUE(whole || same == 0)
-          << t.name << " in pieces in frame " << i << ": " << same << " of " << lit;
-      ASSERT_FALSE(gone && whole) << t.name << " came back in frame " << i;
-      gone = !whole;
+  const SpriteImage standing = sprite("X06C", 7);
+  EXPECT_TRUE(shows(frames[setOff], standing, 28, 75, {28, 75, 107, 180}));
+  EXPECT_TRUE(black(frames[setOff], {12, 75, 307, 180},
+                    [](int x, int) { return x >= 28 && x <= 107; }));
+  // The plume's left edge in the 16 draws of the first two walks (w = 7, 15, 23, 31).
+  int before = -1;
+  for (int k = 0; k < 16; ++k) {
+    const ArtFrame& f = frames[nthWait(frames, 9000, k)];
+    int plume = -1;
+    for (int x = 12; x < 308 && plume < 0; ++x)
+      for (int y = 110; y <= 112 && plume < 0; ++y)
+        if (pixelAt(f.screen, x, y) != 0) plume = x;
+    ASSERT_GE(plume, 0) << "draw " << k;
+    if (before >= 0) {
+      EXPECT_EQ(plume - before, 8) << "draw " << k;
     }
-    EXPECT_TRUE(gone) << t.name << " outlasts the walk";
+    before = plume;
   }
 }
 

@@ -47,7 +47,7 @@ class FrameSpy : public HeadlessBackend {
   friend class ArtPass;
 };
 
-// One pass of the show on the program disk that the build packed from assets/, started from
+// One pass of the show on the program disk that the build drew and packed, started from
 // the title menu with a three-line message.
 class ArtPass {
  public:

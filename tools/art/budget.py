@@ -3,22 +3,23 @@
 `yulora pack` (which refuses a picture past its limits), then its sizes as `yulora info`
 reports them: expanded, and run-length packed for the compressed ones.
 
-usage: budget.py [ASSET_DIR ...]     (default: every assets/X??? folder)
+usage: budget.py [FOLDER ...]     (default: every picture of pictures.txt under build/art,
+                                  or under YULORA_ART_OUT when set)
 The program is build/yulora, or the one named by the YULORA environment variable.
 """
 
-import glob
 import os
 import re
 import subprocess
 import sys
 import tempfile
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-YULORA = os.environ.get("YULORA", os.path.join(ROOT, "build", "yulora"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import common  # noqa: E402
+
+YULORA = os.environ.get("YULORA", os.path.join(common.ROOT, "build", "yulora"))
 # Sprite counts each file must hold.
-COUNTS = {"X01N": 4, "X02C": 2, "X03C": 9, "X04C": 1, "X05N": 11, "X06C": 12,
-          "X07C": 10, "X08C": 6, "X09C": 4, "X10C": 5, "X11C": 29}
+COUNTS = {name: count for name, count, _ in common.pictures()}
 
 
 def run(*args):
@@ -52,7 +53,7 @@ def main(argv):
     if not os.access(YULORA, os.X_OK):
         print(f"budget.py: no program at {YULORA}; run `make build` first", file=sys.stderr)
         return 2
-    folders = argv or sorted(glob.glob(os.path.join(ROOT, "assets", "X[0-9][0-9][NC]")))
+    folders = argv or [os.path.join(common.OUT, name) for name in COUNTS]
     with tempfile.TemporaryDirectory() as out_dir:
         ok = all([check(f, out_dir) for f in folders])
     return 0 if ok else 1

@@ -2,6 +2,7 @@
 the screen (sprite drawing clipped to the picture window, black boxes) for previews and
 for checking that animations leave no trails."""
 
+import argparse
 import glob
 import os
 import sys
@@ -10,17 +11,67 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pix import Img, K  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+# Where the sprite folders go: the build tree's art folder unless YULORA_ART_OUT or --out
+# names another.
+DEFAULT_OUT = os.path.join(ROOT, "build", "art")
+OUT = os.environ.get("YULORA_ART_OUT") or DEFAULT_OUT
+# Where the preview screens go; none are drawn unless YULORA_ART_PREVIEWS or --previews
+# names a folder.
+PREVIEWS = os.environ.get("YULORA_ART_PREVIEWS") or None
+
+
+def pictures():
+    """The rows of pictures.txt: (picture, sprite count, script), in drawing order."""
+    rows = []
+    with open(os.path.join(ROOT, "tools", "art", "pictures.txt")) as f:
+        for line in f:
+            fields = line.split("#")[0].split()
+            if fields:
+                rows.append((fields[0], int(fields[1]), fields[2]))
+    return rows
+
+
+def options(argv, description):
+    """Reads --out and --previews into OUT and PREVIEWS; returns the parsed arguments."""
+    global OUT, PREVIEWS
+    p = argparse.ArgumentParser(description=description)
+    p.add_argument("--out", default=OUT, metavar="DIR",
+                   help="root of the sprite folders (default: $YULORA_ART_OUT, else build/art)")
+    p.add_argument("--previews", default=PREVIEWS, metavar="DIR",
+                   help="also draw preview screens, scaled x3, into DIR "
+                        "(default: $YULORA_ART_PREVIEWS, else none)")
+    a = p.parse_args(argv)
+    OUT = os.path.abspath(a.out)
+    PREVIEWS = os.path.abspath(a.previews) if a.previews else None
+    return a
+
+
+def run(main, description):
+    """A drawing script's entry point: its options, then its drawing."""
+    options(sys.argv[1:], description)
+    main()
 
 
 def save_set(name, sprites):
-    """Writes assets/NAME/01.png, 02.png, ... and removes stale higher numbers."""
-    folder = os.path.join(ROOT, "assets", name)
+    """Writes OUT/NAME/01.png, 02.png, ... and removes stale higher numbers."""
+    folder = os.path.join(OUT, name)
     os.makedirs(folder, exist_ok=True)
     for f in glob.glob(os.path.join(folder, "*.png")):
         os.remove(f)
     for i, s in enumerate(sprites, 1):
         s.save(os.path.join(folder, f"{i:02d}.png"))
     return folder
+
+
+def previews():
+    """Whether preview screens are wanted: the drawing of them is skipped otherwise."""
+    return PREVIEWS is not None
+
+
+def preview(img, name, scale=3):
+    """Saves a preview (a Screen or an Img) as PREVIEWS/NAME, scaled."""
+    os.makedirs(PREVIEWS, exist_ok=True)
+    getattr(img, "img", img).save_rgb_scaled(os.path.join(PREVIEWS, name), scale)
 
 
 class Screen:
@@ -57,9 +108,9 @@ class Screen:
 
 
 def frame_sprites():
-    """The frame sprites from assets/X01N, for previews."""
+    """The frame sprites from OUT/X01N, for previews: x01_frame.py draws them first."""
     from pix import load
-    d = os.path.join(ROOT, "assets", "X01N")
+    d = os.path.join(OUT, "X01N")
     return [load(os.path.join(d, f"{i:02d}.png")) for i in range(1, 5)]
 
 

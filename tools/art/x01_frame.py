@@ -8,7 +8,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pix import Img, K, C, R, W  # noqa: E402
-from common import save_set  # noqa: E402
+from common import save_set, run  # noqa: E402
 
 
 def whole_frame():
@@ -54,4 +54,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run(main, __doc__)

@@ -14,7 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pix import Img, K, C, R, W, text, text_width  # noqa: E402
 import strokefont  # noqa: E402
 import things  # noqa: E402
-from common import save_set, framed_screen  # noqa: E402
+from common import save_set, framed_screen, run, preview, previews  # noqa: E402
 
 OX, OY = 12, 11
 BOX = (169 - OX, 101 - OY, 270 - OX, 182 - OY)  # kept empty for the entry screen
@@ -136,12 +136,14 @@ def main():
     t.rect(t.w - 1, 0, t.w - 1, t.h - 1, K)
     t.rect(0, t.h - 2, t.w - 1, t.h - 1, K)
     save_set("X02C", [t, little_star()])
+    if not previews():
+        return
     s = framed_screen()
     s.draw(t, 3, 11)
-    s.save("/tmp/x02_title.png")
+    preview(s, "x02_title.png")
     s.box(169, 101, 270, 182)
-    s.save("/tmp/x02_entry.png")
+    preview(s, "x02_entry.png")
 
 
 if __name__ == "__main__":
-    main()
+    run(main, __doc__)

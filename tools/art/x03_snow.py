@@ -23,6 +23,7 @@ from pix import Img, K, C, R, W, star, text  # noqa: E402
 import strokefont  # noqa: E402
 import things  # noqa: E402
 from common import save_set, framed_screen, diff_box, assert_inside  # noqa: E402
+from common import preview, previews, run  # noqa: E402
 
 # Scene A stands at screen (12, 11), scene B at (12, 12).
 AX, AY = 12, 11
@@ -407,8 +408,8 @@ def heading():
     things.sparkle(img, 57, 10, W, 2)
     things.sparkle(img, 6, 44, C, 1)
     things.sparkle(img, 59, 42, C, 1)
-    for x, y in ((84, 12), (118, 30), (100, 46), (132, 8)):
-        img.set(x, y, W)
+    # the right of the sprite stays plain sky, as scene A's is there: the heading and the
+    # message under it stand centred on the screen, whatever the window round them
     return img
 
 
@@ -451,19 +452,20 @@ def main():
     sprites = [a1, s2, s3, b, s5, heading(), s7, s8, s9]
     save_set("X03C", sprites)
 
-    # previews
+    if not previews():
+        return
     s = framed_screen()
     s.draw(a1, 3, 11)
     s.draw(s3, 41, 94)
-    s.save("/tmp/x03_a.png")
+    preview(s, "x03_a.png")
     s.draw(heading(), 32, 18)
-    s.save("/tmp/x03_a_heading.png")
+    preview(s, "x03_a_heading.png")
     s = framed_screen()
     s.draw(b, 3, 12)
     s.draw(s5, 15, 24)
     for spr, pos in ((s7, (23, 114)), (s8, (51, 113)), (s7, (23, 74)), (s8, (51, 74)), (s9, (37, 74))):
         s.draw(spr, *pos)
-    s.save("/tmp/x03_b_lit.png")
+    preview(s, "x03_b_lit.png")
     s = framed_screen()
     s.draw(a1, 3, 11)
     s.box(13, 12, 164, 187)
@@ -471,9 +473,9 @@ def main():
     s.box(13, 12, 306, 88)
     s.box(13, 157, 306, 187)
     s.draw(s3, 41, 94)
-    s.save("/tmp/x03_window.png")
-    s.img.crop(150, 80, 110, 85).save_rgb_scaled("/tmp/x03_window_zoom.png", 6)
+    preview(s, "x03_window.png")
+    preview(s.img.crop(150, 80, 110, 85), "x03_window_zoom.png", 6)
 
 
 if __name__ == "__main__":
-    main()
+    run(main, __doc__)

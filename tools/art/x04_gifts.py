@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pix import Img, K, C, R, W, star  # noqa: E402
 import things  # noqa: E402
 from common import save_set, framed_screen, diff_box, assert_inside, Screen  # noqa: E402
+from common import preview, previews, run  # noqa: E402
 
 OX, OY = 12, 12
 FLOOR = 150
@@ -286,13 +287,9 @@ def fireplace(img, flicker):
         img.art(sock, sx, top + 1, cmap=cmap, flip=flip)
         hook = sx + (4 if not flip else 9)
         img.vline(hook, top + 1, top + 1, K)
-    # logs and fire
-    img.rect(ox0 + 8, FLOOR - 6, ox1 - 8, FLOOR - 2, R)
-    img.line(ox0 + 10, FLOOR - 10, ox1 - 14, FLOOR - 4, K, 3)
-    img.ellipse(ox1 - 9, FLOOR - 4, 3, 2.5, W)
-    img.ellipse(ox0 + 9, FLOOR - 4, 3, 2.5, W)
+    # the fire, rising from behind the logs that are laid over its foot
     cx = (ox0 + ox1) / 2
-    base = FLOOR - 8
+    base = FLOOR - 4
     flames = ([(-14, 18), (-4, 30), (6, 24), (15, 16)] if flicker == 0
               else [(-15, 14), (-6, 24), (3, 31), (14, 20)])
     for dx, h in flames:
@@ -301,6 +298,10 @@ def fireplace(img, flicker):
     for dx, h in flames:
         img.poly([(cx + dx - 3, base), (cx + dx + 3, base), (cx + dx + 1, base - h * 0.45),
                   (cx + dx + (1 if flicker else -1), base - h * 0.6)], W)
+    img.rect(ox0 + 8, FLOOR - 6, ox1 - 8, FLOOR - 2, R)
+    img.line(ox0 + 10, FLOOR - 10, ox1 - 14, FLOOR - 4, K, 3)
+    img.ellipse(ox1 - 9, FLOOR - 4, 3, 2.5, W)
+    img.ellipse(ox0 + 9, FLOOR - 4, 3, 2.5, W)
     # embers
     for ex in range(ox0 + 6, ox1 - 5, 5):
         img.set(ex + (flicker * 2), FLOOR - 1, R)
@@ -405,13 +406,15 @@ def main():
     for k in range(3, 10):
         s.draw(sprites[k - 1], *at[k])
     assert s.img.px == start.px, "the 3..9 cycle does not come back to the picture"
+    if not previews():
+        return
     f = framed_screen()
     f.draw(base, 3, 12)
-    f.save("/tmp/x04_room.png")
+    preview(f, "x04_room.png")
     for k in (2, 4, 5, 6, 7, 11):
         f.draw(sprites[k - 1], *at[k])
-    f.save("/tmp/x04_anim.png")
+    preview(f, "x04_anim.png")
 
 
 if __name__ == "__main__":
-    main()
+    run(main, __doc__)

@@ -6,17 +6,17 @@
  3  the mouse twitches its ears and whiskers (a patch inside 2)        at (30, 115)
  4  the mouse hears something: ears up, "!"                            at (28, 110)
  5  the mouse looks round                                              at (28, 110)
- 6  the mouse has fled: only a puff of dust                           at (28, 110)
+ 6  the mouse has fled with her cane: the stage is empty              at (28, 110)
  7  the nutcracker soldier, feet together; 7 black bytes on the left  20 x 106
- 8  his stride, near leg forward (patch, drawn one byte right of 7, row 110)
+ 8  his stride, near leg forward, 8 pixels on (drawn one byte right of 7, row 110)
  9  his other stride, near leg back, same size as 7
 10  the second setting: a toy fort, right part of the stage             32 x 89 at (45, 99)
 11  the mouse comes back with a present                                at (27, 75)
 12  "BRAVO!" on a ribbon                                               at (42, 83)
 
-The band the soldier marches through (rows 75-180) is black everywhere, so his black
-margins leave the stage as it was. He walks 16 pixels a step: the cane and the puff each
-lie inside one such step, so they go whole. Everything is drawn on one screen-sized canvas
+The band the soldier marches through (rows 75-180) is black everywhere, and the mouse
+takes everything of hers along when she flees (sprite 6 is the empty stage), so his black
+margins leave the stage as it was. Everything is drawn on one screen-sized canvas
 and cut out at the sprites' own places."""
 
 import math
@@ -28,6 +28,7 @@ from pix import Img, K, C, R, W, star, text  # noqa: E402
 import strokefont  # noqa: E402
 import things  # noqa: E402
 from common import save_set, framed_screen, diff_box, assert_inside, Screen  # noqa: E402
+from common import preview, previews, run  # noqa: E402
 
 FLOOR = 181  # first row of the boards
 
@@ -118,6 +119,11 @@ def mouse(img, cx, floor, state, facing=1, whisker=22):
     img.ellipse(cx, floor - 17, 15, 16, W)
     img.ellipse(cx + 4 * f, floor - 14, 8, 11, C)
     img.ellipse(cx + 3 * f, floor - 15, 7, 10, W)
+    # the haunch, a line of fur: on the inverted card the white body prints dark and this
+    # prints as a light line, so she reads as a mouse there too
+    arc = [(cx - 5 * f + 10 * math.cos(math.radians(a)) * f, floor - 8 + 10 * math.sin(math.radians(a)))
+           for a in range(190, 275, 12)]
+    img.polyline(arc, K)
     # feet
     img.ellipse(cx + 8 * f, floor - 2, 6, 2.5, R)
     img.ellipse(cx - 6 * f, floor - 2, 6, 2.5, R)
@@ -244,14 +250,41 @@ def soldier(img, x, top, pose):
     img.art(HEAD, cx - 10, top + 24)
 
 
-def soldier_sprite(pose):
-    """80 x 106: the figure in x 28-67 and rows 24-104, 28 black pixels on the left, the
-    margin his 4-byte steps leave behind him. Sprite 9 is drawn 8 bytes on from the
-    first 7 of a walk and 7 again at the same place after it: its figure stands 8 pixels
-    further back, so that he moves 16, 8, 8 pixels and not 16, 16, 0."""
-    img = Img(80, 106, K)
-    soldier(img, 20 if pose == "c" else 28, 0, pose)
+# Rows of the drawn figure left out to bring him to 71 rows, all below row 110 of the
+# screen: plain rows of the shako, the coat, the legs and the spats.
+SQUASH = (28, 29, 34, 55, 61, 67, 78, 84, 90, 97)
+SOLDIER_TOP = 35  # his first row in the sprite: screen row 110, where sprite 8 starts
+
+
+def soldier_figure(pose, x, w=80):
+    """The soldier in pose at x on a w x 106 canvas, standing in rows 35-105 (screen rows
+    110-180): his whole figure lies below sprite 8's first row, so each of the four draws
+    of a walk can put all of him one step on."""
+    tall = Img(w, 106, K)
+    soldier(tall, x, 0, pose)
+    img = Img(w, 106, K)
+    y = SOLDIER_TOP
+    for r in range(24, 105):
+        if r in SQUASH:
+            continue
+        img.px[y * w:(y + 1) * w] = tall.px[r * w:(r + 1) * w]
+        y += 1
+    assert y == 106
     return img
+
+
+def soldier_sprite(pose):
+    """80 x 106, the figure in rows 35-105. A walk draws 7 at w, 8 at (w + 1, 110), 7 at
+    w + 4, 9 at w + 8, and the next walk 7 at w + 8: with his figure 28 pixels into 7,
+    32 into 8 (drawn a byte on) and 20 into 9 he moves 8 pixels at every draw, in four
+    poses: feet together, near leg forward, feet together, near leg back."""
+    return soldier_figure(pose, 20 if pose == "c" else 28)
+
+
+def stride_sprite():
+    """Sprite 8, drawn at (w + 1, 110): the stride 8 pixels on from 7 at w, 72 x 71, wide
+    enough to cover all of 7's figure."""
+    return soldier_figure("b", 36).crop(4, SOLDIER_TOP, 72, 106 - SOLDIER_TOP)
 
 
 def fort(img):
@@ -303,24 +336,26 @@ def bravo(img):
     text(img, "BRAVO!", x0 + 48 - 17, y0 + 3, K)
 
 
-CANE_X = 108     # the cane lies in x 108-123: the soldier's third draw covers it whole
+CANE_X = 112     # the cane lies in x 112-127, inside the box of sprites 4-6
+SOLDIER_COL = 7  # where his first walk starts
 MOUSE_X = 146    # the sitting mouse's middle
-PUFF_X = 141     # the puff lies in x 141-155: his fifth draw covers it whole
 
 
 def screen_state(mouse_state="sit", fort_on=False):
     img = Img(320, 200, K)
     stage(img)
     if mouse_state is not None:
+        # the toy soldier stands on the stage from the start, just where his first walk
+        # draws him (sprite 7 at (7, 75)): he comes alive there, and the card shows him
+        img.blit(soldier_sprite("a"), 4 * SOLDIER_COL, 75, key=K)
+    if mouse_state in ("sit", "twitch", "alert"):
         candy_cane(img, CANE_X, 118, FLOOR - 1)
-        if mouse_state == "gone":
-            for k in range(3):
-                img.ellipse(PUFF_X + 3 + k * 4, FLOOR - 4 - (k % 2) * 3, 3, 2.5, C)
-                img.ellipse(PUFF_X + 3 + k * 4, FLOOR - 5 - (k % 2) * 3, 2, 1.5, W)
-            for y, x0 in ((FLOOR - 18, 144), (FLOOR - 13, 142), (FLOOR - 8, 146)):
-                img.hline(x0, 155, y, C)
-        else:
-            mouse(img, MOUSE_X, FLOOR - 1, mouse_state)
+        mouse(img, MOUSE_X, FLOOR - 1, mouse_state)
+    elif mouse_state == "look":
+        # she has snatched up her cane and looks back as she turns to run; next she is
+        # gone, cane and all, before the soldier marches through
+        candy_cane(img, MOUSE_X + 12, 126, FLOOR - 12)
+        mouse(img, MOUSE_X, FLOOR - 1, "look")
     if fort_on:
         fort(img)
     return img
@@ -338,21 +373,19 @@ def main():
         assert_inside(diff_box(sit, st), R46, "mouse frames")
     sprites = [sit.crop(12, 12, 296, 176), sit.crop(*R2), twitch.crop(*R3)]
     sprites += [st.crop(*R46) for st in states]
-    s7, sb, s9 = soldier_sprite("a"), soldier_sprite("b"), soldier_sprite("c")
-    # sprite 8 turns 7 into the other stride where it is drawn (one byte right, row 110)
-    box = diff_box(s7, sb)
-    assert box[1] >= 35 and box[0] >= 4, f"stride patch reaches {box}"
-    pw = (box[2] - 4) // 4 * 4 + 4
-    ph = box[3] - 35 + 1
-    s8 = sb.crop(4, 35, pw, ph)
-    assert 4 + pw <= s7.w
+    s7, s8, s9 = soldier_sprite("a"), stride_sprite(), soldier_sprite("c")
     sprites += [s7, s8, s9]
     fortimg = screen_state(None, fort_on=True)
     sprites.append(fortimg.crop(180, 99, 128, 89))
     back = Img(320, 200, K)
     stage(back)
-    mouse(back, 135, FLOOR - 1, "carry", facing=-1, whisker=20)
-    things.gift(back, 114, FLOOR - 30, 130, FLOOR - 16, R, W)
+    # she dashes back in from the fort with a present, a puff of dust at her heels, all
+    # left of x 154, which the next scene clears
+    mouse(back, 133, FLOOR - 1, "carry", facing=-1, whisker=20)
+    things.gift(back, 112, FLOOR - 30, 128, FLOOR - 16, R, W)
+    back.ellipse(150, FLOOR - 3, 3, 2.5, C)
+    back.ellipse(150, FLOOR - 4, 1.5, 1.5, W)
+    back.ellipse(146, FLOOR - 9, 1.5, 1.5, C)
     sprites.append(back.crop(108, 75, 56, 106))
     # the next scene's walkers clear x 154-186 while the mouse still stands there
     assert all(back.get(x, y) == K for x in range(154, 164) for y in range(96, 182) if y < FLOOR), \
@@ -360,28 +393,31 @@ def main():
     endimg = Img(320, 200, K)
     bravo(endimg)
     sprites.append(endimg.crop(168, 83, 96, 16))
-    # the walker's margins: 28 pixels on the left (his 4-byte steps), nothing above row 24,
-    # and where sprite 7 last stands (4, 75) the figure lies in x 44-83, rows 99-179: the
-    # next scene's first sprite, at (11, 91), covers exactly that
+    # the walker's margins: 28 pixels on the left (his 4-byte steps), nothing above row 35,
+    # and where sprite 7 last stands (4, 75) the figure lies in x 44-83, rows 110-180: the
+    # next scene's first sprite, at (11, 91), covers that
+    assert all(s8.get(x, y) == K for x in range(28) for y in range(s8.h)), "stride's margin"
     for spr, margin in ((s7, 28), (s9, 20)):
-        assert all(spr.get(x, y) == K for x in range(80) for y in range(24)), "top rows"
+        assert all(spr.get(x, y) == K for x in range(80) for y in range(SOLDIER_TOP)), "top rows"
         assert all(spr.get(x, y) == K for x in range(margin) for y in range(106)), "left margin"
         assert all(spr.get(x, y) == K for x in range(68, 80) for y in range(106)), "right margin"
     assert sprites[9].w == 128
     save_set("X06C", sprites)
 
-    # previews: the curtain's end, a moment of the walk, the closing tableau
+    if not previews():
+        return
+    # the curtain's end, a moment of the walk, the closing tableau
     s = framed_screen()
     s.draw(sprites[0], 3, 12)
     s.draw(sprites[1], 18, 75)
     s.draw(sprites[2], 30, 115)
-    s.save("/tmp/x06_stage.png")
+    preview(s, "x06_stage.png")
     p = Screen()
     p.draw(sprites[0], 3, 12)
     p.draw(sprites[1], 18, 75)
     p.draw(sprites[9], 45, 99)
-    p.save("/tmp/x06_print.png")
+    preview(p, "x06_print.png")
 
 
 if __name__ == "__main__":
-    main()
+    run(main, __doc__)

@@ -28,6 +28,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pix import Img, K, C, R, W, star  # noqa: E402
 import things  # noqa: E402
 from common import save_set, framed_screen, diff_box, assert_inside, Screen  # noqa: E402
+from common import preview, previews, run  # noqa: E402
 
 STREET = 76  # last row of the town
 
@@ -215,15 +216,16 @@ def notes():
 
 
 def runner():
-    """A mouse scampering over the snow: 24 x 8 at row 180."""
+    """A mouse scampering over the snow: 24 x 8 at row 180. Its last place is the street's
+    left end, where the ride picks it up: it rides on on the reindeer's neck."""
     g = Img(24, 200, K)
     ground(g)
     img = g.crop(0, 180, 24, 8)
-    img.ellipse(11.5, 3.5, 5.5, 3, R)
-    img.ellipse(11.5, 4, 5, 2, R)
-    img.poly([(6, 2), (2, 4), (6, 5)], R)
-    img.ellipse(9, 1, 1.5, 1.5, K)
-    img.set(9, 1, W)
+    img.ellipse(11.5, 3.5, 5.5, 3, C)
+    img.ellipse(11.5, 4, 5, 2, C)
+    img.poly([(6, 2), (2, 4), (6, 5)], C)
+    img.ellipse(9, 1, 1.5, 1.5, R)
+    img.set(9, 1, C)
     img.set(3, 3, K)
     img.line(17, 4, 23, 1, K)
     img.set(8, 7, K)
@@ -263,11 +265,15 @@ def reindeer(img, x, stride):
     img.poly([(x + 9, 131), (x + 17, 129), (x + 19, 134), (x + 12, 137)], W)
     img.set(x + 10, 130, W)
     # body
+    # a barrel of a body: the back runs flat under the riders, the chest slopes back from
+    # the withers, so the neck rises from its front like an animal's and not a box's
     img.ellipse(x + 26, 142, 15, 13, R)
-    img.rect(x + 26, 129, x + 99, 151, R)
-    img.ellipse(x + 62, 151, 30, 5, R)
-    img.poly([(x + 99, 129), (x + 99, 152), (x + 92, 157), (x + 84, 154)], R)
-    img.ellipse(x + 62, 153, 20, 2, W)          # pale belly
+    img.poly([(x + 26, 129), (x + 99, 129), (x + 99, 134), (x + 96, 144), (x + 90, 153),
+              (x + 80, 157), (x + 50, 157), (x + 34, 153), (x + 26, 150)], R)
+    img.rect(x + 94, 129, x + 99, 134, R)       # the withers, where the neck joins on
+    img.ellipse(x + 60, 152, 28, 5, R)
+    img.ellipse(x + 60, 154, 18, 2, W)          # pale belly
+    img.line(x + 97, 137, x + 91, 150, W)      # the pale bib down the chest
     # a frosty rim along the back, so the red coat stands out on the night in both palettes
     img.hline(x + 18, x + 43, 130, W)
     img.hline(x + 77, x + 98, 130, W)
@@ -298,6 +304,12 @@ def reindeer(img, x, stride):
     img.ellipse(x + 105, 122, 2.5, 2.5, W)
     img.hline(x + 103, x + 107, 124, C)
     img.set(x + 105, 125, K)
+    # the little mouse from the street, riding on the neck behind the ear
+    img.ellipse(x + 103, 108, 3.5, 2.5, C)
+    img.ellipse(x + 105, 106, 1.5, 1.5, C)
+    img.set(x + 105, 106, R)
+    img.set(x + 106, 108, K)
+    img.hline(x + 100, x + 101, 110, R)
     # head
     img.ellipse(x + 118, 108, 7, 5, R)
     img.ellipse(x + 128, 111, 6.5, 3.5, R)
@@ -355,6 +367,18 @@ def girl(img, x, floor, pose):
     img.set(x - 1, top - 7, K)
     img.rect(x + 1, top - 4, x + 2, top - 4, R)
     img.ellipse(x, top - 15, 2, 2, W)
+
+
+RIDERS = (12, 25, 66, 78)  # the carolers' middles on the ride's back, in sprite 5
+
+
+def riders(img):
+    """The four carolers the ride has taken along, sitting on the reindeer's back two
+    behind the girl and two before her, in their own hats and coats, singing on; their
+    coats end on row 50 of sprite 5, just above the back (screen row 129)."""
+    for cx, (_, hat, coat) in zip(RIDERS, GROUP):
+        # drawn standing with the floor below the sprite: only the legs are cut off
+        caroler(img, cx, 59, 0, hat, coat, facing=1)
 
 
 def girl_at_window(img, wx, wy):
@@ -419,10 +443,12 @@ def main():
     s4 = t.crop(48, 26, 84, 102)
     g5 = Img(84, 51, K)
     girl(g5, GIRL_X, 50, "wave")
+    riders(g5)
     x08 = [body, legs0, legs1, s4, g5, head]
     save_set("X08C", x08)
 
-    # previews
+    if not previews():
+        return
     s = framed_screen()
     s.draw(x07[9], 3, 12)
     s.draw(x07[1], 30, 97)
@@ -430,7 +456,7 @@ def main():
     s.draw(x07[6], 27, 57)
     s.draw(x07[7], 21, 17)
     s.draw(x07[8], 12, 180)
-    s.save("/tmp/x07_town.png")
+    preview(s, "x07_town.png")
 
 
 def ground_strip(w):
@@ -440,4 +466,4 @@ def ground_strip(w):
 
 
 if __name__ == "__main__":
-    main()
+    run(main, __doc__)

@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pix import Img, K, C, R, W, star  # noqa: E402
 import things  # noqa: E402
 from common import save_set, frame_sprites, diff_box, assert_inside, Screen  # noqa: E402
+from common import preview, previews, run  # noqa: E402
 import x07_town  # noqa: E402
 
 
@@ -190,6 +191,8 @@ def main():
     sprites = [tree.crop(252, 74, 56, 114), tree_lit.crop(252, 106, 56, 82),
                unlit.crop(*RC), lit.crop(*RC)]
     save_set("X09C", sprites)
+    if not previews():
+        return
     s = Screen()
     s.img = bg.copy()
     f = frame_sprites()
@@ -198,10 +201,10 @@ def main():
     s.draw(sprites[0], 63, 74)
     s.draw(sprites[2], 7, 12)
     s.draw(sprites[1], 63, 106)
-    s.save("/tmp/x09_unlit.png")
+    preview(s, "x09_unlit.png")
     s.draw(sprites[3], 7, 12)
-    s.save("/tmp/x09.png")
+    preview(s, "x09.png")
 
 
 if __name__ == "__main__":
-    main()
+    run(main, __doc__)

@@ -16,7 +16,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pix import Img, K, C, R, W, star  # noqa: E402
 import things  # noqa: E402
-from common import save_set, Screen  # noqa: E402
+from common import save_set, Screen, run, preview, previews  # noqa: E402
 
 GW, GH = 160, 88
 
@@ -133,11 +133,13 @@ def main():
     for s in sprites[2:4]:
         assert all(s.get(x, y) == W for x in range(GW) for y in range(82, GH)), "under the prompt"
     save_set("X10C", sprites)
+    if not previews():
+        return
     s = Screen()
     for spr, (c, r) in zip(sprites, ((0, 0), (40, 0), (0, 110), (40, 110))):
         s.draw(spr, c, r, clip=False)
-    s.save("/tmp/x10.png")
+    preview(s, "x10.png")
 
 
 if __name__ == "__main__":
-    main()
+    run(main, __doc__)

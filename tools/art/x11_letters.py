@@ -9,7 +9,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pix import Img, K, R, W  # noqa: E402
 import strokefont  # noqa: E402
-from common import save_set  # noqa: E402
+from common import save_set, run  # noqa: E402
 
 CELL_W, CELL_H = 24, 28
 UX, UY, PEN = 4, 3.5, 4
@@ -29,4 +29,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run(main, __doc__)
