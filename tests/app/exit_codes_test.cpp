@@ -61,7 +61,7 @@ constexpr Case kCases[] = {
     {"", "render-print TMP/none.prn TMP/out.png", 1, "TMP/none.prn"},
     {"", "info TMP/NONE.HSL", 1, ""},
     {"", "unpack TMP/NONE.HSL TMP/out", 1, ""},
-    {"", "create-disk TMP/greeting --disk TMP", 1, "NAME.DAT"},
+    {"", "create-disk TMP/greeting --disk TMP", 1, "holds none of the picture files"},
     {"", "--headless --disk TMP/none", 1, "no folder TMP/none"},
     {"", "--headless --disk TMP", 1, "the folder TMP holds none of the picture files"},
     {"", "--headless --disk DISK/X01N.HSL", 1, "is not a folder"},
