@@ -36,12 +36,15 @@ bool waitFor(const fs::path& p) {
   return fs::exists(p);
 }
 
+// Debian's own Python, with its D-Bus and GLib modules, whatever python3 the PATH finds first.
+constexpr const char* kPython = "/usr/bin/python3";
+
 // A private session bus and the notification stub on it, started and stopped with the test.
 class Desktop : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (shell("command -v dbus-daemon >/dev/null && python3 -c 'import dbus, gi' 2>/dev/null") !=
-        0)
+    if (shell(std::string("command -v dbus-daemon >/dev/null && ") + kPython +
+              " -c 'import dbus, gi' 2>/dev/null") != 0)
       GTEST_SKIP() << "needs dbus-daemon, python3-dbus and python3-gi (tools/install-deps.sh)";
     const fs::path prefix = t / "prefix";
     ASSERT_EQ(shell("cmake --install " + std::string(YULORA_BUILD_DIR) + " --prefix " +
@@ -57,7 +60,7 @@ class Desktop : public ::testing::Test {
     if (stubPid == 0) {
       ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
       const std::string stub = std::string(YULORA_SOURCE_DIR) + "/tests/install/notification_stub.py";
-      ::execlp("python3", "python3", stub.c_str(), notices().c_str(), (t / "ready").c_str(),
+      ::execl(kPython, kPython, stub.c_str(), notices().c_str(), (t / "ready").c_str(),
                nullptr);
       ::_exit(127);
     }
@@ -80,7 +83,8 @@ class Desktop : public ::testing::Test {
   // The installed program as the desktop starts it: in a session of its own, without a
   // controlling terminal, its output going nowhere anyone reads. No print service answers.
   int fromTheDesktop(const std::string& args) {
-    return shell("cd " + home().string() + " && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME=" +
+    return shell("cd " + home().string() +
+                 " && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u PRINTER -u LPDEST HOME=" +
                  home().string() + " DBUS_SESSION_BUS_ADDRESS=" + address +
                  " CUPS_SERVER=" + (t / "no-cups.sock").string() + " setsid -w " +
                  yulora.string() + " " + args + " </dev/null >" + (t / "out").string() + " 2>" +

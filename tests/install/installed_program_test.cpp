@@ -283,7 +283,10 @@ std::set<std::string> firstColumnOfTable(const std::string& readme, const std::s
       continue;
     }
     inTable = true;
-    const std::string cell = line.substr(0, line.find('|', 1));
+    if (line.starts_with("|---")) continue;
+    std::size_t end = 1;  // the first | that is no "\|" inside the cell
+    while (end < line.size() && (line[end] != '|' || line[end - 1] == '\\')) ++end;
+    const std::string cell = line.substr(0, end);
     const std::regex& what = commands ? command : option;
     for (std::sregex_iterator m(cell.begin(), cell.end(), what), end; m != end; ++m)
       names.insert(commands ? (*m)[1].str() : m->str());

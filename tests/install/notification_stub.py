@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # The desktop's notification service, for the tests: notes every notification shown, one line
 # each ("TITLE | BODY"), in LOG, and makes READY once it owns the service's name.
 #   notification_stub.py LOG READY   (on the bus DBUS_SESSION_BUS_ADDRESS names)
