@@ -260,6 +260,14 @@ TEST(Installed, ManPageListsEveryOptionAndCommandOfHelp) {
   }
   EXPECT_TRUE(page.output.starts_with(".TH YULORA 1 ")) << page.output.substr(0, 80);
   EXPECT_NE(page.output.find("\"User Commands\""), std::string::npos);
+  // Every exit code the program has, as the table in app/commands.h gives them.
+  const std::string exits = page.output.substr(page.output.find(".SH EXIT STATUS"));
+  const std::string table = readFile(fs::path(YULORA_SOURCE_DIR) / "src/app/commands.h");
+  const std::regex code(R"(constexpr int kExit\w+ = (\d+);)");
+  int codes = 0;
+  for (std::sregex_iterator m(table.begin(), table.end(), code), end; m != end; ++m, ++codes)
+    EXPECT_NE(exits.find(".B " + (*m)[1].str() + "\n"), std::string::npos) << (*m)[1];
+  EXPECT_GE(codes, 5);
   const Ran lint =
       run("LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z " +
           (t / "share/man/man1/yulora.1.gz").string() + " >/dev/null");
