@@ -1,6 +1,6 @@
 # Front door: everything goes through CMake in build/ (and build-asan/ for the sanitizer run).
-# Builds and test runs print a line each; their full output goes to build.log and test.log
-# in the build tree.
+# A build shows its progress on one line and ends with a line; a test run prints a line;
+# their full output goes to build.log and test.log in the build tree.
 JOBS ?= $(shell nproc)
 export JOBS
 BUILD := build
@@ -12,13 +12,20 @@ EMCC_ENV := NODE_PATH=/usr/share/nodejs
 # Ninja when installed (install-deps.sh installs it): it starts faster and schedules better.
 GENERATOR = -G "$$(command -v ninja >/dev/null 2>&1 && echo Ninja || echo 'Unix Makefiles')"
 
-.PHONY: deps program configure native build web run test test-fast asan fuzz fuzz-build fuzz-check bench format clean install package
+.PHONY: deps deps-program deps-web program configure native build web run test test-fast asan fuzz fuzz-build fuzz-check bench format clean install package
 FUZZ := build-fuzz
 # Seconds each fuzz target runs in `make fuzz`.
 SECONDS ?= 60
 
+# What the program needs to build and run; `deps` adds the tests, web, fuzz and package tools.
+deps-program:
+	@tools/install-deps.sh program
+
+deps-web:
+	@tools/install-deps.sh web
+
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh all
 
 $(BUILD)/CMakeCache.txt:
 	@cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -31,19 +38,22 @@ $(WEBCORE)/CMakeCache.txt:
 	  -DYULORA_WEB_OUT=$(abspath $(WEB)) >/dev/null
 
 # The program and its disk, nothing else.
-program: deps $(BUILD)/CMakeCache.txt
+program: deps-program $(BUILD)/CMakeCache.txt
 	@tools/build.sh $(BUILD) yulora disk
 
-# The native build: the program, the tests and the benchmarks.
+# The native build: the program, the tests and the benchmarks. A tree configured before
+# GoogleTest was installed (by `make run`) is configured again to take the tests in.
 native: deps $(BUILD)/CMakeCache.txt
+	@[ -d $(BUILD)/CMakeFiles/yulora_tests.dir ] || cmake -S . -B $(BUILD) >/dev/null
 	@tools/build.sh $(BUILD)
 
 # The web part comes along wherever Emscripten is installed.
 build: native
 	@if command -v emcc >/dev/null 2>&1; then $(MAKE) --no-print-directory web; fi
 
-# build/web: the program for the browser and index.html, the whole program as one page.
-web: native $(WEBCORE)/CMakeCache.txt
+# build/web: the program for the browser and index.html, the whole program as one page; of
+# the native build only the program and its disk, which write the page.
+web: deps-web program $(WEBCORE)/CMakeCache.txt
 	@$(EMCC_ENV) tools/build.sh $(WEBCORE)
 	@$(BUILD)/yulora web-program $(WEB)/index.html --disk $(BUILD)/disk --web-build $(WEB) >/dev/null
 

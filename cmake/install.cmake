@@ -43,9 +43,10 @@ set(VERSION ${PROJECT_VERSION})
 configure_file(${CMAKE_SOURCE_DIR}/packaging/yulora.1.in ${YULORA_GENERATED}/yulora.1.in @ONLY)
 set(YULORA_MAN ${YULORA_GENERATED}/yulora.1)
 add_custom_command(OUTPUT ${YULORA_MAN} ${YULORA_MAN}.gz
-  COMMAND yulora_man_page ${YULORA_GENERATED}/yulora.1.in ${YULORA_MAN}
+  COMMAND yulora_man_page ${YULORA_GENERATED}/yulora.1.in ${CMAKE_SOURCE_DIR}/README.md
+          ${YULORA_MAN}
   COMMAND gzip -9nkf ${YULORA_MAN}
-  DEPENDS yulora_man_page ${YULORA_GENERATED}/yulora.1.in
+  DEPENDS yulora_man_page ${YULORA_GENERATED}/yulora.1.in ${CMAKE_SOURCE_DIR}/README.md
   VERBATIM)
 
 configure_file(${CMAKE_SOURCE_DIR}/packaging/${YULORA_APP_ID}.metainfo.xml.in
@@ -61,9 +62,12 @@ add_custom_target(install_files ALL
 add_dependencies(install_files disk)
 
 install(TARGETS yulora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# Only the picture files: a NAME.DAT saved in the build folder stays there.
-install(FILES ${YULORA_DISK_FILES} DESTINATION ${YULORA_SHARE}/disk
-  PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
+# The compiler's and linker's names in the program are of no use to anyone running it.
+install(CODE "execute_process(COMMAND objcopy --remove-section=.comment
+  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/yulora\")")
+# Only the picture files: a NAME.DAT saved in the build folder stays there. The installed
+# program never writes its disk, whatever the files' modes.
+install(FILES ${YULORA_DISK_FILES} DESTINATION ${YULORA_SHARE}/disk)
 if(DEFINED YULORA_WEB_BUILD)
   set(YULORA_WEB_INSTALL ${YULORA_WEB_BUILD})
 else()
@@ -76,7 +80,7 @@ install(FILES ${YULORA_GENERATED}/${YULORA_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${YULORA_MAN}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${YULORA_GENERATED}/changelog.gz
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The .deb: its dependencies are the shared libraries the program links, as dpkg-shlibdeps
 # finds their packages.
@@ -113,6 +117,7 @@ if(YULORA_TESTS AND NOT YULORA_SANITIZE)
   target_link_libraries(yulora_install_tests PRIVATE yulora_lib GTest::gtest GTest::gtest_main)
   target_compile_definitions(yulora_install_tests PRIVATE
     YULORA_BUILD_DIR="${CMAKE_BINARY_DIR}"
+    YULORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     YULORA_PACKAGE_DIR="${CMAKE_BINARY_DIR}/package-test")
   add_dependencies(yulora_install_tests yulora disk install_files)
   add_test(NAME yulora_package

@@ -1,21 +1,50 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need; quiet when all is there.
+# Installs the Debian packages a part of the work needs; quiet when all is there.
+# usage: tools/install-deps.sh [program|web|all]
+#   program: what building and running the program takes (`make run`, `make program`)
+#   web: that and Emscripten, for the program in the browser (`make web`)
+#   all (the default): also the tests, the fuzz build and the package
 set -euo pipefail
-packages=(cmake ninja-build g++ make lld pkg-config libsdl2-dev libpng-dev libgtest-dev libcli11-dev xvfb xauth sox ccache
-  libcairo2-dev libcups2-dev cups cups-daemon poppler-utils
-  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
-  emscripten node-acorn python3 python3-numpy chromium ffmpeg pulseaudio pulseaudio-utils
+# python3 draws the pictures at build time; libcsv reads the recipient lists of `yulora greetings`.
+program=(cmake ninja-build g++ make lld pkg-config ccache python3 libcli11-dev
+  libsdl2-dev libpng-dev libcairo2-dev libcups2-dev libnotify-dev libcsv-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev)
+web=(emscripten node-acorn)
+rest=(libgtest-dev xvfb xauth sox cups cups-daemon poppler-utils python3 python3-numpy chromium ffmpeg pulseaudio pulseaudio-utils
   desktop-file-utils appstream lintian dpkg-dev file man-db
+  dbus-daemon python3-dbus python3-gi
   clang-14 libclang-rt-14-dev)
-packages+=(libcsv-dev)  # the recipient lists of `yulora greetings`
+case "${1:-all}" in
+  program) packages=("${program[@]}") ;;
+  web) packages=("${program[@]}" "${web[@]}") ;;
+  all) packages=("${program[@]}" "${web[@]}" "${rest[@]}") ;;
+  *) echo "usage: $0 [program|web|all]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-echo "installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
+echo "missing ${#missing[@]} Debian packages: ${missing[*]}"
+echo "apt-get: reading the package lists (needs the network)..."
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+total=$(apt-get install -s --no-install-recommends "${missing[@]}" 2>/dev/null | grep -c '^Inst ' || true)
+echo "apt-get: downloading and installing $total packages with their dependencies..."
+# One line, rewritten in place on a terminal: what apt-get is at, and how far.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! $sudo apt-get install -y --no-install-recommends "${missing[@]}" 2>&1 | tee "$log" |
+  awk -v total="$total" -v tty="$([ -t 1 ] && echo 1 || echo 0)" '
+    /^Get:/ { got++; what = sprintf("downloaded %d of %d", got, total) }
+    /^Unpacking / { unpacked++; what = sprintf("unpacked %d of %d: %s", unpacked, total, $2) }
+    /^Setting up / { set++; what = sprintf("set up %d of %d: %s", set, total, $3) }
+    what != "" && tty { printf "\r\033[K  %s", what; fflush() }
+    END { if (tty) printf "\r\033[K"; fflush() }'; then
+  tail -30 "$log"
+  echo "apt-get failed; see its output above"
+  exit 1
+fi
+echo "installed ${#missing[@]} packages (with dependencies, $total)"

@@ -3,6 +3,7 @@
 
 #include "app/commands.h"
 #include "app/options.h"
+#include "app/show_disk.h"
 #include "app/web_page.h"
 #include "greeting/greeting_disk.h"
 #include "greeting/message_text.h"
@@ -21,7 +22,18 @@ struct CreateDiskOptions {
   bool force = false;
 };
 
+// Without the program built for the browser no page can be made: say how to get it.
+void checkWebBuild(const std::filesystem::path& webBuild) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(webBuild / "yulora.wasm", ec)) return;
+  throw ProgramExit{1, "no program built for the browser in " + webBuild.string() +
+                           "; in the source folder `make web` builds it (into build/web, with "
+                           "Emscripten, which it installs), or give one with --web-build DIR; "
+                           "the installed package carries it"};
+}
+
 int writeWebPage(const WebPageRequest& request) {
+  checkWebBuild(request.webBuild);
   const auto size = makeWebPage(request);
   std::printf("%s written: %.2f MB, one file that plays in any browser\n", request.out.c_str(),
               static_cast<double>(size) / 1e6);
@@ -72,6 +84,7 @@ void addGreetingCommands(CLI::App& app, CommandAction& action) {
     action = [&app, o] {
       return runCommand("create-disk", [&] {
         const DriveDirs from = programDisk(app, *o);
+        checkShowDisk(from.disk);
         if (!o->web.empty()) {
           WebPageRequest request;
           request.out = o->web;
@@ -105,7 +118,10 @@ void addGreetingCommands(CLI::App& app, CommandAction& action) {
       request.out = page->web;
       request.programDisk = programDisk(app, *page);
       request.webBuild = page->webBuild.empty() ? defaultWebBuild() : page->webBuild;
-      return runCommand("web-program", [&] { return writeWebPage(request); });
+      return runCommand("web-program", [&] {
+        checkShowDisk(request.programDisk.disk);
+        return writeWebPage(request);
+      });
     };
   });
 }

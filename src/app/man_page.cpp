@@ -33,9 +33,11 @@ std::string optionHeading(const CLI::Option& o) {
   return line + "\n";
 }
 
-void options(std::ostream& out, const CLI::App& app) {
+// The subcommands' own help flags are left out: the page names -h, --help once, for all.
+void options(std::ostream& out, const CLI::App& app, bool withHelp) {
   for (const CLI::Option* o : app.get_options()) {
     if (!o->nonpositional()) continue;
+    if (!withHelp && o == app.get_help_ptr()) continue;
     out << optionHeading(*o) << roff(o->get_description()) << "\n";
   }
 }
@@ -53,7 +55,8 @@ void commands(std::ostream& out, const CLI::App& app) {
     for (const CLI::Option* o : cmd->get_options())
       if (o->get_positional())
         out << ".TP\n.I " << roff(o->get_name()) << "\n" << roff(o->get_description()) << "\n";
-    options(out, *cmd);
+    options(out, *cmd, false);
+    if (!cmd->get_footer().empty()) out << ".PP\n" << roff(cmd->get_footer()) << "\n";
   }
 }
 
@@ -64,13 +67,47 @@ void replace(std::string& text, const std::string& mark, const std::string& with
 
 }  // namespace
 
-std::string manPage(const CLI::App& app, const std::string& page) {
-  std::ostringstream opts, cmds;
-  options(opts, app);
+std::vector<ExitCode> exitCodesOfReadme(const std::string& readme) {
+  std::vector<ExitCode> codes;
+  const auto table = readme.find("### Exit codes");
+  if (table == std::string::npos) return codes;
+  std::istringstream lines(readme.substr(table));
+  std::string line;
+  std::getline(lines, line);
+  bool inTable = false;
+  while (std::getline(lines, line)) {
+    if (line.starts_with("#")) break;
+    if (!line.starts_with("|")) {
+      if (inTable) break;
+      continue;
+    }
+    inTable = true;
+    const auto second = line.find('|', 1);
+    if (second == std::string::npos) continue;
+    std::string code = line.substr(1, second - 1);
+    code.erase(0, code.find_first_not_of(' '));
+    code.erase(code.find_last_not_of(' ') + 1);
+    if (code.empty() || code.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string meaning = line.substr(second + 1);
+    meaning.erase(meaning.find_last_not_of(" |") + 1);
+    meaning.erase(0, meaning.find_first_not_of(' '));
+    std::erase(meaning, '`');
+    codes.push_back({std::stoi(code), meaning});
+  }
+  return codes;
+}
+
+std::string manPage(const CLI::App& app, const std::string& page,
+                    const std::vector<ExitCode>& exitCodes) {
+  std::ostringstream opts, cmds, exits;
+  options(opts, app, true);
   commands(cmds, app);
+  for (const ExitCode& e : exitCodes)
+    exits << ".TP\n.B " << e.code << "\n" << roff(e.meaning) << "\n";
   std::string text = page;
   replace(text, "[[OPTIONS]]\n", opts.str());
   replace(text, "[[COMMANDS]]\n", cmds.str());
+  replace(text, "[[EXIT STATUS]]\n", exits.str());
   return text;
 }
 

@@ -37,6 +37,9 @@ struct ShowOptions {
   int passes = 0;  // above 0: stop after that many passes
   std::optional<std::array<std::string, 3>> message;
   std::string messageText;  // --message as typed  // play as a greeting disk holding it
+  // Set for a user who started the installed program from the desktop: where the cards and
+  // the greeting page go.
+  std::filesystem::path desktopFolder;
 };
 
 // The run the options ask for; fills in the disks left empty.

@@ -5,13 +5,17 @@
 
 #include "app/commands.h"
 #include "app/options.h"
+#include "app/program_files.h"
 #include "app/sound_options.h"
+#include "app/version.h"
 #include "greeting/message_text.h"
 #include "host/session.h"
 
 namespace yulora {
 
 void defineCommandLine(CLI::App& app, ShowOptions& o, CommandAction& action) {
+  app.set_version_flag("--version", "yulora " + programVersion(),
+                       "say which version of the program this is, and end");
   app.add_option("--disk", o.disk,
                  "directory that serves as the current drive, for the picture files and "
                  "NAME.DAT alike (default: the program's own disk; when it is installed, "
@@ -31,7 +35,9 @@ void defineCommandLine(CLI::App& app, ShowOptions& o, CommandAction& action) {
                  "write the sound of the whole run to a WAV file, at the pace of --speed");
   app.add_option("--printer", o.printer,
                  "where cards are printed: a printer device or a file taking the printer's "
-                 "bytes (default: PRINTER.PRN, in $XDG_DATA_HOME/yulora when installed), "
+                 "bytes (default: PRINTER.PRN, in $XDG_DATA_HOME/yulora when installed; started "
+                 "from the desktop with no terminal: the print service's default printer, else "
+                 "a PDF in the Yulora folder of the user's documents), "
                  "FILE.pdf (a page a card), lp: or lp:QUEUE (the print service's default printer "
                  "or that queue)");
   app.add_flag("--printer-raw", o.printerRaw,
@@ -76,9 +82,9 @@ int runProgram(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     // Help goes to standard output with code 0; every other mistake is one exit code.
     if (e.get_exit_code() == 0) return app.exit(e);
-    std::fprintf(stderr,
-                 "yulora: %s\n(yulora --help, or yulora COMMAND --help, lists the options)\n",
-                 e.what());
+    const std::string yulora = programCommand();
+    std::fprintf(stderr, "yulora: %s\n(%s --help, or %s COMMAND --help, lists the options)\n",
+                 e.what(), yulora.c_str(), yulora.c_str());
     return kExitCommandLine;
   }
   if (action) return action();

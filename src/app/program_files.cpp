@@ -61,4 +61,36 @@ DriveDirs programDrive(const fs::path& diskOption) {
   return {disk, userFilesDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))};
 }
 
+namespace {
+
+// The file the PATH finds for a command name, if any.
+fs::path onPath(const std::string& name, const char* path) {
+  if (!path) return {};
+  std::string dirs = path;
+  for (std::size_t start = 0; start <= dirs.size();) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    const fs::path candidate = fs::path(dirs.substr(start, end - start)) / name;
+    if (end > start && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string programCommand() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return "yulora";
+  const fs::path found = onPath(exe.filename().string(), std::getenv("PATH"));
+  if (!found.empty() && fs::equivalent(found, exe, ec)) return exe.filename().string();
+  const fs::path here = fs::current_path(ec);
+  if (!ec) {
+    const fs::path relative = exe.lexically_relative(here);
+    if (!relative.empty() && *relative.begin() != "..") return relative.string();
+  }
+  return exe.string();
+}
+
 }  // namespace yulora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "machine/dos_files.h"
 
@@ -28,5 +29,9 @@ std::filesystem::path userFilesDir(const char* xdgDataHome, const char* home);
 // everything; the program's own disk keeps the user's files in their own directory when it is
 // installed or not writable.
 DriveDirs programDrive(const std::filesystem::path& diskOption);
+
+// How the user types this program in a hint: "yulora" when that is what the PATH finds,
+// else its path, relative to the current directory when it lies below it ("build/yulora").
+std::string programCommand();
 
 }  // namespace yulora

@@ -7,6 +7,7 @@
 #include "app/options.h"
 #include "app/progress_bar.h"
 #include "app/sound_options.h"
+#include "app/show_disk.h"
 #include "greeting/greeting_disk.h"
 #include "greeting/message_text.h"
 #include "host/headless_backend.h"
@@ -80,12 +81,7 @@ void checkInput(const RecordOptions& r, const ShowOptions& o) {
     refuse("name either the video file (OUT.mp4) or --frames DIR");
   if (!r.out.empty() && lowerCase(r.out.extension().string()) != ".mp4")
     refuse("cannot record " + r.out.string() + ": the video file's name must end in .mp4");
-  const auto missing = missingShowPictures(DriveDirs{o.disk, {}});
-  if (!missing.empty()) {
-    std::string names;
-    for (const auto& n : missing) names += (names.empty() ? "" : ", ") + n;
-    refuse("the disk " + o.disk.string() + " lacks " + names);
-  }
+  checkShowDisk(o.disk);
   if (!r.frames.empty()) {
     std::error_code ec;
     if (fs::exists(r.frames, ec) && !fs::is_empty(r.frames, ec))

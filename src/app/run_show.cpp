@@ -1,10 +1,12 @@
 #include <ctime>
 
 #include "app/backend_choice.h"
+#include "app/desktop_user.h"
 #include "app/options.h"
 #include "app/saved_message_note.h"
 #include "app/show_disk.h"
 #include "greeting/message_text.h"
+#include "host/cups_printer.h"
 #include "host/printer_sinks.h"
 #include "host/session.h"
 #include "machine/program_exit.h"
@@ -37,6 +39,8 @@ SessionSetup showSession(ShowOptions& o) {
   const DriveDirs drive = programDrive(o.disk);
   o.disk = drive.disk;
   if (o.driveA.empty()) o.driveA = drive.disk;
+  const bool desktopPrinting = o.printer.empty() && !o.desktopFolder.empty();
+  if (desktopPrinting) o.printer = desktopPrinter(o.desktopFolder, hasDefaultPrintQueue());
   if (o.printer.empty()) o.printer = defaultPrinter(drive).string();
   SessionSetup setup;
   const VoiceSetup voice{o.volume, o.speed, *speakerNamed(o.speaker)};
@@ -46,6 +50,8 @@ SessionSetup showSession(ShowOptions& o) {
   setup.machine.userFiles = drive.userFiles;
   setup.machine.driveA = o.driveA;
   setup.machine.printer = makePrinterSink(o.printer, o.printerRaw, o.printerTimeout);
+  if (desktopPrinting)
+    setup.machine.printer = std::make_shared<NotifiedPrinter>(setup.machine.printer, o.printer);
   setup.machine.startSecondOfDay = secondOfDayNow();
   setup.dumpScreens = o.dumpScreens;
   setup.soundLog = o.soundLog;
@@ -82,8 +88,10 @@ int showCommand(ShowOptions o) {
     // From the program disk the pass starts at the title menu: take it with an empty message.
     if (o.keys.empty()) o.keys = "1\\r\\r\\r";
   }
+  o.desktopFolder = desktopFolder(findProgramFiles(executableDir()).installed);
   const SessionSetup setup = showSession(o);
-  SavedMessageNote savedNote(o.disk);
+  SavedMessageNote savedNote(DriveDirs{setup.machine.disk, setup.machine.userFiles},
+                             o.desktopFolder);
   return runSession(setup, [&](Machine& machine, Backend& backend) {
     machine.watch(savedNote);
     playShow(machine, backend, o);

@@ -4,20 +4,79 @@
 #include <string>
 #include <system_error>
 
-#include "app/options.h"
+#include "app/program_files.h"
+#include "app/web_page.h"
+#include "greeting/name_file.h"
+#include "host/desktop_notice.h"
+#include "machine/program_exit.h"
 
 namespace yulora {
 
-void SavedMessageNote::fileSaved(const Machine&, const std::filesystem::path& file) {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The saved message as the command line takes it: "LINE 1/LINE 2/LINE 3".
+std::string savedMessage(const DriveDirs& drive) {
+  DosFiles files(drive, drive.disk);
+  files.openForReading(kNameFile);
+  std::string text;
+  for (int k = 0; k < 3; ++k) text += (k ? "/" : "") + files.readItem();
+  files.close();
+  return text;
+}
+
+bool hasWebBuild(const fs::path& webBuild) {
   std::error_code ec;
-  const bool besideProgram = std::filesystem::equivalent(programDisk_, defaultDisk(), ec);
-  const std::string disk = besideProgram ? "" : " --disk " + programDisk_.string();
+  return fs::is_regular_file(webBuild / "yulora.wasm", ec);
+}
+
+}  // namespace
+
+void SavedMessageNote::fileSaved(const Machine&, const fs::path& file) {
+  std::error_code ec;
+  const bool besideProgram = fs::equivalent(drive_.disk, defaultDisk(), ec);
+  const std::string disk = besideProgram ? "" : " --disk " + drive_.disk.string();
+  const std::string yulora = programCommand();
   std::printf(
-      "yulora: the message is saved in %s; to make a greeting disk of it, run: yulora "
-      "create-disk DIR%s (or, for a web page that plays it: yulora create-disk --web "
+      "yulora: the message is saved in %s; to make a greeting disk of it, run: %s "
+      "create-disk DIR%s (or, for a web page that plays it: %s create-disk --web "
       "greeting.html%s)\n",
-      file.c_str(), disk.c_str(), disk.c_str());
+      file.c_str(), yulora.c_str(), disk.c_str(), yulora.c_str(), disk.c_str());
   std::fflush(stdout);
+  if (!desktopFolder_.empty()) writeGreetingPage();
+}
+
+void SavedMessageNote::writeGreetingPage() {
+  const std::string message = savedMessage(drive_);
+  const fs::path video = desktopFolder_ / "greeting.mp4";
+  const std::string makeVideo =
+      programCommand() + " record '" + video.string() + "' --message '" + message + "'";
+  WebPageRequest request;
+  request.out = desktopFolder_ / "greeting.html";
+  request.programDisk = drive_;
+  request.webBuild = defaultWebBuild();
+  std::string page;
+  if (hasWebBuild(request.webBuild)) {
+    try {
+      std::error_code ec;
+      fs::create_directories(desktopFolder_, ec);
+      makeWebPage(request);
+      page = request.out.string();
+    } catch (const ProgramExit& e) {
+      std::fprintf(stderr, "yulora: no greeting page: %s\n", e.message.c_str());
+    }
+  }
+  if (!page.empty()) {
+    std::fprintf(stderr, "yulora: greeting page written to %s; for a video, run: %s\n",
+                 page.c_str(), makeVideo.c_str());
+    notifyDesktop("Greeting saved as a web page",
+                  page + " plays the show with your message in any browser: send it as it is."
+                         "\nFor a video, run: " + makeVideo);
+  } else {
+    notifyDesktop("Greeting message saved",
+                  "For a video of the show with your message, run: " + makeVideo);
+  }
 }
 
 }  // namespace yulora

@@ -2,20 +2,28 @@
 
 #include <filesystem>
 
+#include "machine/dos_files.h"
 #include "machine/machine_observer.h"
 
 namespace yulora {
 
 // When the greeting menu saves the message, says on the terminal which command here makes the
-// greeting disk that the screen's "CREATE A" stands for.
+// greeting disk that the screen's "CREATE A" stands for. For a user who started the program
+// from the desktop it also writes the greeting as a web page into their folder, when the
+// program for the browser is there, and tells the desktop where it is and how to make the
+// video.
 class SavedMessageNote : public MachineObserver {
  public:
-  explicit SavedMessageNote(std::filesystem::path programDisk)
-      : programDisk_(std::move(programDisk)) {}
+  // desktopFolder: empty unless the user started the program from the desktop.
+  SavedMessageNote(DriveDirs drive, std::filesystem::path desktopFolder)
+      : drive_(std::move(drive)), desktopFolder_(std::move(desktopFolder)) {}
   void fileSaved(const Machine& machine, const std::filesystem::path& file) override;
 
  private:
-  std::filesystem::path programDisk_;
+  void writeGreetingPage();
+
+  DriveDirs drive_;
+  std::filesystem::path desktopFolder_;
 };
 
 }  // namespace yulora

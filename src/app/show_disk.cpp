@@ -16,24 +16,27 @@ const char* const kExpected =
     "the show plays from a folder holding its picture files X01N.HSL ... X11C.HSL: the program "
     "disk (build/disk) or a greeting disk";
 
-bool holdsAPicture(const fs::path& disk) {
-  const DosFiles files(disk, disk);
-  std::error_code ec;
-  for (const std::string& name : showPictureFiles())
-    if (fs::is_regular_file(files.resolve(name), ec)) return true;
-  return false;
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
+  return text;
 }
 
 }  // namespace
 
 void checkShowDisk(const fs::path& disk) {
   std::error_code ec;
-  if (!fs::exists(disk, ec)) throw ProgramExit{1, "no folder " + disk.string() + "; " + kExpected};
+  if (!fs::exists(disk, ec))
+    throw ProgramExit{1, "the disk is missing: no folder " + disk.string() + "; " + kExpected};
   if (!fs::is_directory(disk, ec))
-    throw ProgramExit{1, disk.string() + " is not a folder; " + kExpected};
-  if (!holdsAPicture(disk))
+    throw ProgramExit{1, "the disk " + disk.string() + " is not a folder; " + kExpected};
+  const std::vector<std::string> missing = missingShowPictures(DriveDirs{disk, {}});
+  if (missing.size() + 1 == showPictureFiles().size())
     throw ProgramExit{
         1, "the folder " + disk.string() + " holds none of the picture files; " + kExpected};
+  if (!missing.empty())
+    throw ProgramExit{1, "the disk " + disk.string() + " lacks " + joined(missing) +
+                             ", so the show would play with figures missing; " + kExpected};
 }
 
 }  // namespace yulora

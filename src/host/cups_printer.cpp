@@ -159,4 +159,11 @@ void CupsPrinter::abandonJob() noexcept {
   job_.clear();
 }
 
+bool hasDefaultPrintQueue() {
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+  if (!dest) return false;
+  cupsFreeDests(1, dest);
+  return true;
+}
+
 }  // namespace yulora

@@ -46,4 +46,7 @@ class CupsPrinter : public PrinterSink {
   std::string job_;
 };
 
+// Whether the print service names a default printer for this user.
+bool hasDefaultPrintQueue();
+
 }  // namespace yulora

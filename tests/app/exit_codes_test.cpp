@@ -66,7 +66,7 @@ constexpr Case kCases[] = {
     {"", "render-print TMP/none.prn TMP/out.png", 1, "TMP/none.prn"},
     {"", "info TMP/NONE.HSL", 1, ""},
     {"", "unpack TMP/NONE.HSL TMP/out", 1, ""},
-    {"", "create-disk TMP/greeting --disk TMP", 1, "NAME.DAT"},
+    {"", "create-disk TMP/greeting --disk TMP", 1, "holds none of the picture files"},
     {"", "greetings TMP/none.csv TMP/out", 1, "TMP/none.csv"},
     {"", "greetings TMP/none.csv", 2, "OUTDIR"},
     {"", "greetings TMP/none.csv TMP/out --shard 2/2", 2, "--shard"},

@@ -7,15 +7,15 @@
 #include <string>
 
 #include "support/child_process.h"
+#include "support/show_test_disk.h"
 #include "support/test_machine.h"
 
 namespace yulora {
 namespace {
 
-// Runs the built program headless on a disk; returns its exit code. An empty picture file
-// makes the folder a disk the program accepts; the show draws nothing from it.
+// Runs the built program headless on a disk of the test pictures; returns its exit code.
 int runHeadless(const testing::TempDir& disk, const std::string& extra) {
-  if (!std::filesystem::exists(disk / "X01N.HSL")) disk.write("X01N.HSL", "");
+  if (!std::filesystem::exists(disk / "X01N.HSL")) testing::writeTestPictures(disk.path());
   const std::string cmd = std::string(YULORA_BINARY) + " --headless --disk " +
                           disk.path().string() + " --drive-a " + (disk / "A").string() + " " +
                           extra + " >/dev/null 2>&1";
@@ -67,6 +67,45 @@ TEST(Program, BadOptionsAreRefused) {
   testing::TempDir disk;
   EXPECT_NE(runHeadless(disk, "--palette purple"), 0);
   EXPECT_NE(runHeadless(disk, "--keys '\\q'"), 0);
+}
+
+// Every command that plays a disk refuses a missing disk, or one lacking a picture, before it
+// starts, and says so the same way.
+TEST(Program, EveryCommandRefusesAMissingOrIncompleteDiskAlike) {
+  testing::TempDir tmp;
+  const std::filesystem::path lacking = tmp / "lacking";
+  std::filesystem::create_directories(lacking);
+  testing::writeTestPictures(lacking);
+  std::filesystem::remove(lacking / "X07C.HSL");
+  tmp.write("lacking/NAME.DAT", "\"MERRY\",\"CHRISTMAS\",\"TO ALL\"\r\n\x1a");
+  const std::string out = tmp.path().string();
+  const char* commands[] = {
+      "--headless --keys E --disk DISK",
+      "record OUT/v.mp4 --message A --disk DISK",
+      "record --frames OUT/frames --disk DISK",
+      "create-disk OUT/greeting --disk DISK",
+      "create-disk --web OUT/g.html --message A --disk DISK",
+      "web-program OUT/p.html --disk DISK",
+  };
+  struct Disk {
+    std::string path;
+    std::string says;
+  } disks[] = {{out + "/nonexistent", "the disk is missing: no folder " + out + "/nonexistent"},
+               {lacking.string(), "the disk " + lacking.string() + " lacks X07C.HSL"}};
+  for (const Disk& d : disks) {
+    for (std::string c : commands) {
+      c.replace(c.find("DISK"), 4, d.path);
+      if (const auto at = c.find("OUT"); at != std::string::npos) c.replace(at, 3, out);
+      SCOPED_TRACE(c);
+      const testing::Finished r =
+          testing::runToEnd({"/bin/sh", "-c", std::string(YULORA_BINARY) + " " + c + " 2>&1"});
+      EXPECT_EQ(r.exitCode, 1);
+      EXPECT_NE(r.output.find(d.says), std::string::npos) << r.output;
+      EXPECT_EQ(r.output.find("Disk not ready"), std::string::npos) << r.output;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(tmp / "greeting"));
+  EXPECT_FALSE(std::filesystem::exists(tmp / "v.mp4"));
 }
 
 }  // namespace

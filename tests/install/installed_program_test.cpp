@@ -251,14 +251,78 @@ TEST(Installed, ManPageListsEveryOptionAndCommandOfHelp) {
   ASSERT_FALSE(top.commands.empty());
   EXPECT_EQ(man[""].options, top.options);
   EXPECT_EQ(man[""].commands, top.commands);
+  // A subcommand's -h, --help is named once, with the show's options.
   for (const std::string& cmd : top.commands) {
     SCOPED_TRACE(cmd);
-    EXPECT_EQ(man[cmd].options, fromHelp(run(yulora + " " + cmd + " --help").output).options);
+    auto options = fromHelp(run(yulora + " " + cmd + " --help").output).options;
+    ASSERT_EQ(options.erase("--help"), 1u);
+    EXPECT_EQ(man[cmd].options, options);
   }
+  EXPECT_TRUE(page.output.starts_with(".TH YULORA 1 ")) << page.output.substr(0, 80);
+  EXPECT_NE(page.output.find("\"User Commands\""), std::string::npos);
+  // Every exit code the program has, as the table in app/commands.h gives them.
+  const std::string exits = page.output.substr(page.output.find(".SH EXIT STATUS"));
+  const std::string table = readFile(fs::path(YULORA_SOURCE_DIR) / "src/app/commands.h");
+  const std::regex code(R"(constexpr int kExit\w+ = (\d+);)");
+  int codes = 0;
+  for (std::sregex_iterator m(table.begin(), table.end(), code), end; m != end; ++m, ++codes)
+    EXPECT_NE(exits.find(".B " + (*m)[1].str() + "\n"), std::string::npos) << (*m)[1];
+  EXPECT_GE(codes, 5);
   const Ran lint =
       run("LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z " +
           (t / "share/man/man1/yulora.1.gz").string() + " >/dev/null");
   EXPECT_EQ(lint.output, "");
+}
+
+// The first table after a heading of the README: the option names (--NAME) of its first
+// column, or the command each row's first column names ("`yulora NAME ...`").
+std::set<std::string> firstColumnOfTable(const std::string& readme, const std::string& heading,
+                                         bool commands) {
+  std::set<std::string> names;
+  std::istringstream lines(readme.substr(readme.find("\n" + heading + "\n") + 1));
+  std::string line;
+  std::getline(lines, line);
+  bool inTable = false;
+  const std::regex option(R"(--[\w-]+)");
+  const std::regex command(R"(`yulora ([\w-]+))");
+  while (std::getline(lines, line)) {
+    if (!line.starts_with("|")) {
+      if (inTable) break;
+      continue;
+    }
+    inTable = true;
+    if (line.starts_with("|---")) continue;
+    std::size_t end = 1;  // the first | that is no "\|" inside the cell
+    while (end < line.size() && (line[end] != '|' || line[end - 1] == '\\')) ++end;
+    const std::string cell = line.substr(0, end);
+    const std::regex& what = commands ? command : option;
+    for (std::sregex_iterator m(cell.begin(), cell.end(), what), end; m != end; ++m)
+      names.insert(commands ? (*m)[1].str() : m->str());
+  }
+  return names;
+}
+
+// The README as installed lists what --help lists: the show's options, the commands, and
+// the options of `yulora record`.
+TEST(Installed, ReadmeTablesListEveryOptionAndCommandOfHelp) {
+  TempDir t;
+  ASSERT_EQ(
+      run("cmake --install " + std::string(YULORA_BUILD_DIR) + " --prefix " + t.path().string())
+          .status,
+      0);
+  const std::string readme = readFile(t / "share/doc/yulora/README.md");
+  ASSERT_FALSE(readme.empty());
+  const std::string yulora = (t / "bin/yulora").string();
+  const Listed top = fromHelp(run(yulora + " --help").output);
+  EXPECT_EQ(firstColumnOfTable(readme, "## Running the show", false), top.options);
+  EXPECT_EQ(firstColumnOfTable(readme, "## Other commands", true), top.commands);
+  auto record = fromHelp(run(yulora + " record --help").output).options;
+  record.erase("--help");
+  EXPECT_EQ(firstColumnOfTable(readme, "## Sending a video greeting", false), record);
+  const Ran version = run(yulora + " --version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(std::regex_match(version.output, std::regex("yulora [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << version.output;
 }
 
 }  // namespace

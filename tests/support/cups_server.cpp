@@ -48,8 +48,8 @@ CupsServer::CupsServer(const std::vector<Queue>& queues) {
     const std::string conf = (dir_ / "etc" / "cupsd.conf").string();
     const std::string files = (dir_ / "etc" / "cups-files.conf").string();
     const std::string log = (dir_ / "log" / "cupsd.out").string();
-    std::freopen(log.c_str(), "w", stdout);
-    std::freopen(log.c_str(), "a", stderr);
+    if (!std::freopen(log.c_str(), "w", stdout) || !std::freopen(log.c_str(), "a", stderr))
+      ::_exit(127);
     ::execl(kCupsd, kCupsd, "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr);
     ::_exit(127);
   }

@@ -1,0 +1,161 @@
+// The installed program started from the desktop: no terminal, a session bus with a
+// notification service (a stub of ours on a private bus), no print service. Its cards and its
+// greeting land in the user's documents, and the desktop is told where.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "support/test_machine.h"
+
+namespace yulora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+int shell(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool waitFor(const fs::path& p) {
+  for (int i = 0; i < 200 && !fs::exists(p); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return fs::exists(p);
+}
+
+// Debian's own Python, with its D-Bus and GLib modules, whatever python3 the PATH finds first.
+constexpr const char* kPython = "/usr/bin/python3";
+
+// A private session bus and the notification stub on it, started and stopped with the test.
+class Desktop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (shell(std::string("command -v dbus-daemon >/dev/null && ") + kPython +
+              " -c 'import dbus, gi' 2>/dev/null") != 0)
+      GTEST_SKIP() << "needs dbus-daemon, python3-dbus and python3-gi (tools/install-deps.sh)";
+    const fs::path prefix = t / "prefix";
+    ASSERT_EQ(shell("cmake --install " + std::string(YULORA_BUILD_DIR) + " --prefix " +
+                    prefix.string() + " >/dev/null"),
+              0);
+    yulora = prefix / "bin/yulora";
+    address = "unix:path=" + (t / "bus").string();
+    ASSERT_EQ(shell("dbus-daemon --session --address=" + address + " --fork --print-pid=3 3>" +
+                    (t / "bus.pid").string()),
+              0);
+    busPid = std::stoi(readFile(t / "bus.pid"));
+    stubPid = ::fork();
+    if (stubPid == 0) {
+      ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+      const std::string stub = std::string(YULORA_SOURCE_DIR) + "/tests/install/notification_stub.py";
+      ::execl(kPython, kPython, stub.c_str(), notices().c_str(), (t / "ready").c_str(),
+               nullptr);
+      ::_exit(127);
+    }
+    ASSERT_TRUE(waitFor(t / "ready")) << "the notification stub did not start";
+    fs::create_directories(home());
+  }
+
+  void TearDown() override {
+    if (stubPid > 0) {
+      ::kill(stubPid, SIGTERM);
+      ::waitpid(stubPid, nullptr, 0);
+    }
+    if (busPid > 0) ::kill(busPid, SIGTERM);
+  }
+
+  fs::path home() const { return t / "home"; }
+  fs::path notices() const { return t / "notices"; }
+  fs::path folder() const { return home() / "Documents/Yulora"; }
+
+  // The installed program as the desktop starts it: in a session of its own, without a
+  // controlling terminal, its output going nowhere anyone reads. No print service answers.
+  int fromTheDesktop(const std::string& args) {
+    return shell("cd " + home().string() +
+                 " && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u PRINTER -u LPDEST HOME=" +
+                 home().string() + " DBUS_SESSION_BUS_ADDRESS=" + address +
+                 " CUPS_SERVER=" + (t / "no-cups.sock").string() + " setsid -w " +
+                 yulora.string() + " " + args + " </dev/null >" + (t / "out").string() + " 2>" +
+                 (t / "err").string());
+  }
+
+  TempDir t;
+  fs::path yulora;
+  std::string address;
+  int busPid = 0;
+  pid_t stubPid = 0;
+};
+
+std::vector<fs::path> filesIn(const fs::path& dir) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) files.push_back(e.path());
+  return files;
+}
+
+TEST_F(Desktop, ACardBecomesAPdfInTheDocumentsAndTheDesktopSaysWhere) {
+  ASSERT_EQ(fromTheDesktop("--headless --keys '22213NE'"), 0) << readFile(t / "err");
+  const auto files = filesIn(folder());
+  ASSERT_EQ(files.size(), 1u);
+  const fs::path pdf = files[0];
+  EXPECT_EQ(pdf.extension(), ".pdf");
+  EXPECT_EQ(readFile(pdf).substr(0, 5), "%PDF-");
+  EXPECT_NE(readFile(notices()).find(pdf.string()), std::string::npos) << readFile(notices());
+  EXPECT_NE(readFile(t / "err").find("printed to " + pdf.string()), std::string::npos);
+  EXPECT_FALSE(fs::exists(home() / ".local/share/yulora/PRINTER.PRN"));
+}
+
+TEST_F(Desktop, ASavedMessageBecomesAGreetingPageAndTheDesktopSaysWhere) {
+  ASSERT_EQ(fromTheDesktop("--headless --keys '21MERRY\\rCHRISTMAS\\rTO ALL\\r E'"), 0)
+      << readFile(t / "err");
+  const std::string notices = readFile(this->notices());
+  EXPECT_NE(notices.find("record '" + (folder() / "greeting.mp4").string() +
+                         "' --message 'MERRY/CHRISTMAS/TO ALL'"),
+            std::string::npos)
+      << notices;
+  if (!fs::exists(fs::path(YULORA_BUILD_DIR) / "web/yulora.wasm"))
+    GTEST_SKIP() << "no web build to install (make web)";
+  const fs::path page = folder() / "greeting.html";
+  EXPECT_NE(readFile(page).find("MERRY CHRISTMAS TO ALL"), std::string::npos);
+  EXPECT_NE(notices.find(page.string()), std::string::npos) << notices;
+}
+
+// A folder the user named for their documents, in another language.
+TEST_F(Desktop, TheDocumentsFolderIsTheOneTheUserNamed) {
+  fs::create_directories(home() / ".config");
+  std::ofstream(home() / ".config/user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
+                                                      "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n";
+  ASSERT_EQ(fromTheDesktop("--headless --keys '22213NE'"), 0) << readFile(t / "err");
+  EXPECT_EQ(filesIn(home() / "Dokumente/Yulora").size(), 1u);
+  EXPECT_FALSE(fs::exists(folder()));
+}
+
+// From a terminal the installed program prints where it always did, and tells no desktop.
+TEST_F(Desktop, FromATerminalCardsGoWhereTheyAlwaysDid) {
+  if (shell("command -v script >/dev/null") != 0) GTEST_SKIP() << "needs script (util-linux)";
+  const std::string run = "env -u XDG_DATA_HOME HOME=" + home().string() +
+                          " DBUS_SESSION_BUS_ADDRESS=" + address + " " + yulora.string() +
+                          " --headless --keys 22213NE";
+  ASSERT_EQ(shell("cd " + home().string() + " && script -qec \"" + run + "\" /dev/null </dev/null >" +
+                  (t / "out").string() + " 2>&1"),
+            0)
+      << readFile(t / "out");
+  EXPECT_TRUE(fs::exists(home() / ".local/share/yulora/PRINTER.PRN")) << readFile(t / "out");
+  EXPECT_FALSE(fs::exists(folder()));
+  EXPECT_EQ(readFile(notices()), "");
+}
+
+}  // namespace
+}  // namespace yulora
