@@ -68,13 +68,18 @@ void AudioClock::fit(std::vector<float>& fresh, int queued, int ahead, double el
     due_ = due_ * keep + elapsed * rate_;
     consumed_ = consumed_ * keep + played;
   }
-  const int lag = queued + static_cast<int>(fresh.size()) - ahead;
+  int lag = queued + static_cast<int>(fresh.size()) - ahead;
   const int target = aim();
   // Between the marks, leaning with the target, nothing is done; the first sound starts at
   // the target.
   const bool first = lastQueued_ < 0;
   if (lag < (first ? target : target - (marks_.target - marks_.low)))
     addSilence(fresh, target - lag);
+  if (first && lag > target) {
+    int excess = lag - target;
+    dropLeadingSilence(fresh, excess);
+    lag = target + excess;
+  }
   if (lag > target + (marks_.high - marks_.target)) dropSilence(fresh, lag - target);
   lastQueued_ = queued + static_cast<int>(fresh.size());
 }
@@ -87,6 +92,16 @@ void AudioClock::addSilence(std::vector<float>& fresh, int count) {
   const std::size_t at = lastQueued_ < 0 ? 0 : runs.front().end;
   fresh.insert(fresh.begin() + static_cast<std::ptrdiff_t>(at), count, 0.0f);
   added_ += count;
+}
+
+void AudioClock::dropLeadingSilence(std::vector<float>& fresh, int& count) {
+  // Before the first sound the device has played nothing: the silence before it may go.
+  std::size_t lead = 0;
+  while (lead < fresh.size() && fresh[lead] == 0.0f) ++lead;
+  const auto take = std::min<std::size_t>(lead, static_cast<std::size_t>(count));
+  fresh.erase(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(take));
+  dropped_ += static_cast<long long>(take);
+  count -= static_cast<int>(take);
 }
 
 void AudioClock::dropSilence(std::vector<float>& fresh, int count) {

@@ -42,6 +42,8 @@ class AudioClock {
   int aim() const;
   void addSilence(std::vector<float>& fresh, int count);
   void dropSilence(std::vector<float>& fresh, int count);
+  // Drops up to `count` samples of the silence `fresh` starts with; `count` keeps the rest.
+  void dropLeadingSilence(std::vector<float>& fresh, int& count);
 
   int rate_;
   Marks marks_;

@@ -24,12 +24,10 @@ namespace {
 
 constexpr auto kFrame = std::chrono::microseconds(16'667);
 constexpr int kAudioRate = 48'000;
-constexpr int kFadeSamples = kAudioRate / 500;  // 2 ms
 // A busy computer can keep the sound server's client from running for 200 ms and more.
 constexpr int kPulseLatencyMs = 300;
-// Sound the tone queue holds is certain to play: it is rendered this far ahead of the present,
-// so that a stall of the program does not leave the device without sound.
-constexpr double kRenderAheadSeconds = 0.2;
+// Behind by more than this, the program picks up real time afresh rather than catch up.
+constexpr auto kCatchUpLimit = std::chrono::seconds(1);
 // The pictures follow the sound's lag while the music plays and this long after.
 constexpr std::chrono::seconds kPictureFollowsSound(2);
 // The most the program waits for the sound card to start playing.
@@ -46,8 +44,12 @@ void raiseDeviceThread() {
   setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -20);
 }
 
+double secondsAt(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
+
 double secondsNow() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return secondsAt(std::chrono::steady_clock::now());
 }
 
 Key keyFor(const SDL_Keysym& sym) {
@@ -149,6 +151,7 @@ void SdlBackend::openSound() {
   // on the server's side keeps the notes whole (the audio clock still keeps them in step); a
   // latency the user set stays.
   setenv("PULSE_LATENCY_MSEC", std::to_string(kPulseLatencyMs).c_str(), 0);
+  int deviceBlock = 0;
   {
     // Without a sound card the sound library lists what it tried on standard error.
     QuietStderr quiet;
@@ -161,7 +164,7 @@ void SdlBackend::openSound() {
       want.callback = &SdlBackend::pullAudio;
       want.userdata = this;
       audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-      deviceBlock_ = have.samples;
+      deviceBlock = have.samples;
     }
   }
   if (audio_ == 0) {
@@ -170,31 +173,22 @@ void SdlBackend::openSound() {
     return;
   }
   // The device's own buffer: PulseAudio's is the latency asked of it, others hold a block.
-  int deviceBuffer = deviceBlock_;
+  int deviceBuffer = deviceBlock;
   if (std::string(SDL_GetCurrentAudioDriver()) == "pulseaudio") {
     const int ms = std::atoi(std::getenv("PULSE_LATENCY_MSEC"));
-    deviceBuffer = std::max(deviceBlock_, ms * (kAudioRate / 1000));
+    deviceBuffer = std::max(deviceBlock, ms * (kAudioRate / 1000));
   }
-  devicePosition_ = std::make_unique<DevicePosition>(kAudioRate, deviceBuffer);
-  const AudioClock::Marks marks = AudioClock::marksFor(kAudioRate, deviceBlock_);
-  audioClock_ = std::make_unique<AudioClock>(kAudioRate, marks);
-  // The sound plays this far behind the machine: the card's buffer and the clock's target.
-  const double lagSeconds = static_cast<double>(deviceBuffer + marks.target) / kAudioRate;
-  soundLag_ = static_cast<MachineTicks>(lagSeconds * setup_.speed * kTicksPerSecond);
-  deviceQueue_ = std::make_unique<DeviceQueue>(kFadeSamples, marks.low);
-  voice_ = std::make_unique<ToneSynth>(kAudioRate, voiceSetup());
+  feed_ = std::make_unique<SoundCardFeed>(
+      SoundCardFeed::Setup{kAudioRate, deviceBlock, deviceBuffer, voiceSetup()}, nullptr);
   SDL_PauseAudioDevice(audio_, 0);
   // A sound server can take a second to connect and fill its buffer; the machine's clock
   // starts once it plays, so the first notes are not late.
-  waitForDevice(Clock::now() + kDeviceStartLimit, [this] { return devicePosition_->started(); });
+  waitForDevice(Clock::now() + kDeviceStartLimit, [this] { return feed_->settled(); });
 }
 
 void SdlBackend::waitForDevice(Clock::time_point deadline, const std::function<bool()>& done) {
   for (;;) {
-    SDL_LockAudioDevice(audio_);
-    const bool ready = done();
-    SDL_UnlockAudioDevice(audio_);
-    if (ready || Clock::now() >= deadline) return;
+    if (done() || Clock::now() >= deadline) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
@@ -224,10 +218,7 @@ void SdlBackend::startRealTime(Machine& machine) {
   anchorMachine_ = machine.now();
   anchored_ = true;
   lastSyncAt_ = machine.now();
-  if (voice_) {
-    // Everything before now is past; the sound starts here.
-    voice_->skipTo(machine.now());
-  }
+  if (feed_) feed_->anchor(secondsAt(anchorWall_), anchorMachine_);
 }
 
 void SdlBackend::sync(Machine& machine) {
@@ -235,16 +226,19 @@ void SdlBackend::sync(Machine& machine) {
   // What the machine drew since the last sync stands from then on.
   pictures_.keep(lastSyncAt_, machine.screen().bytes(), machine.palette());
   lastSyncAt_ = machine.now();
+  // What the machine has run on to and what the tone queue holds will sound whatever the
+  // program does next.
+  if (feed_) feed_->knownUntil(std::max(machine.now(), machine.sound().endTime()));
   const auto behind = Clock::now() - wallFor(machine.now());
-  if (behind > std::chrono::milliseconds(250)) {
-    // The host fell behind (a stall, a suspended process): pick up from here.
+  if (behind > kCatchUpLimit) {
+    // The host fell far behind (a suspended process): pick up from here. Short of that the
+    // machine catches up, and the sound, made on the card's own thread, never noticed.
     anchorWall_ += behind;
+    if (feed_) feed_->anchor(secondsAt(anchorWall_), anchorMachine_);
   }
   const auto target = wallFor(machine.now());
   auto wall = Clock::now();
   for (;;) {
-    // A long wait is the machine's own, and the sound goes on: it is fed as it plays.
-    feedAudio(machine);
     if (wall >= target) break;
     if (wall - lastPresent_ >= kFrame) present(machine);
     pumpEvents(machine);
@@ -261,7 +255,7 @@ void SdlBackend::sync(Machine& machine) {
 }
 
 void SdlBackend::soundQueued(const SoundEntry& entry) {
-  if (voice_) voice_->add(entry);
+  if (feed_) feed_->add(entry);
 }
 
 VoiceSetup SdlBackend::voiceSetup() const {
@@ -269,70 +263,24 @@ VoiceSetup SdlBackend::voiceSetup() const {
 }
 
 void SdlBackend::pullAudio(void* self, unsigned char* stream, int bytes) {
-  // On the device's thread, with the device locked.
+  // On the device's thread.
   auto* backend = static_cast<SdlBackend*>(self);
   if (!backend->deviceThreadRaised_) {
     raiseDeviceThread();
     backend->deviceThreadRaised_ = true;
   }
-  backend->deviceQueue_->pull(
-      std::span<float>(reinterpret_cast<float*>(stream), bytes / sizeof(float)));
-  backend->devicePosition_->took(bytes / static_cast<int>(sizeof(float)), secondsNow());
-}
-
-int SdlBackend::soundWaiting() {
-  // The sound still to play beyond the device's fixed latency: what waits in the queue, less
-  // what the device's own buffer is short of full. It neither jumps with the device's bursts
-  // nor grows while the device's thread is kept waiting.
-  SDL_LockAudioDevice(audio_);
-  const int queued = deviceQueue_->size();
-  const double buffered = devicePosition_->buffered(secondsNow());
-  SDL_UnlockAudioDevice(audio_);
-  return queued - static_cast<int>(std::lround(devicePosition_->buffer() - buffered));
-}
-
-void SdlBackend::feedAudio(Machine& machine) {
-  if (!voice_) return;
-  const int queued = soundWaiting();
-  // What the machine has run on to and what the tone queue holds will sound whatever the
-  // program does next. It is made a little ahead of the wall clock's present, so that a stall
-  // of the program does not leave the device without sound, and no further, so that the
-  // clock can still correct it; what lies beyond the present is not yet lag.
-  const MachineTicks present = machineAt(Clock::now());
-  const auto renderAhead =
-      static_cast<MachineTicks>(kRenderAheadSeconds * setup_.speed * kTicksPerSecond);
-  const MachineTicks known = std::max(machine.now(), machine.sound().endTime());
-  const MachineTicks until = std::min(known, present + renderAhead);
-  const std::int64_t end = std::max(voice_->samplesRendered(), voice_->sampleAt(until));
-  const int ahead = static_cast<int>(end - voice_->sampleAt(present));
-  const auto now = Clock::now();
-  const double elapsed = std::chrono::duration<double>(now - lastFed_).count();
-  lastFed_ = now;
-  samples_.clear();
-  voice_->renderUntil(until, samples_, [&](std::vector<float>& bare) {
-    audioClock_->fit(bare, queued, ahead, elapsed);
-  });
-  SDL_LockAudioDevice(audio_);
-  deviceQueue_->push(samples_);
-  SDL_UnlockAudioDevice(audio_);
+  backend->feed_->fill(std::span<float>(reinterpret_cast<float*>(stream), bytes / sizeof(float)),
+                       secondsNow());
 }
 
 void SdlBackend::playOut(Machine& machine) {
-  // What the machine has sounded so far, with a note still sounding faded out as the
-  // program ends; then silence enough to carry the last of it through the device's buffers.
-  samples_.clear();
-  voice_->renderUntil(machine.now(), samples_);
-  const int padding = devicePosition_->buffer() + 2 * deviceBlock_ + kFadeSamples;
-  SDL_LockAudioDevice(audio_);
-  deviceQueue_->push(samples_);
-  deviceQueue_->fadeTail(kFadeSamples);
-  samples_.assign(static_cast<std::size_t>(padding), 0.0f);
-  deviceQueue_->push(samples_);
-  const int queued = deviceQueue_->size();
-  SDL_UnlockAudioDevice(audio_);
-  const auto deadline = Clock::now() + kPlayOutLimit +
-                        std::chrono::milliseconds(1000LL * (queued - padding) / kAudioRate);
-  waitForDevice(deadline, [this] { return deviceQueue_->size() == 0; });
+  // What the machine has sounded so far, with a note still sounding faded out as the program
+  // ends, carried through the device's buffers.
+  feed_->finishAt(machine.now());
+  const auto deadline = std::max(Clock::now(), wallFor(machine.now())) + kPlayOutLimit +
+                        std::chrono::duration_cast<Clock::duration>(
+                            std::chrono::duration<double>(toSeconds(feed_->lag()) / setup_.speed));
+  waitForDevice(deadline, [this] { return feed_->playedOut(); });
 }
 
 void SdlBackend::present(Machine& machine) {
@@ -401,12 +349,12 @@ void SdlBackend::present(Machine& machine) {
 MachineTicks SdlBackend::pictureLag(Machine& machine) const {
   // Only while the music plays or has just played: a screen where the user types answers at
   // once, and the step between the two falls where nothing sounds.
-  if (!voice_) return 0;
+  if (!feed_) return 0;
   const MachineTicks now = machineAt(Clock::now());
   const auto lately =
       static_cast<MachineTicks>(kPictureFollowsSound.count() * setup_.speed * kTicksPerSecond);
   if (machine.sound().endTime() + lately < now) return 0;
-  return soundLag_;
+  return feed_->lag();
 }
 
 void SdlBackend::toggleFullscreen() {
@@ -438,7 +386,7 @@ void SdlBackend::pumpEvents(Machine& machine) {
 
 void SdlBackend::finish(Machine& machine) {
   if (!audio_) return;
-  if (voice_ && anchored_) playOut(machine);
+  if (feed_ && anchored_) playOut(machine);
   SDL_PauseAudioDevice(audio_, 1);
 }
 

@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "host/audio_clock.h"
 #include "host/backend.h"
 #include "host/delayed_picture.h"
-#include "host/device_position.h"
-#include "host/device_queue.h"
+#include "host/sound_card_feed.h"
 #include "host/tone_synth.h"
 #include "machine/machine_clock.h"
 #include "machine/palette.h"
@@ -59,12 +57,10 @@ class SdlBackend : public Backend {
   void present(Machine& machine);
   void pumpEvents(Machine& machine);
   VoiceSetup voiceSetup() const;
-  void feedAudio(Machine& machine);
   void playOut(Machine& machine);
-  // Waits, at most until `deadline`, for `done` to hold; it is asked under the device's lock.
+  // Waits, at most until `deadline`, for `done` to hold.
   void waitForDevice(Clock::time_point deadline, const std::function<bool()>& done);
   static void pullAudio(void* self, unsigned char* stream, int bytes);
-  int soundWaiting();
   void toggleFullscreen();
   MachineTicks pictureLag(Machine& machine) const;
   Clock::time_point wallFor(MachineTicks t) const;
@@ -76,14 +72,8 @@ class SdlBackend : public Backend {
   SDL_Texture* screenTexture_ = nullptr;
   SDL_Texture* scaledTexture_ = nullptr;
   unsigned audio_ = 0;
-  int deviceBlock_ = 0;
-  std::unique_ptr<DevicePosition> devicePosition_;  // under the device's lock
-  bool deviceThreadRaised_ = false;                 // on the device's thread only
-  Clock::time_point lastFed_;
-  std::unique_ptr<ToneSynth> voice_;
-  std::unique_ptr<AudioClock> audioClock_;
-  std::unique_ptr<DeviceQueue> deviceQueue_;  // shared with the device's thread, under its lock
-  std::vector<float> samples_;
+  bool deviceThreadRaised_ = false;  // on the device's thread only
+  std::unique_ptr<SoundCardFeed> feed_;
   Clock::time_point anchorWall_;
   MachineTicks anchorMachine_ = 0;
   bool anchored_ = false;
@@ -92,7 +82,6 @@ class SdlBackend : public Backend {
   bool mustRedraw_ = true;
   DelayedPicture pictures_;
   MachineTicks lastSyncAt_ = 0;
-  MachineTicks soundLag_ = 0;  // how far the sound card plays behind the machine
   std::array<std::uint8_t, kScreenBytes> shown_{};
   Palette shownPalette_{};
 };
