@@ -21,6 +21,7 @@ struct ShowOptions {
   bool printerRaw = false;  // a print queue gets the printer's own bytes
   std::filesystem::path dumpScreens;
   std::filesystem::path soundLog;
+  std::filesystem::path audioLog;
   std::filesystem::path wav;
   std::string keys;
   std::string palette = "normal";

@@ -91,6 +91,10 @@ Key keyFor(const SDL_Keysym& sym) {
 }  // namespace
 
 SdlBackend::SdlBackend(const WindowSetup& setup) : setup_(setup) {
+  if (!setup.audioLog.empty()) {
+    log_.reset(std::fopen(setup.audioLog.c_str(), "w"));
+    if (!log_) throw ProgramExit{1, "cannot write the audio log " + setup.audioLog.string()};
+  }
   if (setup.window) {
     openWindow();
   } else {
@@ -143,6 +147,10 @@ void SdlBackend::openWindow() {
   screenTexture_ =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
   SDL_StartTextInput();
+  // The window shows the machine's dark screen from the moment it opens.
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderPresent(renderer_);
 }
 
 void SdlBackend::openSound() {
@@ -179,11 +187,9 @@ void SdlBackend::openSound() {
     deviceBuffer = std::max(deviceBlock, ms * (kAudioRate / 1000));
   }
   feed_ = std::make_unique<SoundCardFeed>(
-      SoundCardFeed::Setup{kAudioRate, deviceBlock, deviceBuffer, voiceSetup()}, nullptr);
+      SoundCardFeed::Setup{kAudioRate, deviceBlock, deviceBuffer, voiceSetup()}, log_.get());
   SDL_PauseAudioDevice(audio_, 0);
-  // A sound server can take a second to connect and fill its buffer; the machine's clock
-  // starts once it plays, so the first notes are not late.
-  waitForDevice(Clock::now() + kDeviceStartLimit, [this] { return feed_->settled(); });
+  soundOpened_ = Clock::now();
 }
 
 void SdlBackend::waitForDevice(Clock::time_point deadline, const std::function<bool()>& done) {
@@ -214,15 +220,37 @@ MachineTicks SdlBackend::machineAt(Clock::time_point wall) const {
 }
 
 void SdlBackend::startRealTime(Machine& machine) {
+  if (feed_ && !window_) {
+    // A sound server can take a second to connect and fill its buffer. Music alone starts
+    // its clock once the card plays, so that the first notes are not late; the window does
+    // not keep its pictures waiting, and its sound starts in the silence before the music.
+    waitForDevice(soundOpened_ + kDeviceStartLimit, [this] { return feed_->settled(); });
+  }
   anchorWall_ = Clock::now();
   anchorMachine_ = machine.now();
   anchored_ = true;
   lastSyncAt_ = machine.now();
   if (feed_) feed_->anchor(secondsAt(anchorWall_), anchorMachine_);
+  // The show's first picture goes up at once.
+  lastPresent_ = Clock::time_point{};
+}
+
+void SdlBackend::noKey(Machine& machine, std::string_view) {
+  // A key wait before real time began: the user waits from here.
+  if (!anchored_) startRealTime(machine);
 }
 
 void SdlBackend::sync(Machine& machine) {
-  if (!anchored_) startRealTime(machine);
+  if (!anchored_) {
+    // Start-up's measurements are the machine's own business: they run at its speed, and
+    // the window only keeps answering.
+    if (Clock::now() - lastPresent_ >= kFrame) {
+      lastPresent_ = Clock::now();
+      pumpEvents(machine);
+    }
+    throwIfInterrupted();
+    return;
+  }
   // What the machine drew since the last sync stands from then on.
   pictures_.keep(lastSyncAt_, machine.screen().bytes(), machine.palette());
   lastSyncAt_ = machine.now();
@@ -344,6 +372,12 @@ void SdlBackend::present(Machine& machine) {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, scaledTexture_, nullptr, &dest);
   SDL_RenderPresent(renderer_);
+  if (firstPicture_ == Clock::time_point{}) {
+    firstPicture_ = Clock::now();
+    // On the system's monotonic clock, which every process shares: a benchmark that started
+    // the program can tell how long the picture took.
+    if (log_) std::fprintf(log_.get(), "first picture at %.6f s\n", secondsAt(firstPicture_));
+  }
 }
 
 MachineTicks SdlBackend::pictureLag(Machine& machine) const {

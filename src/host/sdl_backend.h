@@ -3,6 +3,8 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +32,9 @@ struct WindowSetup {
   double speed = 1.0;
   SpeakerKind speaker = SpeakerKind::Pc;
   bool window = true;  // false: the sound card only, and no sound card is an error
+  // Where the window writes when its first picture went up and each correction of its
+  // sound's timing; empty: nowhere.
+  std::filesystem::path audioLog;
 };
 
 // The show in a window: the screen scaled up with crisp pixels at the monitor's 4:3, the tone
@@ -43,14 +48,18 @@ class SdlBackend : public Backend {
   ~SdlBackend() override;
 
   void sync(Machine& machine) override;
-  void noKey(Machine&, std::string_view) override {}
+  void noKey(Machine& machine, std::string_view where) override;
   void soundQueued(const SoundEntry& entry) override;
-  // Starts real time afresh from the machine's present moment.
+  // Starts real time afresh from the machine's present moment; until then the machine runs
+  // at its own speed.
   void startRealTime(Machine& machine) override;
   void finish(Machine& machine) override;
 
- private:
   using Clock = std::chrono::steady_clock;
+  // When the first picture of real time went up; the epoch while none has.
+  Clock::time_point firstPicture() const { return firstPicture_; }
+
+ private:
 
   void openWindow();
   void openSound();
@@ -73,11 +82,14 @@ class SdlBackend : public Backend {
   SDL_Texture* scaledTexture_ = nullptr;
   unsigned audio_ = 0;
   bool deviceThreadRaised_ = false;  // on the device's thread only
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> log_{nullptr, &std::fclose};
   std::unique_ptr<SoundCardFeed> feed_;
+  Clock::time_point soundOpened_;
   Clock::time_point anchorWall_;
   MachineTicks anchorMachine_ = 0;
   bool anchored_ = false;
   Clock::time_point lastPresent_;
+  Clock::time_point firstPicture_{};
   int prescale_ = 0;
   bool mustRedraw_ = true;
   DelayedPicture pictures_;

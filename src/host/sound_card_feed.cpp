@@ -78,7 +78,8 @@ MachineTicks SoundCardFeed::machineAt(double seconds) const {
 }
 
 void SoundCardFeed::render(double now) {
-  if (taken_.anchors == 0 || tailDone_) return;
+  // The card plays silence until real time has begun and it has settled.
+  if (taken_.anchors == 0 || tailDone_ || !position_.settled(now)) return;
   if (anchorsSeen_ == 0) {
     // Everything before real time began is past; the sound starts here.
     voice_.skipTo(taken_.anchorMachine);
