@@ -26,6 +26,9 @@ constexpr auto kFrame = std::chrono::microseconds(16'667);
 constexpr int kAudioRate = 48'000;
 // A busy computer can keep the sound server's client from running for 200 ms and more.
 constexpr int kPulseLatencyMs = 300;
+// A termination request may reach another thread than the one asleep: it is looked at this
+// often.
+constexpr auto kLongestNap = std::chrono::milliseconds(100);
 // Behind by more than this, the program picks up real time afresh rather than catch up.
 constexpr auto kCatchUpLimit = std::chrono::seconds(1);
 // The pictures follow the sound's lag while the music plays and this long after.
@@ -50,6 +53,23 @@ double secondsAt(std::chrono::steady_clock::time_point t) {
 
 double secondsNow() {
   return secondsAt(std::chrono::steady_clock::now());
+}
+
+// Whether the renderer's graphics library draws on the processor (a virtual display, or no
+// graphics driver): its name says so.
+bool drawsOnTheProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string drawer(reinterpret_cast<const char*>(name));
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (drawer.find(software) != std::string::npos) return true;
+  return false;
 }
 
 Key keyFor(const SDL_Keysym& sym) {
@@ -137,6 +157,13 @@ void SdlBackend::openWindow() {
       "Yulora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
       SDL_WINDOW_RESIZABLE | (setup_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ && drawsOnTheProcessor(renderer_)) {
+    // A graphics library that draws on the processor costs several times what the window's
+    // own blits do, for the same crisp picture.
+    SDL_DestroyRenderer(renderer_);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!window_ || !renderer_) {
     std::string why = SDL_GetError();
     if (window_) SDL_DestroyWindow(window_);
@@ -251,13 +278,17 @@ void SdlBackend::sync(Machine& machine) {
     throwIfInterrupted();
     return;
   }
-  // What the machine drew since the last sync stands from then on.
-  pictures_.keep(lastSyncAt_, machine.screen().bytes(), machine.palette());
-  lastSyncAt_ = machine.now();
   // What the machine has run on to and what the tone queue holds will sound whatever the
   // program does next.
   if (feed_) feed_->knownUntil(std::max(machine.now(), machine.sound().endTime()));
-  const auto behind = Clock::now() - wallFor(machine.now());
+  auto wall = Clock::now();
+  // Less than a frame ahead the machine runs on: what it draws meanwhile is shown by the
+  // frame, not by the step, and the process wakes at most once a frame.
+  if (wallFor(machine.now()) - wall < kFrame && wall - lastPresent_ < kFrame) return;
+  // What the machine drew since the last sync stands from then on.
+  pictures_.keep(lastSyncAt_, machine.screen().bytes(), machine.palette());
+  lastSyncAt_ = machine.now();
+  const auto behind = wall - wallFor(machine.now());
   if (behind > kCatchUpLimit) {
     // The host fell far behind (a suspended process): pick up from here. Short of that the
     // machine catches up, and the sound, made on the card's own thread, never noticed.
@@ -265,21 +296,44 @@ void SdlBackend::sync(Machine& machine) {
     if (feed_) feed_->anchor(secondsAt(anchorWall_), anchorMachine_);
   }
   const auto target = wallFor(machine.now());
-  auto wall = Clock::now();
   for (;;) {
-    if (wall >= target) break;
-    if (wall - lastPresent_ >= kFrame) present(machine);
-    pumpEvents(machine);
-    throwIfInterrupted();
-    const auto untilFrame = lastPresent_ + kFrame - wall;
-    const auto nap = std::min<Clock::duration>(target - wall, untilFrame);
-    if (nap > Clock::duration::zero()) std::this_thread::sleep_for(nap);
-    wall = Clock::now();
-  }
-  if (wall - lastPresent_ >= kFrame) {
     present(machine);
     pumpEvents(machine);
+    throwIfInterrupted();
+    wall = Clock::now();
+    if (wall >= target) break;
+    // Asleep until the machine's clock is due, the next picture is, or the user does
+    // something.
+    waitUntil(std::min(target, nextPictureDue(machine)), machine);
   }
+}
+
+SdlBackend::Clock::time_point SdlBackend::nextPictureDue(Machine& machine) {
+  if (!renderer_) return Clock::time_point::max();
+  const MachineTicks lag = pictureLag(machine);
+  Clock::time_point due = Clock::time_point::max();
+  if (const auto next = pictures_.nextAfter(machineAt(Clock::now()) - lag))
+    due = wallFor(*next + lag);
+  if (lag > 0) {
+    // The pictures stop following the sound a while after the music.
+    const auto lately =
+        static_cast<MachineTicks>(kPictureFollowsSound.count() * setup_.speed * kTicksPerSecond);
+    due = std::min(due, wallFor(machine.sound().endTime() + lately));
+  }
+  // Never more than a picture a frame.
+  return std::max(due, lastPresent_ + kFrame);
+}
+
+void SdlBackend::waitUntil(Clock::time_point until, Machine& machine) {
+  const auto left = std::min<Clock::duration>(until - Clock::now(), kLongestNap);
+  if (left <= Clock::duration::zero()) return;
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+  if (window_ && ms >= 1) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(ms))) handleEvent(machine, e);
+    return;
+  }
+  std::this_thread::sleep_for(left);
 }
 
 void SdlBackend::soundQueued(const SoundEntry& entry) {
@@ -398,24 +452,26 @@ void SdlBackend::toggleFullscreen() {
 
 void SdlBackend::pumpEvents(Machine& machine) {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_QUIT) throw ProgramExit{0, {}};
-    if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET) mustRedraw_ = true;
-    if (e.type == SDL_TEXTINPUT) {
-      for (const char* p = e.text.text; *p; ++p)
-        if (*p >= 32 && *p <= 126) machine.keyboard().type(Key(1, *p));
-      continue;
-    }
-    if (e.type != SDL_KEYDOWN) continue;
-    const SDL_Keysym& sym = e.key.keysym;
-    if (sym.sym == SDLK_F11 || (sym.sym == SDLK_RETURN && (sym.mod & KMOD_ALT))) {
-      toggleFullscreen();
-      continue;
-    }
-    if (sym.sym == SDLK_c && (sym.mod & KMOD_CTRL)) throw ProgramExit{130, {}};
-    Key k = keyFor(sym);
-    if (!k.empty()) machine.keyboard().type(std::move(k));
+  while (SDL_PollEvent(&e)) handleEvent(machine, e);
+}
+
+void SdlBackend::handleEvent(Machine& machine, const SDL_Event& e) {
+  if (e.type == SDL_QUIT) throw ProgramExit{0, {}};
+  if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET) mustRedraw_ = true;
+  if (e.type == SDL_TEXTINPUT) {
+    for (const char* p = e.text.text; *p; ++p)
+      if (*p >= 32 && *p <= 126) machine.keyboard().type(Key(1, *p));
+    return;
   }
+  if (e.type != SDL_KEYDOWN) return;
+  const SDL_Keysym& sym = e.key.keysym;
+  if (sym.sym == SDLK_F11 || (sym.sym == SDLK_RETURN && (sym.mod & KMOD_ALT))) {
+    toggleFullscreen();
+    return;
+  }
+  if (sym.sym == SDLK_c && (sym.mod & KMOD_CTRL)) throw ProgramExit{130, {}};
+  Key k = keyFor(sym);
+  if (!k.empty()) machine.keyboard().type(std::move(k));
 }
 
 void SdlBackend::finish(Machine& machine) {

@@ -21,6 +21,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+union SDL_Event;
 
 namespace yulora {
 
@@ -65,6 +66,11 @@ class SdlBackend : public Backend {
   void openSound();
   void present(Machine& machine);
   void pumpEvents(Machine& machine);
+  void handleEvent(Machine& machine, const SDL_Event& e);
+  // When the window next has a new picture to show.
+  Clock::time_point nextPictureDue(Machine& machine);
+  // Sleeps until `until`, or until the user does something.
+  void waitUntil(Clock::time_point until, Machine& machine);
   VoiceSetup voiceSetup() const;
   void playOut(Machine& machine);
   // Waits, at most until `deadline`, for `done` to hold.
