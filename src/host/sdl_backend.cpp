@@ -47,6 +47,28 @@ void raiseDeviceThread() {
   setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -20);
 }
 
+// While it lives, threads this one starts go first like the device's own: the sound library's
+// connection to its server, which carries every block to it, is one of them.
+class SoundThreadsFirst {
+ public:
+  SoundThreadsFirst() {
+    pthread_getschedparam(pthread_self(), &policy_, &param_);
+    nice_ = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    raiseDeviceThread();
+  }
+  ~SoundThreadsFirst() {
+    pthread_setschedparam(pthread_self(), policy_, &param_);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice_);
+  }
+  SoundThreadsFirst(const SoundThreadsFirst&) = delete;
+  SoundThreadsFirst& operator=(const SoundThreadsFirst&) = delete;
+
+ private:
+  int policy_ = SCHED_OTHER;
+  sched_param param_{};
+  int nice_ = 0;
+};
+
 double secondsAt(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration<double>(t.time_since_epoch()).count();
 }
@@ -190,6 +212,7 @@ void SdlBackend::openSound() {
   {
     // Without a sound card the sound library lists what it tried on standard error.
     QuietStderr quiet;
+    SoundThreadsFirst first;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       SDL_AudioSpec want{}, have{};
       want.freq = kAudioRate;
