@@ -118,8 +118,15 @@ void SoundCardFeed::render(double now) {
 void SoundCardFeed::fill(std::span<float> out, double nowSeconds) {
   takeHandoff();
   render(nowSeconds);
+  const int dryBefore = queue_.dryRuns();
   queue_.pull(out);
   position_.took(static_cast<int>(out.size()), nowSeconds);
+  if (queue_.dryRuns() != dryBefore && !taken_.finishing) {
+    clock_.afterStall();
+  }
+  // The pictures follow the sound wherever the clock keeps it.
+  lag_ = static_cast<MachineTicks>(static_cast<double>(setup_.deviceBuffer + clock_.target()) /
+                                   setup_.rate * setup_.voice.speed * kTicksPerSecond);
   settled_ = position_.settled(nowSeconds);
   if (tailDone_ && queue_.size() == 0) playedOut_ = true;
   logCorrections(nowSeconds, queue_.dryRuns());
