@@ -178,7 +178,14 @@ void SdlBackend::openWindow() {
   window_ = SDL_CreateWindow(
       "Yulora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
       SDL_WINDOW_RESIZABLE | (setup_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  // Without a graphics device the graphics library would draw on the processor, and only
+  // starting it takes a second on a busy computer: the window's own blits go first.
+  std::error_code noDevice;
+  if (window_ && !std::filesystem::exists("/dev/dri", noDevice)) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ && drawsOnTheProcessor(renderer_)) {
     // A graphics library that draws on the processor costs several times what the window's
     // own blits do, for the same crisp picture.
