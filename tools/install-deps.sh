@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; quiet when all is there.
 set -euo pipefail
-packages=(cmake ninja-build g++ make lld pkg-config libsdl2-dev libpng-dev libgtest-dev libcli11-dev xvfb xauth sox ccache
+packages=(cmake ninja-build g++ make lld pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libcli11-dev xvfb xauth sox ccache
   libcairo2-dev libcups2-dev cups cups-daemon poppler-utils
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   emscripten node-acorn python3 python3-numpy chromium ffmpeg pulseaudio pulseaudio-utils

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/gzip_data.h"
 #include "app/program_files.h"
 #include "greeting/greeting_disk.h"
 #include "greeting/name_file.h"
@@ -19,6 +20,8 @@
 #include "machine/dos_files.h"
 #include "machine/machine.h"
 #include "machine/program_exit.h"
+#include "image/png_writer.h"
+#include "show/scenes.h"
 #include "show/show_loop.h"
 #include "show/startup.h"
 
@@ -32,13 +35,14 @@ namespace {
   throw ProgramExit{1, why};
 }
 
-std::string base64(const std::vector<std::uint8_t>& data) {
+std::string base64(std::string_view data) {
   static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   out.reserve((data.size() + 2) / 3 * 4);
   for (std::size_t i = 0; i < data.size(); i += 3) {
-    const std::uint32_t n = (data[i] << 16) | (i + 1 < data.size() ? data[i + 1] << 8 : 0) |
-                            (i + 2 < data.size() ? data[i + 2] : 0);
+    const auto at = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(data[k])); };
+    const std::uint32_t n = (at(i) << 16) | (i + 1 < data.size() ? at(i + 1) << 8 : 0) |
+                            (i + 2 < data.size() ? at(i + 2) : 0);
     out += digits[(n >> 18) & 63];
     out += digits[(n >> 12) & 63];
     out += i + 1 < data.size() ? digits[(n >> 6) & 63] : '=';
@@ -46,6 +50,21 @@ std::string base64(const std::vector<std::uint8_t>& data) {
   }
   return out;
 }
+
+std::string base64(const std::vector<std::uint8_t>& data) {
+  return base64(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+}
+
+std::string packed(std::string_view bytes) {
+  return base64(gzipData(bytes));
+}
+
+std::string packed(const std::vector<std::uint8_t>& bytes) {
+  return packed(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// Below this size a file is kept as it is: the message, which the browser writes itself.
+constexpr std::size_t kSmallFile = 1024;
 
 std::string htmlText(const std::string& s) {
   std::string out;
@@ -64,13 +83,12 @@ std::string htmlText(const std::string& s) {
   return out;
 }
 
-// Text placed inside a <script> element must not close it.
-std::string scriptText(std::string s) {
-  for (std::size_t at = 0; (at = s.find("</", at)) != std::string::npos; at += 3)
-    s.replace(at, 2, "<\\/");
-  for (std::size_t at = 0; (at = s.find("<!--", at)) != std::string::npos; at += 5)
-    s.replace(at, 4, "<\\!--");
-  return s;
+// A small part may stand in several places (the picture: the cover and the preview).
+void replaceEvery(std::string& page, const std::string& place, const std::string& with) {
+  if (page.find(place) == std::string::npos)
+    throw std::runtime_error("the page template has no place for " + place);
+  for (std::size_t at = 0; (at = page.find(place, at)) != std::string::npos; at += with.size())
+    page.replace(at, place.size(), with);
 }
 
 void replaceOnce(std::string& page, const std::string& place, const std::string& with) {
@@ -109,22 +127,24 @@ class ScratchDir {
   fs::path path_;
 };
 
-// Keeps the screen at the first moment the show marks: the picture that waits for the tap.
+// Keeps the screen at the first moment the show marks.
 class FirstScreen : public HeadlessBackend {
  public:
   void screenMarked(const Machine& machine, std::string_view) override {
-    if (!cover.empty()) return;
-    const auto& mem = machine.screen().bytes();
-    cover.assign(mem.begin(), mem.end());
-    for (const Rgb& c : machine.palette()) cover.insert(cover.end(), c.begin(), c.end());
+    if (kept) return;
+    picture = screenImage(machine.screen());
+    palette = machine.palette();
+    kept = true;
   }
-  std::vector<std::uint8_t> cover;
+  IndexedImage picture;
+  Palette palette{};
+  bool kept = false;
 };
 
 // Plays the disk headless as the page will: a greeting to its end, the whole program up to
-// its first wait for a key. Returns the first picture.
-std::vector<std::uint8_t> playThrough(const fs::path& disk, WebPageKind kind) {
-  FirstScreen backend;
+// its first wait for a key.
+void playThrough(const fs::path& disk, WebPageKind kind) {
+  HeadlessBackend backend;
   MachineSetup setup;
   setup.disk = disk;
   setup.driveA = disk;
@@ -139,20 +159,35 @@ std::vector<std::uint8_t> playThrough(const fs::path& disk, WebPageKind kind) {
   } catch (const std::exception& e) {
     refuse(std::string("the disk does not play through: ") + e.what());
   }
-  return backend.cover;
 }
 
-std::string titleOf(const WebPageRequest& r, const fs::path& disk) {
-  if (r.kind == WebPageKind::Program) return "Yulora";
-  DosFiles files(disk, disk);
-  files.openForReading(kNameFile);
-  std::string title;
-  for (int k = 1; k <= 3; ++k) {
-    const std::string line = files.readItem();
-    if (!line.empty()) title += (title.empty() ? "" : " ") + line;
+// Where the title menu's words stand on the title picture, in pixels, corners inclusive.
+constexpr int kMenuLeft = 16, kMenuTop = 64, kMenuRight = 183, kMenuBottom = 187;
+
+// The title picture as the whole program's title menu shows it, without the menu's words (the
+// page writes its own there): what the page shows until its show starts, and its preview. A
+// PNG.
+std::vector<std::uint8_t> titleCover(const fs::path& disk) {
+  FirstScreen backend;
+  MachineSetup setup;
+  setup.disk = disk;
+  setup.driveA = disk;
+  try {
+    Machine machine(setup, backend);
+    ShowState s(machine);
+    StartUp(s);
+    s.ShowLoopFlag = true;
+    TitleScene(s);
+  } catch (const ProgramExit&) {
+    // The title menu waits for a key: its picture is kept by then.
+  } catch (const std::exception& e) {
+    refuse(std::string("the disk does not draw its title picture: ") + e.what());
   }
-  files.close();
-  return title;
+  if (!backend.kept) refuse("the disk does not draw its title picture");
+  IndexedImage& p = backend.picture;
+  for (int y = kMenuTop; y <= kMenuBottom; ++y)
+    for (int x = kMenuLeft; x <= kMenuRight; ++x) p.pixels[y * p.width + x] = 0;
+  return indexedPngBytes(p, backend.palette);
 }
 
 // The page's disk in a scratch folder: the show's pictures and, for a greeting, NAME.DAT.
@@ -216,21 +251,45 @@ void writeWhole(const fs::path& out, const std::string& text) {
 
 }  // namespace
 
-std::string fillWebPage(std::string page, const WebPageParts& parts) {
-  std::ostringstream files;
-  files << '{';
-  for (auto it = parts.files.begin(); it != parts.files.end(); ++it)
-    files << (it == parts.files.begin() ? "" : ",") << '"' << it->first << "\":\""
-          << base64(it->second) << '"';
-  files << '}';
-  // The big parts go in last, so that no part is searched for inside another.
-  replaceOnce(page, "@TITLE@", htmlText(parts.title));
+std::string packedFile(const std::vector<std::uint8_t>& bytes) {
+  return bytes.size() < kSmallFile ? base64(bytes) : "gz:" + packed(bytes);
+}
+
+std::string packedFiles(const std::map<std::string, std::string>& files) {
+  std::string json = "{";
+  for (const auto& [name, data] : files)
+    json += (json.size() > 1 ? ",\"" : "\"") + name + "\":\"" + data + "\"";
+  return json + "}";
+}
+
+PackedWebParts packWebParts(const WebPageParts& parts) {
+  PackedWebParts p;
+  p.kind = parts.kind;
+  p.title = htmlText(parts.title);
+  p.script = packed(parts.script);
+  p.wasm = packed(parts.wasm);
+  p.cover = base64(parts.cover);
+  if (!parts.pageTemplate.empty()) p.pageTemplate = packed(parts.pageTemplate);
+  std::map<std::string, std::string> files;
+  for (const auto& [name, bytes] : parts.files) files[name] = packedFile(bytes);
+  p.files = packedFiles(files);
+  return p;
+}
+
+std::string fillWebPage(std::string page, const PackedWebParts& parts) {
+  // The big parts go in last; none holds an @ that a place could be mistaken in.
+  replaceEvery(page, "@TITLE@", parts.title);
   replaceOnce(page, "@KIND@", parts.kind == WebPageKind::Program ? "program" : "greeting");
-  replaceOnce(page, "@COVER@", base64(parts.cover));
-  replaceOnce(page, "@FILES@", files.str());
-  replaceOnce(page, "@WASM@", base64(parts.wasm));
-  replaceOnce(page, "@SCRIPT@", scriptText(parts.script));
+  replaceEvery(page, "@COVER@", parts.cover);
+  replaceOnce(page, "@FILES@", parts.files);
+  replaceOnce(page, "@TEMPLATE@", parts.pageTemplate);
+  replaceOnce(page, "@WASM@", parts.wasm);
+  replaceOnce(page, "@SCRIPT@", parts.script);
   return page;
+}
+
+std::string fillWebPage(std::string page, const WebPageParts& parts) {
+  return fillWebPage(std::move(page), packWebParts(parts));
 }
 
 fs::path defaultWebBuild() {
@@ -250,14 +309,18 @@ std::uintmax_t makeWebPage(const WebPageRequest& r) {
 
   WebPageParts parts;
   parts.kind = r.kind;
-  parts.cover = playThrough(scratch.path(), r.kind);
-  parts.title = titleOf(r, scratch.path());
+  playThrough(scratch.path(), r.kind);
+  parts.cover = titleCover(scratch.path());
+  // The message stays the show's surprise: a link's preview does not give it away.
+  parts.title = r.kind == WebPageKind::Program ? "Yulora" : "A holiday greeting for you";
   for (const auto& entry : fs::directory_iterator(scratch.path()))
     if (entry.path().filename() != "PRINTER.PRN")
       parts.files[entry.path().filename().string()] = readBytes(entry.path());
   parts.script = readText(r.webBuild / "yulora.js");
   parts.wasm = readBytes(r.webBuild / "yulora.wasm");
-  const std::string page = fillWebPage(readText(r.webBuild / "page.html"), parts);
+  const std::string pageTemplate = readText(r.webBuild / "page.html");
+  if (r.kind == WebPageKind::Program) parts.pageTemplate = pageTemplate;
+  const std::string page = fillWebPage(pageTemplate, parts);
   writeWhole(r.out, page);
   return page.size();
 }

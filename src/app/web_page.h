@@ -23,12 +23,31 @@ struct WebPageParts {
   std::string script;  // the program's JavaScript
   std::vector<std::uint8_t> wasm;
   std::map<std::string, std::vector<std::uint8_t>> files;
-  std::vector<std::uint8_t> cover;  // screen memory, then the palette's 12 bytes
+  std::vector<std::uint8_t> cover;  // the title picture as a PNG
+  // The whole program's page keeps the page template, to make greeting pages in the browser.
+  std::string pageTemplate;
 };
+
+// The parts as the page holds them: the program, the pictures and the template compressed
+// (the browser's DecompressionStream unpacks them), everything in base64. Packing is the
+// slow part of making a page: parts packed once fill any number of pages.
+struct PackedWebParts {
+  WebPageKind kind = WebPageKind::Greeting;
+  std::string title;  // as HTML text
+  std::string script, wasm, cover, pageTemplate;
+  std::string files;  // a JSON object: name to base64, "gz:" before a compressed one
+};
+PackedWebParts packWebParts(const WebPageParts& parts);
+// One file of the page's disk as the page holds it: a small one as it is, a larger one
+// compressed.
+std::string packedFile(const std::vector<std::uint8_t>& bytes);
+// The files as the page holds them, in name order.
+std::string packedFiles(const std::map<std::string, std::string>& packed);
 
 // The page template with every part in its place. Throws std::runtime_error when the
 // template lacks a place.
 std::string fillWebPage(std::string page, const WebPageParts& parts);
+std::string fillWebPage(std::string page, const PackedWebParts& parts);
 
 // The program built for the browser, as `make web` leaves it beside the executable, or
 // installed beside the program disk; unless given.

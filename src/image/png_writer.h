@@ -28,6 +28,8 @@ IndexedImage screenImage(const ScreenMemory& screen);
 // std::runtime_error on failure.
 void writeIndexedPng(const IndexedImage& image, const Palette& palette, const std::string& path,
                      int dotsPerInch = 0);
+// The same PNG as writeIndexedPng makes, in memory; throws std::runtime_error on failure.
+std::vector<std::uint8_t> indexedPngBytes(const IndexedImage& image, const Palette& palette);
 void writeScreenPng(const ScreenMemory& screen, const Palette& palette, const std::string& path);
 // Writes a PNG with an alpha channel; throws std::runtime_error on failure.
 void writeRgbaPng(const RgbaImage& image, const std::string& path);

@@ -29,14 +29,16 @@ import time
 
 
 class Browser:
-    def __init__(self, chromium, profile):
+    def __init__(self, chromium, profile, sound=False):
         # Fds 3 and 4 of the browser are its end of the protocol pipe.
         to_browser_r, self.to_browser = os.pipe()
         self.from_browser, from_browser_w = os.pipe()
         flags = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--disable-extensions", "--mute-audio", "--remote-debugging-pipe",
+                 "--disable-extensions", "--remote-debugging-pipe",
                  "--user-data-dir=" + profile, "about:blank"]
+        if not sound:
+            flags.insert(0, "--mute-audio")
 
         def fds():
             # Copied first: a pipe may already sit on fd 3 or 4.
@@ -122,13 +124,14 @@ def main():
     p.add_argument("--width", type=int, default=640)
     p.add_argument("--height", type=int, default=480)
     p.add_argument("--mobile", action="store_true", help="a phone: touch, coarse pointer")
+    p.add_argument("--sound", action="store_true", help="the page's sound goes to the sound server")
     p.add_argument("--hooks", help="JSON object the page finds as window.yuloraTest")
     p.add_argument("--before", help="script run in the page before its own")
     p.add_argument("--step", action="append", default=[])
     a = p.parse_args()
     os.makedirs(a.out, exist_ok=True)
     profile = a.profile or tempfile.mkdtemp(prefix="yulora-chromium-")
-    browser = Browser(a.chromium, profile)
+    browser = Browser(a.chromium, profile, a.sound)
     requests, console, failure = [], [], None
     try:
         if a.downloads:

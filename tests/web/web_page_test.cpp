@@ -121,7 +121,9 @@ PageRun openPage(const fs::path& page, const fs::path& out, const std::string& h
                                  fragment + "' " + out.string() + " " + how);
   r.report = slurp(out / "report.json");
   for (const std::string& url : lines(slurp(out / "requests.txt")))
-    if (url.rfind("file://" + page.string(), 0) != 0) r.requests.push_back(url);
+    // The page itself and the pictures it holds are no request of the network.
+    if (url.rfind("file://" + page.string(), 0) != 0 && url.rfind("data:", 0) != 0)
+      r.requests.push_back(url);
   // The page opens its sound card before the first tap, as browsers ask (it opens slowly);
   // Chromium notes that it stays silent until then.
   for (const std::string& line : lines(slurp(out / "console.txt")))
@@ -150,8 +152,13 @@ TEST(WebPage, GreetingPlaysTheSameScreensAndSoundsAsTheHeadlessRun) {
   const fs::path page = tmp / "greeting.html";
   ASSERT_EQ(testing::runShell(makePage(page.string() + " --message '" + kMessage + "' >/dev/null")),
             0);
-  EXPECT_LE(fs::file_size(page), 2'000'000u);
-  EXPECT_NE(slurp(page).find("<title>MERRY CHRISTMAS TO ALL</title>"), std::string::npos);
+  EXPECT_LE(fs::file_size(page), 600'000u);
+  // A link's preview says what it is and keeps the message for the show.
+  const std::string html = slurp(page);
+  EXPECT_NE(html.find("<title>A holiday greeting for you</title>"), std::string::npos);
+  EXPECT_NE(html.find("<meta property=\"og:image\" content=\"data:image/png;base64,"),
+            std::string::npos);
+  EXPECT_EQ(html.find("CHRISTMAS"), std::string::npos);
 
   makeGreetingDisk(tmp / "disk");
   const HeadlessRun native = runHeadless(tmp, tmp / "disk");
