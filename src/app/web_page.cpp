@@ -14,6 +14,7 @@
 
 #include "app/gzip_data.h"
 #include "app/program_files.h"
+#include "app/title_picture.h"
 #include "greeting/greeting_disk.h"
 #include "greeting/name_file.h"
 #include "host/headless_backend.h"
@@ -21,7 +22,6 @@
 #include "machine/machine.h"
 #include "machine/program_exit.h"
 #include "image/png_writer.h"
-#include "show/scenes.h"
 #include "show/show_loop.h"
 #include "show/startup.h"
 
@@ -127,20 +127,6 @@ class ScratchDir {
   fs::path path_;
 };
 
-// Keeps the screen at the first moment the show marks.
-class FirstScreen : public HeadlessBackend {
- public:
-  void screenMarked(const Machine& machine, std::string_view) override {
-    if (kept) return;
-    picture = screenImage(machine.screen());
-    palette = machine.palette();
-    kept = true;
-  }
-  IndexedImage picture;
-  Palette palette{};
-  bool kept = false;
-};
-
 // Plays the disk headless as the page will: a greeting to its end, the whole program up to
 // its first wait for a key.
 void playThrough(const fs::path& disk, WebPageKind kind) {
@@ -161,33 +147,10 @@ void playThrough(const fs::path& disk, WebPageKind kind) {
   }
 }
 
-// Where the title menu's words stand on the title picture, in pixels, corners inclusive.
-constexpr int kMenuLeft = 16, kMenuTop = 64, kMenuRight = 183, kMenuBottom = 187;
-
-// The title picture as the whole program's title menu shows it, without the menu's words (the
-// page writes its own there): what the page shows until its show starts, and its preview. A
-// PNG.
+// The title picture as a PNG: the page's cover and its preview.
 std::vector<std::uint8_t> titleCover(const fs::path& disk) {
-  FirstScreen backend;
-  MachineSetup setup;
-  setup.disk = disk;
-  setup.driveA = disk;
-  try {
-    Machine machine(setup, backend);
-    ShowState s(machine);
-    StartUp(s);
-    s.ShowLoopFlag = true;
-    TitleScene(s);
-  } catch (const ProgramExit&) {
-    // The title menu waits for a key: its picture is kept by then.
-  } catch (const std::exception& e) {
-    refuse(std::string("the disk does not draw its title picture: ") + e.what());
-  }
-  if (!backend.kept) refuse("the disk does not draw its title picture");
-  IndexedImage& p = backend.picture;
-  for (int y = kMenuTop; y <= kMenuBottom; ++y)
-    for (int x = kMenuLeft; x <= kMenuRight; ++x) p.pixels[y * p.width + x] = 0;
-  return indexedPngBytes(p, backend.palette);
+  const TitlePicture title = titlePicture(disk);
+  return indexedPngBytes(screenImage(title.screen), title.palette);
 }
 
 // The page's disk in a scratch folder: the show's pictures and, for a greeting, NAME.DAT.
@@ -211,10 +174,10 @@ void stageDisk(const WebPageRequest& r, const fs::path& disk) {
   }
   if (r.kind == WebPageKind::Program) return;
   if (r.message) {
+    // As the greeting disk screen saves it, so that the page is the one the whole program
+    // makes in a browser for the same message.
     DosFiles files(disk, disk);
-    files.openForWriting(kNameFile);
-    files.writeItems({(*r.message)[0], (*r.message)[1], (*r.message)[2]});
-    files.close();
+    WriteNameFile(files, {"", (*r.message)[0], (*r.message)[1], (*r.message)[2]});
     return;
   }
   if (!HasCompleteNameFile(r.programDisk))
@@ -296,14 +259,28 @@ fs::path defaultWebBuild() {
   return findProgramFiles(executableDir()).dir / "web";
 }
 
-std::uintmax_t makeWebPage(const WebPageRequest& r) {
+namespace {
+
+void checkSources(const DriveDirs& programDisk, const fs::path& webBuild) {
   std::error_code ec;
-  if (!fs::is_directory(r.programDisk.disk, ec))
-    refuse("the program disk " + r.programDisk.disk.string() + " is not a directory");
+  if (!fs::is_directory(programDisk.disk, ec))
+    refuse("the program disk " + programDisk.disk.string() + " is not a directory");
   for (const char* part : {"yulora.js", "yulora.wasm", "page.html"})
-    if (!fs::is_regular_file(r.webBuild / part, ec))
-      refuse("the program built for the browser is missing (" + (r.webBuild / part).string() +
+    if (!fs::is_regular_file(webBuild / part, ec))
+      refuse("the program built for the browser is missing (" + (webBuild / part).string() +
              "); build it with `make web`, which needs emcc");
+}
+
+void checkSize(const std::string& page) {
+  if (page.size() > kGreetingPageLimit)
+    refuse("the greeting page would be " + std::to_string(page.size()) + " bytes, more than " +
+           std::to_string(kGreetingPageLimit));
+}
+
+}  // namespace
+
+std::uintmax_t makeWebPage(const WebPageRequest& r) {
+  checkSources(r.programDisk, r.webBuild);
   const ScratchDir scratch;
   stageDisk(r, scratch.path());
 
@@ -321,8 +298,40 @@ std::uintmax_t makeWebPage(const WebPageRequest& r) {
   const std::string pageTemplate = readText(r.webBuild / "page.html");
   if (r.kind == WebPageKind::Program) parts.pageTemplate = pageTemplate;
   const std::string page = fillWebPage(pageTemplate, parts);
+  if (r.kind == WebPageKind::Greeting) checkSize(page);
   writeWhole(r.out, page);
   return page.size();
+}
+
+GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBuild) {
+  checkSources(programDisk, webBuild);
+  const ScratchDir scratch;
+  WebPageRequest r;
+  r.programDisk = programDisk;
+  r.message = std::array<std::string, 3>{};
+  stageDisk(r, scratch.path());
+  WebPageParts parts;
+  parts.cover = titleCover(scratch.path());
+  parts.title = "A holiday greeting for you";
+  parts.script = readText(webBuild / "yulora.js");
+  parts.wasm = readBytes(webBuild / "yulora.wasm");
+  parts_ = packWebParts(parts);
+  for (const std::string& n : showPictureFiles())
+    if (n != kProgramDiskMark) pictures_[n] = packedFile(readBytes(scratch.path() / n));
+  template_ = readText(webBuild / "page.html");
+}
+
+std::string GreetingPages::page(const std::array<std::string, 3>& message) const {
+  const ScratchDir scratch;
+  DosFiles files(scratch.path(), scratch.path());
+  WriteNameFile(files, {"", message[0], message[1], message[2]});
+  std::map<std::string, std::string> withMessage = pictures_;
+  withMessage[kNameFile] = packedFile(readBytes(scratch.path() / kNameFile));
+  PackedWebParts parts = parts_;
+  parts.files = packedFiles(withMessage);
+  std::string page = fillWebPage(template_, parts);
+  checkSize(page);
+  return page;
 }
 
 }  // namespace yulora

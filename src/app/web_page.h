@@ -62,9 +62,28 @@ struct WebPageRequest {
   std::optional<std::array<std::string, 3>> message;
 };
 
+// The most a greeting page may weigh, here and when the whole program makes one in a browser.
+inline constexpr std::size_t kGreetingPageLimit = 600'000;
+
 // Writes the page: checks that the disk plays as the page will play it, then writes out in
 // one piece. Throws ProgramExit (code 1) saying why it cannot, with nothing written. Returns
 // the page's size in bytes.
 std::uintmax_t makeWebPage(const WebPageRequest& request);
+
+// Greeting pages for many messages: the program, the pictures, the title picture and the
+// template read and packed once, after which each page is only its message written in (the
+// same page makeWebPage writes for that message). The constructor throws ProgramExit (code 1)
+// as makeWebPage does. page() takes the lines as the typing screen keeps them and does not
+// check them; it throws ProgramExit (code 1) when the page would pass kGreetingPageLimit.
+class GreetingPages {
+ public:
+  GreetingPages(const DriveDirs& programDisk, const std::filesystem::path& webBuild);
+  std::string page(const std::array<std::string, 3>& message) const;
+
+ private:
+  std::string template_;
+  PackedWebParts parts_;
+  std::map<std::string, std::string> pictures_;  // as the page holds them
+};
 
 }  // namespace yulora

@@ -12,7 +12,7 @@ A test tool's hooks go to the page as window.yuloraTest (--hooks JSON), set befo
 runs, as no link can. --before JS runs in the page before its own scripts. --step runs in
 order, after the report and downloads waited for: click:X,Y, dblclick:X,Y, press:ID (a click
 on the middle of that element), wait:SECONDS, until:EXPR (waits until it is true),
-eval:NAME:EXPR, shot:NAME.
+downloads:N (waits until --downloads holds N), eval:NAME:EXPR, shot:NAME.
   screen.png    (--screenshot SECONDS) the viewport that many seconds after a click on the page
                 (or after it opened, with --no-click)
 Exit 0 when the page was driven to the end, 1 with a message otherwise."""
@@ -217,6 +217,14 @@ def main():
                         failure = f"not true within {a.timeout} s: {arg}"
                         break
                     browser.pump(0.1)
+                if failure:
+                    break
+            elif what == "downloads":
+                while len([n for n in os.listdir(a.downloads) if not n.endswith(".crdownload")]) < int(arg):
+                    if time.monotonic() >= end:
+                        failure = f"fewer than {arg} downloads within {a.timeout} s"
+                        break
+                    browser.pump(0.2)
                 if failure:
                     break
             elif what == "eval":

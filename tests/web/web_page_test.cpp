@@ -159,6 +159,7 @@ TEST(WebPage, GreetingPlaysTheSameScreensAndSoundsAsTheHeadlessRun) {
   EXPECT_NE(html.find("<meta property=\"og:image\" content=\"data:image/png;base64,"),
             std::string::npos);
   EXPECT_EQ(html.find("CHRISTMAS"), std::string::npos);
+  EXPECT_EQ(html.find("://"), std::string::npos) << "a remote reference";
 
   makeGreetingDisk(tmp / "disk");
   const HeadlessRun native = runHeadless(tmp, tmp / "disk");
@@ -428,6 +429,48 @@ TEST(WebPage, ABadKeptMessageIsLeftOut) {
     ASSERT_EQ(web.console.size(), 1u);
     EXPECT_NE(web.console[0].find("left out"), std::string::npos) << web.console[0];
   }
+}
+
+// A sender with nothing installed: the whole program in a browser saves a message with the
+// greeting disk screen and hands over the greeting page it makes of it, the same page
+// `yulora create-disk --web` makes for that message.
+TEST(WebPage, TheWholeProgramHandsOverTheGreetingPageOfTheSavedMessage) {
+  testing::TempDir tmp;
+  const fs::path page = tmp / "index.html";
+  ASSERT_EQ(testing::runShell(kBinary.string() + " web-program " + page.string() + " --disk " +
+                              kProgramDisk.string() + " --web-build " + kWebBuild.string() +
+                              " >/dev/null"),
+            0);
+  const fs::path downloads = tmp / "downloads";
+  const PageRun sender = openPage(
+      page, tmp / "sender",
+      "--wait-report --timeout 120 --downloads " + downloads.string() +
+          machineClockWithKeys("21MERRY\\rCHRISTMAS\\rTO ALL\\r ") +
+          " --step 'until:!document.getElementById(\"send\").hidden' --step press:send "
+          "--step downloads:1");
+  ASSERT_EQ(sender.exitCode, 0);
+  const fs::path greeting = downloads / "greeting.html";
+  ASSERT_TRUE(fs::exists(greeting));
+  EXPECT_LE(fs::file_size(greeting), 600'000u);
+  EXPECT_EQ(slurp(greeting).find("://"), std::string::npos) << "a remote reference";
+  // The same page, to the byte, as the command line makes.
+  const fs::path made = tmp / "made.html";
+  ASSERT_EQ(testing::runShell(makePage(made.string() + " --message '" + kMessage + "' >/dev/null")),
+            0);
+  EXPECT_TRUE(slurp(greeting) == slurp(made)) << "the pages differ";
+
+  // Played, it is the greeting: the headless run's screens and sounds, the finale's message.
+  makeGreetingDisk(tmp / "disk");
+  const HeadlessRun native = runHeadless(tmp, tmp / "disk");
+  const PageRun web = openPage(greeting, tmp / "web", "--wait-report --timeout 120" + kMachineClock);
+  ASSERT_EQ(web.exitCode, 0);
+  EXPECT_EQ(jsonStrings(web.report, "marks"), native.marks);
+  EXPECT_EQ(jsonStrings(web.report, "sounds"), native.sounds);
+  EXPECT_EQ(jsonStrings(web.report, "marks").back(),
+            "step14 " + fnv(native.screens.at("step14")));
+  EXPECT_TRUE(web.requests.empty()) << web.requests.front();
+  EXPECT_TRUE(sender.console.empty()) << sender.console.front();
+  EXPECT_TRUE(web.console.empty()) << web.console.front();
 }
 
 TEST(WebPage, RefusesWhatCannotMakeAGreetingAndLeavesNothing) {
