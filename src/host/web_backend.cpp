@@ -16,6 +16,7 @@ double yulora_web_clock();
 int yulora_web_hidden();
 int yulora_web_audio_rate();
 double yulora_web_audio_latency();
+double yulora_web_audio_moved();
 void yulora_web_audio_play(const float* samples, int count, double firstSample, double base);
 void yulora_web_picture(const std::uint8_t* screen, const std::uint8_t* palette, double at);
 int yulora_web_next_key();
@@ -37,11 +38,13 @@ constexpr double kHiddenLead = 1.5;
 // Each sound is scheduled this long after the page's clock reaches its machine time: the
 // page may be kept from running that long without the sound card running dry.
 constexpr double kSoundAhead = 0.25;
-// Behind by more than this (a long stall, a page asleep in the background) the sound can no
-// longer be scheduled in time: pick up from here, with a break in the sound.
-constexpr double kGiveUp = kSoundAhead - 0.04;
-// The sound the tone queue holds is certain to play: it is made this far beyond the present.
-constexpr double kRenderAhead = 0.2;
+// The sound the tone queue holds is certain to play: it is made up to this far beyond the
+// present, so that while a song is queued a longer stall leaves the card with sound too.
+constexpr double kRenderAhead = 1.0;
+// Behind by more than this (a page asleep in the background, a long stall) the show picks up
+// from here. Short of it the machine catches up at its own speed; should the sound card have
+// run dry meanwhile, the page goes on with the sound a little later, faded at the break.
+constexpr double kGiveUp = 1.0;
 // The pictures follow the sound while the music plays and this long after.
 constexpr double kPictureFollowsSound = 2.0;
 // At most one picture a frame of machine time goes to the page.
@@ -114,7 +117,11 @@ double WebBackend::pictureLag(Machine& machine) const {
   // once, and the step between the two falls where nothing sounds.
   if (!synth_) return 0;
   if (machine.sound().endTime() + ticksFor(kPictureFollowsSound) < machine.now()) return 0;
-  return kSoundAhead + yulora_web_audio_latency();
+  return soundLag();
+}
+
+double WebBackend::soundLag() const {
+  return kSoundAhead + yulora_web_audio_latency() + yulora_web_audio_moved();
 }
 
 void WebBackend::offerPicture(Machine& machine, bool always) {
@@ -189,7 +196,7 @@ void WebBackend::finish(Machine& machine) {
   offerPicture(machine, false);
   const MachineTicks end = std::max(machine.now(), machine.sound().endTime());
   feedAudio(machine, end);
-  const double heard = synth_ ? kSoundAhead + yulora_web_audio_latency() : pictureLag(machine);
+  const double heard = synth_ ? soundLag() : pictureLag(machine);
   yieldUntil(machine, wallFor(end) + heard);
 }
 

@@ -44,6 +44,8 @@ class WebBackend : public Backend {
  private:
   double wallFor(MachineTicks t) const;
   double pictureLag(Machine& machine) const;
+  // How long after the page's clock reaches a machine time its sound is heard.
+  double soundLag() const;
   void offerPicture(Machine& machine, bool always);
   void feedAudio(Machine& machine, MachineTicks until);
   void takeKeys(Machine& machine);

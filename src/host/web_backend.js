@@ -21,6 +21,7 @@ mergeInto(LibraryManager.library, {
     gain: null,
     endFrame: -1,
     offset: 0,
+    moved: 0,
     heard: false,
     listen: function() {
       Module.yulora.type = yuloraHost.type;
@@ -110,6 +111,13 @@ mergeInto(LibraryManager.library, {
     return a ? (a.outputLatency || 0) + (a.baseLatency || 0) : 0;
   },
 
+  // How much later than planned the sound plays since the breaks the page was kept too long
+  // to prevent: the pictures wait as much longer.
+  yulora_web_audio_moved__deps: ['$yuloraHost'],
+  yulora_web_audio_moved: function() {
+    return yuloraHost.moved;
+  },
+
   // Schedules samples on the sound card's clock: sample i sounds at page time base + i / rate.
   // The page's clock and the card's are tied once, at the first sound; from then on one piece
   // follows the other to the sample. Each piece fades out over its last few milliseconds
@@ -130,7 +138,9 @@ mergeInto(LibraryManager.library, {
     var start = Math.round((base + h.offset) * rate) + firstSample;
     if (start < safe) {
       // Too late to be heard where it belongs: the sound goes on a little later.
-      h.offset += (safe - start) / rate + 0.05;
+      var later = (safe - start) / rate + 0.05;
+      h.offset += later;
+      h.moved += later;
       start = Math.round((base + h.offset) * rate) + firstSample;
     }
     if (start === h.endFrame && h.endFrame - fade > safe) {

@@ -48,7 +48,9 @@ until pactl info >/dev/null 2>&1; do
   sleep 0.2
 done
 pactl set-default-sink rec
-parec -d rec.monitor --format=float32le --rate=48000 --channels=1 --raw >"$out/rec.f32" &
+# A recorder kept waiting must not lose what the sink played: a second of room.
+parec -d rec.monitor --format=float32le --rate=48000 --channels=1 --raw --latency-msec=1000 \
+  >"$out/rec.f32" &
 pids="$pids $!"
 i=0
 while [ "$i" -lt "$loops" ]; do
