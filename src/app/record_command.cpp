@@ -8,6 +8,7 @@
 #include "app/progress_bar.h"
 #include "app/sound_options.h"
 #include "app/show_disk.h"
+#include "app/title_picture.h"
 #include "greeting/greeting_disk.h"
 #include "greeting/message_text.h"
 #include "host/headless_backend.h"
@@ -127,6 +128,8 @@ int recordVideo(const SessionSetup& setup, const ShowOptions& o, const RecordOpt
   long frames = 0;
   try {
     Mp4File video(r.out, r.fps);
+    const TitlePicture title = titlePicture(setup.machine.disk, r.palette == "alternate");
+    video.describe("A holiday greeting", title.screen, title.palette);
     if (int code = recordInto(video, setup, o, r.fps, span, frames); code != 0) return code;
     video.close();
   } catch (const std::runtime_error& e) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -85,20 +86,21 @@ int main(int argc, char** argv) {
   WebBackend backend(o.web);
   int code = 0;
   std::string message;
+  std::optional<Machine> machine;
   try {
-    Machine machine(o.machine, backend);
+    machine.emplace(o.machine, backend);
     try {
-      machine.keyboard().setScript(parseKeyScript(o.keys));
-      ShowState s(machine);
+      machine->keyboard().setScript(parseKeyScript(o.keys));
+      ShowState s(*machine);
       s.alternatePalette = o.alternatePalette;
       StartUp(s);
-      backend.startRealTime(machine);
+      backend.startRealTime(*machine);
       RunShow(s, showSteps());
     } catch (const ProgramExit& e) {
       code = e.code;
       message = e.message;
     }
-    backend.finish(machine);
+    backend.finish(*machine);
   } catch (const ProgramExit& e) {
     code = e.code;
     message = e.message;
@@ -106,6 +108,6 @@ int main(int argc, char** argv) {
     code = 1;
     message = e.what();
   }
-  backend.ended(code, message);
+  backend.ended(machine ? &*machine : nullptr, code, message);
   return code;
 }

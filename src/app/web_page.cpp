@@ -13,8 +13,10 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/gzip_data.h"
 #include "app/program_files.h"
 #include "graphics/picture_file.h"
+#include "app/title_picture.h"
 #include "greeting/greeting_disk.h"
 #include "greeting/name_file.h"
 #include "host/headless_backend.h"
@@ -24,6 +26,7 @@
 #include "machine/regular_file.h"
 #include "machine/replaced_files.h"
 #include "machine/temporary_names.h"
+#include "image/png_writer.h"
 #include "show/show_loop.h"
 #include "show/startup.h"
 
@@ -37,13 +40,14 @@ namespace {
   throw ProgramExit{1, why};
 }
 
-std::string base64(const std::vector<std::uint8_t>& data) {
+std::string base64(std::string_view data) {
   static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   out.reserve((data.size() + 2) / 3 * 4);
   for (std::size_t i = 0; i < data.size(); i += 3) {
-    const std::uint32_t n = (data[i] << 16) | (i + 1 < data.size() ? data[i + 1] << 8 : 0) |
-                            (i + 2 < data.size() ? data[i + 2] : 0);
+    const auto at = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(data[k])); };
+    const std::uint32_t n = (at(i) << 16) | (i + 1 < data.size() ? at(i + 1) << 8 : 0) |
+                            (i + 2 < data.size() ? at(i + 2) : 0);
     out += digits[(n >> 18) & 63];
     out += digits[(n >> 12) & 63];
     out += i + 1 < data.size() ? digits[(n >> 6) & 63] : '=';
@@ -51,6 +55,21 @@ std::string base64(const std::vector<std::uint8_t>& data) {
   }
   return out;
 }
+
+std::string base64(const std::vector<std::uint8_t>& data) {
+  return base64(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+}
+
+std::string packed(std::string_view bytes) {
+  return base64(gzipData(bytes));
+}
+
+std::string packed(const std::vector<std::uint8_t>& bytes) {
+  return packed(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// Below this size a file is kept as it is: the message, which the browser writes itself.
+constexpr std::size_t kSmallFile = 1024;
 
 std::string htmlText(const std::string& s) {
   std::string out;
@@ -69,13 +88,12 @@ std::string htmlText(const std::string& s) {
   return out;
 }
 
-// Text placed inside a <script> element must not close it.
-std::string scriptText(std::string s) {
-  for (std::size_t at = 0; (at = s.find("</", at)) != std::string::npos; at += 3)
-    s.replace(at, 2, "<\\/");
-  for (std::size_t at = 0; (at = s.find("<!--", at)) != std::string::npos; at += 5)
-    s.replace(at, 4, "<\\!--");
-  return s;
+// A small part may stand in several places (the picture: the cover and the preview).
+void replaceEvery(std::string& page, const std::string& place, const std::string& with) {
+  if (page.find(place) == std::string::npos)
+    throw std::runtime_error("the page template has no place for " + place);
+  for (std::size_t at = 0; (at = page.find(place, at)) != std::string::npos; at += with.size())
+    page.replace(at, place.size(), with);
 }
 
 void replaceOnce(std::string& page, const std::string& place, const std::string& with) {
@@ -149,22 +167,10 @@ class ScratchDir {
   int held_ = -1;
 };
 
-// Keeps the screen at the first moment the show marks: the picture that waits for the tap.
-class FirstScreen : public HeadlessBackend {
- public:
-  void screenMarked(const Machine& machine, std::string_view) override {
-    if (!cover.empty()) return;
-    const auto& mem = machine.screen().bytes();
-    cover.assign(mem.begin(), mem.end());
-    for (const Rgb& c : machine.palette()) cover.insert(cover.end(), c.begin(), c.end());
-  }
-  std::vector<std::uint8_t> cover;
-};
-
 // Plays the disk headless as the page will: a greeting to its end, the whole program up to
-// its first wait for a key. Returns the first picture.
-std::vector<std::uint8_t> playThrough(const fs::path& disk, WebPageKind kind) {
-  FirstScreen backend;
+// its first wait for a key.
+void playThrough(const fs::path& disk, WebPageKind kind) {
+  HeadlessBackend backend;
   MachineSetup setup;
   setup.disk = disk;
   setup.driveA = disk;
@@ -179,20 +185,12 @@ std::vector<std::uint8_t> playThrough(const fs::path& disk, WebPageKind kind) {
   } catch (const std::exception& e) {
     refuse(std::string("the disk does not play through: ") + e.what());
   }
-  return backend.cover;
 }
 
-std::string titleOf(const WebPageRequest& r, const fs::path& disk) {
-  if (r.kind == WebPageKind::Program) return "Yulora";
-  DosFiles files(disk, disk);
-  files.openForReading(kNameFile);
-  std::string title;
-  for (int k = 1; k <= 3; ++k) {
-    const std::string line = files.readItem();
-    if (!line.empty()) title += (title.empty() ? "" : " ") + line;
-  }
-  files.close();
-  return title;
+// The title picture as a PNG: the page's cover and its preview.
+std::vector<std::uint8_t> titleCover(const fs::path& disk) {
+  const TitlePicture title = titlePicture(disk);
+  return indexedPngBytes(screenImage(title.screen), title.palette);
 }
 
 // The page's disk in a scratch folder: the show's pictures and, for a greeting, NAME.DAT.
@@ -219,10 +217,10 @@ void stageDisk(const WebPageRequest& r, const fs::path& disk) {
   }
   if (r.kind == WebPageKind::Program) return;
   if (r.message) {
+    // As the greeting disk screen saves it, so that the page is the one the whole program
+    // makes in a browser for the same message.
     DosFiles files(disk, disk);
-    files.openForWriting(kNameFile);
-    files.writeItems({(*r.message)[0], (*r.message)[1], (*r.message)[2]});
-    files.close();
+    WriteNameFile(files, {"", (*r.message)[0], (*r.message)[1], (*r.message)[2]});
     return;
   }
   if (!HasCompleteNameFile(r.programDisk))
@@ -250,52 +248,127 @@ void writeWhole(const fs::path& out, const std::string& text) {
 
 }  // namespace
 
-std::string fillWebPage(std::string page, const WebPageParts& parts) {
-  std::ostringstream files;
-  files << '{';
-  for (auto it = parts.files.begin(); it != parts.files.end(); ++it)
-    files << (it == parts.files.begin() ? "" : ",") << '"' << it->first << "\":\""
-          << base64(it->second) << '"';
-  files << '}';
-  // The big parts go in last, so that no part is searched for inside another.
-  replaceOnce(page, "@TITLE@", htmlText(parts.title));
+std::string packedFile(const std::vector<std::uint8_t>& bytes) {
+  return bytes.size() < kSmallFile ? base64(bytes) : "gz:" + packed(bytes);
+}
+
+std::string packedFiles(const std::map<std::string, std::string>& files) {
+  std::string json = "{";
+  for (const auto& [name, data] : files)
+    json += (json.size() > 1 ? ",\"" : "\"") + name + "\":\"" + data + "\"";
+  return json + "}";
+}
+
+PackedWebParts packWebParts(const WebPageParts& parts) {
+  PackedWebParts p;
+  p.kind = parts.kind;
+  p.title = htmlText(parts.title);
+  p.script = packed(parts.script);
+  p.wasm = packed(parts.wasm);
+  p.cover = base64(parts.cover);
+  if (!parts.pageTemplate.empty()) p.pageTemplate = packed(parts.pageTemplate);
+  std::map<std::string, std::string> files;
+  for (const auto& [name, bytes] : parts.files) files[name] = packedFile(bytes);
+  p.files = packedFiles(files);
+  return p;
+}
+
+std::string fillWebPage(std::string page, const PackedWebParts& parts) {
+  // The big parts go in last; none holds an @ that a place could be mistaken in.
+  replaceEvery(page, "@TITLE@", parts.title);
   replaceOnce(page, "@KIND@", parts.kind == WebPageKind::Program ? "program" : "greeting");
-  replaceOnce(page, "@COVER@", base64(parts.cover));
-  replaceOnce(page, "@FILES@", files.str());
-  replaceOnce(page, "@WASM@", base64(parts.wasm));
-  replaceOnce(page, "@SCRIPT@", scriptText(parts.script));
+  replaceEvery(page, "@COVER@", parts.cover);
+  replaceOnce(page, "@FILES@", parts.files);
+  replaceOnce(page, "@TEMPLATE@", parts.pageTemplate);
+  replaceOnce(page, "@WASM@", parts.wasm);
+  replaceOnce(page, "@SCRIPT@", parts.script);
   return page;
+}
+
+std::string fillWebPage(std::string page, const WebPageParts& parts) {
+  return fillWebPage(std::move(page), packWebParts(parts));
 }
 
 fs::path defaultWebBuild() {
   return findProgramFiles(executableDir()).dir / "web";
 }
 
-std::uintmax_t makeWebPage(const WebPageRequest& r) {
+namespace {
+
+void checkSources(const DriveDirs& programDisk, const fs::path& webBuild) {
   std::error_code ec;
-  if (!fs::is_directory(r.programDisk.disk, ec))
-    refuse("the program disk " + r.programDisk.disk.string() + " is not a directory");
+  if (!fs::is_directory(programDisk.disk, ec))
+    refuse("the program disk " + programDisk.disk.string() + " is not a directory");
   for (const char* part : {"yulora.js", "yulora.wasm", "page.html"})
-    if (!fs::is_regular_file(r.webBuild / part, ec))
-      refuse("the program built for the browser is missing (" + (r.webBuild / part).string() +
+    if (!fs::is_regular_file(webBuild / part, ec))
+      refuse("the program built for the browser is missing (" + (webBuild / part).string() +
              "); build it with `make web`, which needs emcc");
+}
+
+void checkSize(const std::string& page) {
+  if (page.size() > kGreetingPageLimit)
+    refuse("the greeting page would be " + std::to_string(page.size()) + " bytes, more than " +
+           std::to_string(kGreetingPageLimit));
+}
+
+}  // namespace
+
+std::uintmax_t makeWebPage(const WebPageRequest& r) {
+  checkSources(r.programDisk, r.webBuild);
   const ScratchDir scratch;
   stageDisk(r, scratch.path());
 
   WebPageParts parts;
   parts.kind = r.kind;
-  parts.cover = playThrough(scratch.path(), r.kind);
-  parts.title = titleOf(r, scratch.path());
+  playThrough(scratch.path(), r.kind);
+  parts.cover = titleCover(scratch.path());
+  // The message stays the show's surprise: a link's preview does not give it away.
+  parts.title = r.kind == WebPageKind::Program ? "Yulora" : "A holiday greeting for you";
   for (const auto& entry : fs::directory_iterator(scratch.path()))
     if (entry.path().filename() != "PRINTER.PRN")
       parts.files[entry.path().filename().string()] =
           readBytes(entry.path(), kLargestPictureFile, "picture file");
   parts.script = readText(r.webBuild / "yulora.js", kLargestScript, "browser program's script");
   parts.wasm = readBytes(r.webBuild / "yulora.wasm", kLargestWasm, "browser program");
-  const std::string page =
-      fillWebPage(readText(r.webBuild / "page.html", kLargestTemplate, "page template"), parts);
+  const std::string pageTemplate =
+      readText(r.webBuild / "page.html", kLargestTemplate, "page template");
+  if (r.kind == WebPageKind::Program) parts.pageTemplate = pageTemplate;
+  const std::string page = fillWebPage(pageTemplate, parts);
+  if (r.kind == WebPageKind::Greeting) checkSize(page);
   writeWhole(r.out, page);
   return page.size();
+}
+
+GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBuild) {
+  checkSources(programDisk, webBuild);
+  const ScratchDir scratch;
+  WebPageRequest r;
+  r.programDisk = programDisk;
+  r.message = std::array<std::string, 3>{};
+  stageDisk(r, scratch.path());
+  WebPageParts parts;
+  parts.cover = titleCover(scratch.path());
+  parts.title = "A holiday greeting for you";
+  parts.script = readText(webBuild / "yulora.js", kLargestScript, "browser program's script");
+  parts.wasm = readBytes(webBuild / "yulora.wasm", kLargestWasm, "browser program");
+  parts_ = packWebParts(parts);
+  for (const std::string& n : showPictureFiles())
+    if (n != kProgramDiskMark) pictures_[n] =
+          packedFile(readBytes(scratch.path() / n, kLargestPictureFile, "picture file"));
+  template_ = readText(webBuild / "page.html", kLargestTemplate, "page template");
+}
+
+std::string GreetingPages::page(const std::array<std::string, 3>& message) const {
+  const ScratchDir scratch;
+  DosFiles files(scratch.path(), scratch.path());
+  WriteNameFile(files, {"", message[0], message[1], message[2]});
+  std::map<std::string, std::string> withMessage = pictures_;
+  withMessage[kNameFile] = packedFile(readBytes(scratch.path() / kNameFile, kLargestPictureFile, "NAME.DAT"));
+  PackedWebParts parts = parts_;
+  parts.files = packedFiles(withMessage);
+  std::string page = fillWebPage(template_, parts);
+  checkSize(page);
+  return page;
 }
 
 }  // namespace yulora

@@ -23,12 +23,31 @@ struct WebPageParts {
   std::string script;  // the program's JavaScript
   std::vector<std::uint8_t> wasm;
   std::map<std::string, std::vector<std::uint8_t>> files;
-  std::vector<std::uint8_t> cover;  // screen memory, then the palette's 12 bytes
+  std::vector<std::uint8_t> cover;  // the title picture as a PNG
+  // The whole program's page keeps the page template, to make greeting pages in the browser.
+  std::string pageTemplate;
 };
+
+// The parts as the page holds them: the program, the pictures and the template compressed
+// (the browser's DecompressionStream unpacks them), everything in base64. Packing is the
+// slow part of making a page: parts packed once fill any number of pages.
+struct PackedWebParts {
+  WebPageKind kind = WebPageKind::Greeting;
+  std::string title;  // as HTML text
+  std::string script, wasm, cover, pageTemplate;
+  std::string files;  // a JSON object: name to base64, "gz:" before a compressed one
+};
+PackedWebParts packWebParts(const WebPageParts& parts);
+// One file of the page's disk as the page holds it: a small one as it is, a larger one
+// compressed.
+std::string packedFile(const std::vector<std::uint8_t>& bytes);
+// The files as the page holds them, in name order.
+std::string packedFiles(const std::map<std::string, std::string>& packed);
 
 // The page template with every part in its place. Throws std::runtime_error when the
 // template lacks a place.
 std::string fillWebPage(std::string page, const WebPageParts& parts);
+std::string fillWebPage(std::string page, const PackedWebParts& parts);
 
 // The program built for the browser, as `make web` leaves it beside the executable, or
 // installed beside the program disk; unless given.
@@ -43,9 +62,28 @@ struct WebPageRequest {
   std::optional<std::array<std::string, 3>> message;
 };
 
+// The most a greeting page may weigh, here and when the whole program makes one in a browser.
+inline constexpr std::size_t kGreetingPageLimit = 600'000;
+
 // Writes the page: checks that the disk plays as the page will play it, then writes out in
 // one piece. Throws ProgramExit (code 1) saying why it cannot, with nothing written. Returns
 // the page's size in bytes.
 std::uintmax_t makeWebPage(const WebPageRequest& request);
+
+// Greeting pages for many messages: the program, the pictures, the title picture and the
+// template read and packed once, after which each page is only its message written in (the
+// same page makeWebPage writes for that message). The constructor throws ProgramExit (code 1)
+// as makeWebPage does. page() takes the lines as the typing screen keeps them and does not
+// check them; it throws ProgramExit (code 1) when the page would pass kGreetingPageLimit.
+class GreetingPages {
+ public:
+  GreetingPages(const DriveDirs& programDisk, const std::filesystem::path& webBuild);
+  std::string page(const std::array<std::string, 3>& message) const;
+
+ private:
+  std::string template_;
+  PackedWebParts parts_;
+  std::map<std::string, std::string> pictures_;  // as the page holds them
+};
 
 }  // namespace yulora

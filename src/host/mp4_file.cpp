@@ -329,7 +329,21 @@ void Mp4File::encodePicture(long index) {
   lastEncoded_ = index;
 }
 
+void Mp4File::describe(const std::string& title, const ScreenMemory& poster,
+                       const Palette& palette) {
+  // The index, written when the file is completed, carries the title.
+  av_dict_set(&av_->format->metadata, "title", title.c_str(), 0);
+  poster_ = std::make_unique<ScreenMemory>(poster);
+  posterPalette_ = palette;
+}
+
 void Mp4File::frame(const ScreenMemory& screen, const Palette& palette) {
+  if (poster_ && frames_ == 0) {
+    // The show's own first frame is the screen start-up left: black.
+    drawPicture(*poster_, posterPalette_);
+    encodePicture(frames_++);
+    return;
+  }
   // Most frames repeat the one before. A repeat is not stored: the picture before it stays on
   // until the next that differs, as the time stamps say, which makes recording several times
   // faster and the file smaller.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/recording_sink.h"
@@ -26,6 +27,10 @@ class Mp4File : public RecordingSink {
   // complete. Throws std::runtime_error saying why when it cannot.
   Mp4File(const std::filesystem::path& path, int fps);
   ~Mp4File() override;
+
+  // The file's title, and the picture its first frame shows instead of the show's: what a
+  // player, a chat or a mail shows of the video before it plays. Before the first frame.
+  void describe(const std::string& title, const ScreenMemory& poster, const Palette& palette);
 
   void frame(const ScreenMemory& screen, const Palette& palette) override;
   void sound(std::span<const float> samples) override;
@@ -52,6 +57,8 @@ class Mp4File : public RecordingSink {
   std::array<std::uint8_t, 16'384> lastScreen_{};
   Palette lastPalette_{};
   bool drawn_ = false;
+  std::unique_ptr<ScreenMemory> poster_;
+  Palette posterPalette_{};
 };
 
 }  // namespace yulora

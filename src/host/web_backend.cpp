@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "machine/machine.h"
 #include "machine/program_exit.h"
@@ -14,26 +15,40 @@ extern "C" {
 double yulora_web_clock();
 int yulora_web_hidden();
 int yulora_web_audio_rate();
-void yulora_web_audio_play(const float* samples, int count, double startSample, double base);
-void yulora_web_show(const std::uint8_t* screen, const std::uint8_t* palette);
+double yulora_web_audio_latency();
+double yulora_web_audio_moved();
+void yulora_web_audio_play(const float* samples, int count, double firstSample, double base);
+void yulora_web_picture(const std::uint8_t* screen, const std::uint8_t* palette, double at);
 int yulora_web_next_key();
 void yulora_web_mark(const char* label, const char* hash);
 void yulora_web_sound(double start, int frequency, int ticks);
-void yulora_web_end(int code, const char* message);
+void yulora_web_waiting(int waiting);
+void yulora_web_end(int code, const char* message, const std::uint8_t* screen,
+                    const std::uint8_t* palette);
 }
 
 namespace yulora {
 
 namespace {
 
-// The machine runs this far ahead of the page's clock before it yields, so that the sound
-// card always has some sound scheduled. A hidden page gets its timers once a second at best.
+// The machine runs this far ahead of the page's clock before it yields. A hidden page gets
+// its timers once a second at best.
 constexpr double kLead = 0.05;
 constexpr double kHiddenLead = 1.5;
-// Behind by more than this (a stall, a page asleep in the background): pick up from here.
-constexpr double kGiveUp = 0.25;
-// The screen reaches the eye a frame after it is painted; the sound waits that long too.
-constexpr double kAudioDelay = 0.02;
+// Each sound is scheduled this long after the page's clock reaches its machine time: the
+// page may be kept from running that long without the sound card running dry.
+constexpr double kSoundAhead = 0.25;
+// The sound the tone queue holds is certain to play: it is made up to this far beyond the
+// present, so that while a song is queued a longer stall leaves the card with sound too.
+constexpr double kRenderAhead = 1.0;
+// Behind by more than this (a page asleep in the background, a long stall) the show picks up
+// from here. Short of it the machine catches up at its own speed; should the sound card have
+// run dry meanwhile, the page goes on with the sound a little later, faded at the break.
+constexpr double kGiveUp = 1.0;
+// The pictures follow the sound while the music plays and this long after.
+constexpr double kPictureFollowsSound = 2.0;
+// At most one picture a frame of machine time goes to the page.
+constexpr MachineTicks kFrame = kTicksPerSecond / 60;
 
 Key keyFromPage(int code) {
   // The page sends a character as its code and a function or cursor key as minus its scan code.
@@ -48,6 +63,10 @@ std::string screenHash(const Machine& machine) {
   char text[20];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
   return text;
+}
+
+MachineTicks ticksFor(double seconds) {
+  return static_cast<MachineTicks>(seconds * kTicksPerSecond);
 }
 
 }  // namespace
@@ -71,15 +90,13 @@ void WebBackend::startRealTime(Machine& machine) {
     for (const SoundEntry& e : machine.sound().waiting()) synth_->add(e);
     synth_->skipTo(machine.now());
   }
+  offerPicture(machine, true);
 }
 
 void WebBackend::sync(Machine& machine) {
-  if (setup_.test) return;
-  if (!shown_) {
-    yulora_web_show(machine.screen().bytes().data(), machine.palette()[0].data());
-    shown_ = true;
-  }
-  if (!anchored_) startRealTime(machine);
+  // Start-up's measurements run at the machine's own speed: nobody waits for them.
+  if (setup_.test || !anchored_) return;
+  if (machine.now() >= offeredAt_ + kFrame) offerPicture(machine, false);
   const double lead = yulora_web_hidden() ? kHiddenLead : kLead;
   const double target = wallFor(machine.now());
   const double wall = yulora_web_clock();
@@ -89,9 +106,37 @@ void WebBackend::sync(Machine& machine) {
     return;
   }
   if (target - wall > lead) {
-    feedAudio(machine.now());
+    offerPicture(machine, false);
+    feedAudio(machine, machine.now());
     yieldUntil(machine, target - lead / 2);
   }
+}
+
+double WebBackend::pictureLag(Machine& machine) const {
+  // Only while the music plays or has just played: a screen where the user types answers at
+  // once, and the step between the two falls where nothing sounds.
+  if (!synth_) return 0;
+  if (machine.sound().endTime() + ticksFor(kPictureFollowsSound) < machine.now()) return 0;
+  return soundLag();
+}
+
+double WebBackend::soundLag() const {
+  return kSoundAhead + yulora_web_audio_latency() + yulora_web_audio_moved();
+}
+
+void WebBackend::offerPicture(Machine& machine, bool always) {
+  const auto& screen = machine.screen().bytes();
+  const Palette& palette = machine.palette();
+  offeredAt_ = machine.now();
+  const bool same = offeredAny_ &&
+                    std::equal(screen.begin(), screen.end(), offered_.begin()) &&
+                    palette == offeredPalette_;
+  if (same && !always) return;
+  std::copy(screen.begin(), screen.end(), offered_.begin());
+  offeredPalette_ = palette;
+  offeredAny_ = true;
+  yulora_web_picture(offered_.data(), offeredPalette_[0].data(),
+                     wallFor(machine.now()) + pictureLag(machine));
 }
 
 void WebBackend::yieldUntil(Machine& machine, double wall) {
@@ -105,14 +150,19 @@ void WebBackend::yieldUntil(Machine& machine, double wall) {
   takeKeys(machine);
 }
 
-void WebBackend::feedAudio(MachineTicks until) {
+void WebBackend::feedAudio(Machine& machine, MachineTicks until) {
   if (!synth_) return;
+  // What the tone queue holds sounds whatever the program does next: it is made a little
+  // beyond the present too.
+  const MachineTicks known = std::max(until, machine.sound().endTime());
+  until = std::min(known, until + ticksFor(kRenderAhead));
+  if (synth_->sampleAt(until) <= synth_->samplesRendered()) return;
   samples_.clear();
   const auto first = static_cast<double>(synth_->samplesRendered());
   synth_->renderUntil(until, samples_);
   if (samples_.empty()) return;
-  // Sample i sounds at the page time of machine time i / rate.
-  const double base = anchorWall_ - toSeconds(anchorMachine_) + kAudioDelay;
+  // Sample i sounds at the page time of machine time i / rate, kSoundAhead later.
+  const double base = anchorWall_ - toSeconds(anchorMachine_) + kSoundAhead;
   yulora_web_audio_play(samples_.data(), static_cast<int>(samples_.size()), first, base);
 }
 
@@ -135,18 +185,25 @@ void WebBackend::soundQueued(const SoundEntry& entry) {
 
 void WebBackend::screenMarked(const Machine& machine, std::string_view label) {
   if (setup_.test) yulora_web_mark(std::string(label).c_str(), screenHash(machine).c_str());
+  // The program waits for keys at every "key" mark; a show step is marked once it is over.
+  if (label == "key") yulora_web_waiting(1);
+  if (label.starts_with("step")) yulora_web_waiting(0);
 }
 
 void WebBackend::finish(Machine& machine) {
-  if (setup_.test) return;
-  // Let the last notes sound before the page says the show is over.
+  if (setup_.test || !anchored_) return;
+  // The last picture, then the last notes sound before the page says the show is over.
+  offerPicture(machine, false);
   const MachineTicks end = std::max(machine.now(), machine.sound().endTime());
-  feedAudio(end);
-  yieldUntil(machine, wallFor(end));
+  feedAudio(machine, end);
+  const double heard = synth_ ? soundLag() : pictureLag(machine);
+  yieldUntil(machine, wallFor(end) + heard);
 }
 
-void WebBackend::ended(int code, const std::string& message) {
-  yulora_web_end(code, message.c_str());
+void WebBackend::ended(const Machine* machine, int code, const std::string& message) {
+  const std::uint8_t* screen = machine ? machine->screen().bytes().data() : nullptr;
+  const std::uint8_t* palette = machine ? machine->palette()[0].data() : nullptr;
+  yulora_web_end(code, message.c_str(), screen, palette);
 }
 
 }  // namespace yulora

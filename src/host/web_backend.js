@@ -4,15 +4,35 @@
 //   audio      an AudioContext, or null for a silent show
 //   test       true when the page runs on the machine clock and reports instead of playing
 //   onMark(label, hash), onSound(line), onEnd(code, message)   what the program reports
+//   onPaint(), onFirstSound(pageTime)   optional: a picture was painted; when the first sound
+//                                       is heard, in the page's seconds
+//   onWaiting(yes)   optional: the program waits for typed keys, or plays the show
 mergeInto(LibraryManager.library, {
+  $yuloraHost__postset: 'yuloraHost.listen();',
   $yuloraHost: {
     keys: [],
-    screen: 0,
+    // Pictures handed over by the program, each with the page time it is due, in order.
+    pictures: [],
+    painting: false,
     ended: false,
-    palette: 0,
-    painted: null,
-    paintedPalette: null,
     image: null,
+    // Where the next sound goes on the sound card's clock, in samples, and the offset of
+    // that clock from the page's.
+    gain: null,
+    endFrame: -1,
+    offset: 0,
+    moved: 0,
+    heard: false,
+    listen: function() {
+      Module.yulora.type = yuloraHost.type;
+      window.addEventListener('keydown', function(e) {
+        if (yuloraHost.ended || (e.target && e.target.tagName === 'INPUT')) return;
+        var code = yuloraHost.keyCode(e);
+        if (code === 0) return;
+        e.preventDefault();
+        yuloraHost.type(code);
+      });
+    },
     // A key as the program reads it: the character's code, or minus the scan code of a
     // function or cursor key.
     keyCode: function(e) {
@@ -32,43 +52,42 @@ mergeInto(LibraryManager.library, {
       return 0;
     },
     type: function(code) {
-      if (code !== 0) yuloraHost.keys.push(code);
+      if (code !== 0 && !yuloraHost.ended) yuloraHost.keys.push(code);
     },
-    // Paints the screen memory when it changed since the last frame, then asks for the next.
-    paint: function() {
+    // Paints a screen memory (four pixels a byte, even and odd rows in two halves) with the
+    // palette's 12 bytes.
+    draw: function(mem, pal) {
       var y = Module.yulora;
-      var mem = HEAPU8.subarray(yuloraHost.screen, yuloraHost.screen + 16384);
-      var pal = HEAPU8.subarray(yuloraHost.palette, yuloraHost.palette + 12);
-      if (!yuloraHost.painted || !yuloraHost.same(mem, yuloraHost.painted) ||
-          !yuloraHost.same(pal, yuloraHost.paintedPalette)) {
-        yuloraHost.painted = mem.slice();
-        yuloraHost.paintedPalette = pal.slice();
-        var ctx = y.canvas.getContext('2d');
-        if (!yuloraHost.image) yuloraHost.image = ctx.createImageData(320, 200);
-        var px = new Uint32Array(yuloraHost.image.data.buffer);
-        var colour = [];
-        for (var i = 0; i < 4; ++i)
-          colour.push((0xFF000000 | (pal[3 * i + 2] << 16) | (pal[3 * i + 1] << 8) | pal[3 * i]) >>> 0);
-        for (var row = 0; row < 200; ++row) {
-          var from = (row & 1) * 8192 + (row >> 1) * 80, to = row * 320;
-          for (var b = 0; b < 80; ++b) {
-            var v = mem[from + b];
-            px[to++] = colour[(v >> 6) & 3];
-            px[to++] = colour[(v >> 4) & 3];
-            px[to++] = colour[(v >> 2) & 3];
-            px[to++] = colour[v & 3];
-          }
+      var ctx = y.canvas.getContext('2d');
+      if (!yuloraHost.image) yuloraHost.image = ctx.createImageData(320, 200);
+      var px = new Uint32Array(yuloraHost.image.data.buffer);
+      var colour = [];
+      for (var i = 0; i < 4; ++i)
+        colour.push((0xFF000000 | (pal[3 * i + 2] << 16) | (pal[3 * i + 1] << 8) | pal[3 * i]) >>> 0);
+      for (var row = 0; row < 200; ++row) {
+        var from = (row & 1) * 8192 + (row >> 1) * 80, to = row * 320;
+        for (var b = 0; b < 80; ++b) {
+          var v = mem[from + b];
+          px[to++] = colour[(v >> 6) & 3];
+          px[to++] = colour[(v >> 4) & 3];
+          px[to++] = colour[(v >> 2) & 3];
+          px[to++] = colour[v & 3];
         }
-        ctx.putImageData(yuloraHost.image, 0, 0);
-        if (y.onPaint) y.onPaint();
       }
-      // After the end the last picture stays; a new run paints on its own.
-      if (!yuloraHost.ended) requestAnimationFrame(yuloraHost.paint);
+      ctx.putImageData(yuloraHost.image, 0, 0);
+      if (y.onPaint) y.onPaint();
     },
-    same: function(a, b) {
-      for (var i = 0; i < a.length; ++i)
-        if (a[i] !== b[i]) return false;
-      return true;
+    // On each frame: the last picture whose time has come.
+    paint: function() {
+      var q = yuloraHost.pictures, now = performance.now() / 1000, k = -1;
+      for (var i = 0; i < q.length && q[i].at <= now; ++i) k = i;
+      if (k >= 0) {
+        var p = q[k];
+        q.splice(0, k + 1);
+        yuloraHost.draw(p.screen, p.palette);
+      }
+      if (q.length && !yuloraHost.ended) requestAnimationFrame(yuloraHost.paint);
+      else yuloraHost.painting = false;
     }
   },
 
@@ -86,38 +105,83 @@ mergeInto(LibraryManager.library, {
     return a ? a.sampleRate : 0;
   },
 
-  // Schedules samples on the sound card's clock: sample i sounds at page time base + i / rate.
-  // The page time and the sound card's time are tied once, at the first sound.
-  yulora_web_audio_play: function(ptr, count, firstSample, base) {
+  // How long after the sound card's clock the sound reaches the ear.
+  yulora_web_audio_latency: function() {
     var a = Module.yulora.audio;
-    if (!a) return;
-    var host = Module.yulora;
-    if (host.audioOffset === undefined) host.audioOffset = a.currentTime - performance.now() / 1000;
-    var buffer = a.createBuffer(1, count, a.sampleRate);
-    buffer.copyToChannel(HEAPF32.subarray(ptr >> 2, (ptr >> 2) + count), 0);
-    var source = a.createBufferSource();
-    source.buffer = buffer;
-    source.connect(a.destination);
-    // On a whole sample, so that one piece follows the other without a seam.
-    var when = Math.round((base + host.audioOffset) * a.sampleRate) + firstSample;
-    source.start(Math.max(when / a.sampleRate, a.currentTime));
+    return a ? (a.outputLatency || 0) + (a.baseLatency || 0) : 0;
   },
 
-  yulora_web_show__deps: ['$yuloraHost'],
-  yulora_web_show: function(screen, palette) {
-    yuloraHost.screen = screen;
-    yuloraHost.palette = palette;
-    if (!Module.yulora.test) requestAnimationFrame(yuloraHost.paint);
-    if (!Module.yulora.keysTaken) {
-      Module.yulora.keysTaken = true;
-      Module.yulora.type = yuloraHost.type;
-      window.addEventListener('keydown', function(e) {
-        if (yuloraHost.ended || (e.target && e.target.tagName === 'INPUT')) return;
-        var code = yuloraHost.keyCode(e);
-        if (code === 0) return;
-        e.preventDefault();
-        yuloraHost.type(code);
-      });
+  // How much later than planned the sound plays since the breaks the page was kept too long
+  // to prevent: the pictures wait as much longer.
+  yulora_web_audio_moved__deps: ['$yuloraHost'],
+  yulora_web_audio_moved: function() {
+    return yuloraHost.moved;
+  },
+
+  // Schedules samples on the sound card's clock: sample i sounds at page time base + i / rate.
+  // The page's clock and the card's are tied once, at the first sound; from then on one piece
+  // follows the other to the sample. Each piece fades out over its last few milliseconds
+  // unless the next one comes in time, so that a page kept from running too long breaks the
+  // sound with a fade, never a hard edge; the piece after a break fades in.
+  yulora_web_audio_play__deps: ['$yuloraHost'],
+  yulora_web_audio_play: function(ptr, count, firstSample, base) {
+    var y = Module.yulora, a = y.audio, h = yuloraHost;
+    if (!a) return;
+    var rate = a.sampleRate, fade = Math.round(rate * 0.004);
+    if (!h.gain) {
+      h.gain = a.createGain();
+      h.gain.connect(a.destination);
+      h.gain.gain.setValueAtTime(0, 0);
+      h.offset = a.currentTime - performance.now() / 1000;
+    }
+    var g = h.gain.gain, safe = Math.ceil((a.currentTime + 0.01) * rate);
+    var start = Math.round((base + h.offset) * rate) + firstSample;
+    if (start < safe) {
+      // Too late to be heard where it belongs: the sound goes on a little later.
+      var later = (safe - start) / rate + 0.05;
+      h.offset += later;
+      h.moved += later;
+      start = Math.round((base + h.offset) * rate) + firstSample;
+    }
+    if (start === h.endFrame && h.endFrame - fade > safe) {
+      g.cancelScheduledValues((h.endFrame - fade) / rate);
+    } else {
+      g.setValueAtTime(0, start / rate);
+      g.linearRampToValueAtTime(1, (start + Math.min(fade, count >> 1)) / rate);
+    }
+    var end = start + count;
+    g.setValueAtTime(1, Math.max(start, end - fade) / rate);
+    g.linearRampToValueAtTime(0, end / rate);
+    h.endFrame = end;
+    var samples = HEAPF32.subarray(ptr >> 2, (ptr >> 2) + count);
+    var buffer = a.createBuffer(1, count, rate);
+    buffer.copyToChannel(samples, 0);
+    var source = a.createBufferSource();
+    source.buffer = buffer;
+    source.connect(h.gain);
+    source.start(start / rate);
+    if (!h.heard && y.onFirstSound) {
+      for (var i = 0; i < count; ++i)
+        if (Math.abs(samples[i]) > 1e-3) {
+          h.heard = true;
+          y.onFirstSound((start + i) / rate - h.offset + (a.outputLatency || 0) + (a.baseLatency || 0));
+          break;
+        }
+    }
+  },
+
+  // A picture to paint when the page's clock reaches `at`. A picture due no later than one
+  // handed over before replaces it.
+  yulora_web_picture__deps: ['$yuloraHost'],
+  yulora_web_picture: function(screen, palette, at) {
+    var h = yuloraHost, q = h.pictures;
+    while (q.length && q[q.length - 1].at >= at) q.pop();
+    if (q.length >= 256) q.shift();
+    q.push({ at: at, screen: HEAPU8.slice(screen, screen + 16384),
+             palette: HEAPU8.slice(palette, palette + 12) });
+    if (!h.painting && !h.ended) {
+      h.painting = true;
+      requestAnimationFrame(h.paint);
     }
   },
 
@@ -134,14 +198,18 @@ mergeInto(LibraryManager.library, {
     Module.yulora.onSound(start + ' ' + frequency + ' ' + ticks);
   },
 
+  // Whether the program waits for typed keys (a menu, a typed line) or plays the show.
+  yulora_web_waiting: function(waiting) {
+    if (Module.yulora.onWaiting) Module.yulora.onWaiting(waiting !== 0);
+  },
+
+  // The program ended: its last picture stays on the canvas.
   yulora_web_end__deps: ['$yuloraHost'],
-  yulora_web_end: function(code, message) {
-    // One more frame paints the last picture, then the painting stops.
-    if (yuloraHost.screen && !Module.yulora.test) requestAnimationFrame(function() {
-      yuloraHost.ended = true;
-      yuloraHost.paint();
-    });
-    else yuloraHost.ended = true;
+  yulora_web_end: function(code, message, screen, palette) {
+    var h = yuloraHost;
+    h.ended = true;
+    h.pictures = [];
+    if (screen) h.draw(HEAPU8.slice(screen, screen + 16384), HEAPU8.slice(palette, palette + 12));
     Module.yulora.onEnd(code, UTF8ToString(message));
   }
 });

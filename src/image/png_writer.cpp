@@ -77,6 +77,27 @@ void writeIndexedPng(const IndexedImage& image, const Palette& palette, const st
   replaceFile(path, indexedPng(image, palette, dotsPerInch));
 }
 
+std::vector<std::uint8_t> indexedPngBytes(const IndexedImage& image, const Palette& palette) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGB_COLORMAP;
+  png.colormap_entries = 4;
+  std::uint8_t colours[4 * 3];
+  for (int i = 0; i < 4; ++i)
+    for (int k = 0; k < 3; ++k) colours[3 * i + k] = palette[i][k];
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(png, size, 0, image.pixels.data(), image.width, colours))
+    throw std::runtime_error("cannot make a PNG");
+  std::vector<std::uint8_t> out(size);
+  if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.pixels.data(), image.width,
+                                 colours))
+    throw std::runtime_error("cannot make a PNG");
+  out.resize(size);
+  return out;
+}
+
 void writeRgbaPng(const RgbaImage& image, const std::string& path) {
   replaceFile(path, makePng(image.width, image.height, PNG_COLOR_TYPE_RGBA, image.width * 4,
                             image.pixels.data(), [](png_structp, png_infop) {}));

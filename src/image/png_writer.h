@@ -33,6 +33,8 @@ std::vector<std::uint8_t> screenPng(const ScreenMemory& screen, const Palette& p
 // refuses) on failure.
 void writeIndexedPng(const IndexedImage& image, const Palette& palette, const std::string& path,
                      int dotsPerInch = 0);
+// The same PNG as writeIndexedPng makes, in memory; throws std::runtime_error on failure.
+std::vector<std::uint8_t> indexedPngBytes(const IndexedImage& image, const Palette& palette);
 void writeScreenPng(const ScreenMemory& screen, const Palette& palette, const std::string& path);
 // Writes a PNG with an alpha channel; throws std::runtime_error on failure.
 void writeRgbaPng(const RgbaImage& image, const std::string& path);

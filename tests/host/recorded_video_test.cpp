@@ -7,9 +7,11 @@
 #include <set>
 
 #include "app/options.h"
+#include "app/title_picture.h"
 #include "host/decoded_video.h"
 #include "host/headless_backend.h"
 #include "machine/machine.h"
+#include "support/child_process.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -139,7 +141,7 @@ void framesShowTheHeadlessScreenPixelForPixel(const Recording& rec) {
   ASSERT_FALSE(rec.reference->screens.empty());
   int compared = 0;
   for (const auto& [k, screen] : rec.reference->screens) {
-    if (k >= rec.video.frames) continue;
+    if (k >= rec.video.frames || k == 0) continue;
     ASSERT_TRUE(rec.video.screens.count(k)) << "frame " << k;
     const auto& shown = rec.video.screens.at(k);
     long wrong = 0;
@@ -156,6 +158,18 @@ void framesShowTheHeadlessScreenPixelForPixel(const Recording& rec) {
   }
   EXPECT_GT(compared, 200);
   EXPECT_TRUE(rec.video.screens.count(rec.video.frames - 1));  // the finale's last frame
+}
+
+// What a player or a chat shows of the video before it plays: its first frame is the title
+// picture, not the black screen start-up leaves, and it has a title.
+void startsOnTheTitlePictureWithATitle(const Recording& rec) {
+  ASSERT_TRUE(rec.video.screens.count(0));
+  EXPECT_TRUE(rec.video.screens.at(0) == indices(titlePicture(rec.disk.path()).screen))
+      << "the first frame is not the title picture";
+  EXPECT_EQ(testing::runShell("ffprobe -v error -show_entries format_tags=title -of "
+                              "default=nw=1 " + (rec.disk / "greeting.mp4").string() +
+                              " | grep -qx 'TAG:title=A holiday greeting'"),
+            0);
 }
 
 void soundLastsTheShowAndItsNotesStartOnTime(const Recording& rec) {
@@ -197,6 +211,7 @@ TEST(RecordedVideo, OnePassWithAMessageMatchesTheHeadlessRun) {
   isH264AndAacAt1600By1200WithTheIndexFirst(rec);
   lastsTheShowsMachineTimeWithinOneFrame(rec);
   framesShowTheHeadlessScreenPixelForPixel(rec);
+  startsOnTheTitlePictureWithATitle(rec);
   soundLastsTheShowAndItsNotesStartOnTime(rec);
 }
 

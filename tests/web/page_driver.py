@@ -7,6 +7,12 @@ what a test needs into a folder:
   timing.txt    (--timing) milliseconds from opening the page to its first paint
   downloads     (--downloads DIR) what the page offered to download
   eval.txt      (--eval EXPR) its value, with the screenshot
+  NAME.txt, NAME.png  (--step eval:NAME:EXPR, --step shot:NAME) what a step saw
+A test tool's hooks go to the page as window.yuloraTest (--hooks JSON), set before the page
+runs, as no link can. --before JS runs in the page before its own scripts. --step runs in
+order, after the report and downloads waited for: click:X,Y, dblclick:X,Y, press:ID (a click
+on the middle of that element), wait:SECONDS, until:EXPR (waits until it is true),
+downloads:N (waits until --downloads holds N), eval:NAME:EXPR, shot:NAME.
   screen.png    (--screenshot SECONDS) the viewport that many seconds after a click on the page
                 (or after it opened, with --no-click)
 Exit 0 when the page was driven to the end, 1 with a message otherwise."""
@@ -23,14 +29,16 @@ import time
 
 
 class Browser:
-    def __init__(self, chromium, profile):
+    def __init__(self, chromium, profile, sound=False):
         # Fds 3 and 4 of the browser are its end of the protocol pipe.
         to_browser_r, self.to_browser = os.pipe()
         self.from_browser, from_browser_w = os.pipe()
         flags = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--disable-extensions", "--mute-audio", "--remote-debugging-pipe",
+                 "--disable-extensions", "--remote-debugging-pipe",
                  "--user-data-dir=" + profile, "about:blank"]
+        if not sound:
+            flags.insert(0, "--mute-audio")
 
         def fds():
             # Copied first: a pipe may already sit on fd 3 or 4.
@@ -115,10 +123,15 @@ def main():
     p.add_argument("--timeout", type=float, default=120)
     p.add_argument("--width", type=int, default=640)
     p.add_argument("--height", type=int, default=480)
+    p.add_argument("--mobile", action="store_true", help="a phone: touch, coarse pointer")
+    p.add_argument("--sound", action="store_true", help="the page's sound goes to the sound server")
+    p.add_argument("--hooks", help="JSON object the page finds as window.yuloraTest")
+    p.add_argument("--before", help="script run in the page before its own")
+    p.add_argument("--step", action="append", default=[])
     a = p.parse_args()
     os.makedirs(a.out, exist_ok=True)
     profile = a.profile or tempfile.mkdtemp(prefix="yulora-chromium-")
-    browser = Browser(a.chromium, profile)
+    browser = Browser(a.chromium, profile, a.sound)
     requests, console, failure = [], [], None
     try:
         if a.downloads:
@@ -130,13 +143,24 @@ def main():
         for domain in ("Network", "Runtime", "Log", "Page"):
             browser.call(domain + ".enable", session=session)
         browser.call("Emulation.setDeviceMetricsOverride",
-                     {"width": a.width, "height": a.height, "deviceScaleFactor": 1, "mobile": False},
+                     {"width": a.width, "height": a.height, "deviceScaleFactor": 1, "mobile": a.mobile},
                      session=session)
+        if a.mobile:
+            browser.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5},
+                         session=session)
+            browser.call("Emulation.setEmitTouchEventsForMouse", {"enabled": True}, session=session)
+        before = ""
+        if a.hooks:
+            before += "window.yuloraTest = " + a.hooks + ";\n"
+        if a.before:
+            before += a.before + "\n"
+        if before:
+            browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": before}, session=session)
         browser.call("Page.navigate", {"url": a.url}, session=session)
         end = time.monotonic() + a.timeout
 
         def evaluate(expression):
-            r = browser.call("Runtime.evaluate", {"expression": expression, "returnByValue": True},
+            r = browser.call("Runtime.evaluate", {"expression": expression, "returnByValue": True, "awaitPromise": True},
                              session=session)
             return r.get("result", {}).get("value")
 
@@ -164,6 +188,56 @@ def main():
             if time.monotonic() >= end:
                 failure = f"{len(done)} of {a.expect_downloads} downloads within {a.timeout} s"
             browser.pump(0.2)
+        def click(x, y, count):
+            for n in range(1, count + 1):
+                for kind in ("mousePressed", "mouseReleased"):
+                    browser.call("Input.dispatchMouseEvent",
+                                 {"type": kind, "x": x, "y": y, "button": "left", "clickCount": n},
+                                 session=session)
+
+        while a.step and time.monotonic() < end and evaluate("document.readyState") != "complete":
+            browser.pump(0.1)
+        for step in a.step if failure is None else []:
+            what, _, arg = step.partition(":")
+            if what in ("click", "dblclick"):
+                x, y = (float(v) for v in arg.split(","))
+                click(x, y, 1 if what == "click" else 2)
+            elif what == "press":
+                box = evaluate(f"(() => {{ const r = document.getElementById({json.dumps(arg)})"
+                               ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+                click(box[0], box[1], 1)
+            elif what == "wait":
+                browser.pump(0)
+                settle = time.monotonic() + float(arg)
+                while time.monotonic() < settle:
+                    browser.pump(0.05)
+            elif what == "until":
+                while not evaluate(arg):
+                    if time.monotonic() >= end:
+                        failure = f"not true within {a.timeout} s: {arg}"
+                        break
+                    browser.pump(0.1)
+                if failure:
+                    break
+            elif what == "downloads":
+                while len([n for n in os.listdir(a.downloads) if not n.endswith(".crdownload")]) < int(arg):
+                    if time.monotonic() >= end:
+                        failure = f"fewer than {arg} downloads within {a.timeout} s"
+                        break
+                    browser.pump(0.2)
+                if failure:
+                    break
+            elif what == "eval":
+                name, _, expr = arg.partition(":")
+                with open(os.path.join(a.out, name + ".txt"), "w") as f:
+                    f.write(json.dumps(evaluate(expr)) + "\n")
+            elif what == "shot":
+                shot = browser.call("Page.captureScreenshot", {"format": "png"}, session=session)
+                with open(os.path.join(a.out, arg + ".png"), "wb") as f:
+                    f.write(base64.b64decode(shot["data"]))
+            else:
+                failure = "unknown step " + step
+                break
         if a.screenshot is not None and failure is None:
             while time.monotonic() < end and evaluate("document.readyState") != "complete":
                 browser.pump(0.1)

@@ -121,9 +121,25 @@ PageRun openPage(const fs::path& page, const fs::path& out, const std::string& h
                                  fragment + "' " + out.string() + " " + how);
   r.report = slurp(out / "report.json");
   for (const std::string& url : lines(slurp(out / "requests.txt")))
-    if (url.rfind("file://" + page.string(), 0) != 0) r.requests.push_back(url);
-  r.console = lines(slurp(out / "console.txt"));
+    // The page itself and the pictures it holds are no request of the network.
+    if (url.rfind("file://" + page.string(), 0) != 0 && url.rfind("data:", 0) != 0)
+      r.requests.push_back(url);
+  // The page opens its sound card before the first tap, as browsers ask (it opens slowly);
+  // Chromium notes that it stays silent until then.
+  for (const std::string& line : lines(slurp(out / "console.txt")))
+    if (line.find("AudioContext was not allowed to start") == std::string::npos)
+      r.console.push_back(line);
   return r;
+}
+
+// The test tool's hooks: the page runs on the machine clock and reports into itself.
+const std::string kMachineClock = " --hooks '{\"clock\":\"machine\"}'";
+
+// The hooks with keys typed for the user, in --keys' own notation.
+std::string machineClockWithKeys(const std::string& keys) {
+  std::string json;
+  for (char c : keys) json += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  return " --hooks '{\"clock\":\"machine\",\"keys\":\"" + json + "\"}'";
 }
 
 std::string makePage(const std::string& args) {
@@ -136,14 +152,20 @@ TEST(WebPage, GreetingPlaysTheSameScreensAndSoundsAsTheHeadlessRun) {
   const fs::path page = tmp / "greeting.html";
   ASSERT_EQ(testing::runShell(makePage(page.string() + " --message '" + kMessage + "' >/dev/null")),
             0);
-  EXPECT_LE(fs::file_size(page), 2'000'000u);
-  EXPECT_NE(slurp(page).find("<title>MERRY CHRISTMAS TO ALL</title>"), std::string::npos);
+  EXPECT_LE(fs::file_size(page), 600'000u);
+  // A link's preview says what it is and keeps the message for the show.
+  const std::string html = slurp(page);
+  EXPECT_NE(html.find("<title>A holiday greeting for you</title>"), std::string::npos);
+  EXPECT_NE(html.find("<meta property=\"og:image\" content=\"data:image/png;base64,"),
+            std::string::npos);
+  EXPECT_EQ(html.find("CHRISTMAS"), std::string::npos);
+  EXPECT_EQ(html.find("://"), std::string::npos) << "a remote reference";
 
   makeGreetingDisk(tmp / "disk");
   const HeadlessRun native = runHeadless(tmp, tmp / "disk");
   ASSERT_EQ(native.marks.size(), 14u);
 
-  const PageRun web = openPage(page, tmp / "web", "--wait-report --timeout 120", "#test");
+  const PageRun web = openPage(page, tmp / "web", "--wait-report --timeout 120" + kMachineClock);
   ASSERT_EQ(web.exitCode, 0);
   EXPECT_NE(web.report.find("\"code\":0"), std::string::npos) << web.report.substr(0, 300);
   EXPECT_EQ(jsonStrings(web.report, "marks"), native.marks);
@@ -190,11 +212,23 @@ TEST(WebPage, InRealTimeTheCanvasShowsTheShowAfterATap) {
   const HeadlessRun native = runHeadless(tmp, tmp / "disk");
 
   // 640 x 480: each screen pixel 2 wide and 2.4 tall, the old monitor's shape.
-  const PageRun web = openPage(page, tmp / "web",
-                               "--screenshot 6 --stall 1.5 --width 640 --height 480 --eval "
-                               "'document.getElementById(\"cover\").hidden'");
+  const PageRun web = openPage(
+      page, tmp / "web",
+      "--screenshot 6 --stall 1.5 --width 640 --height 480 --eval 'JSON.stringify(["
+      "document.getElementById(\"cover\").hidden, document.getElementById(\"again\").hidden,"
+      "yuloraPage.report.timing.firstPictureMs, yuloraPage.report.timing.firstSoundMs])'");
   ASSERT_EQ(web.exitCode, 0);
-  EXPECT_EQ(slurp(tmp / "web" / "eval.txt"), "True\n") << "the show ended early";
+  int picture = -1, sound = -1;
+  EXPECT_EQ(std::sscanf(slurp(tmp / "web" / "eval.txt").c_str(), "[true,true,%d,%d]", &picture,
+                        &sound),
+            2)
+      << "the show ended early: " << slurp(tmp / "web" / "eval.txt");
+  // Start-up's measurements are not waited out (they stand for 9 s of the machine's time).
+  // The page's own figure, about 0.2 s and 0.5 s on a quiet computer, is in `make bench`.
+  EXPECT_GE(picture, 0);
+  EXPECT_LT(picture, 2000);
+  EXPECT_GE(sound, 250);
+  EXPECT_LT(sound, 2000);
   const Picture shot = readPng(tmp / "web" / "screen.png");
   ASSERT_EQ(shot.width, 640);
   ASSERT_EQ(shot.height, 480);
@@ -274,13 +308,10 @@ TEST(WebPage, WholeProgramTypesPrintsAndKeepsTheMessageInTheBrowser) {
     native.marks.push_back(b.stem().string().substr(5) + " " + fnv(slurp(b)));
 
   const fs::path downloads = tmp / "downloads";
-  std::string query = keys;
-  for (std::size_t at = 0; (at = query.find_first_of("\\ ", at)) != std::string::npos;)
-    query.replace(at, 1, query[at] == ' ' ? "%20" : "%5C");
   const PageRun web =
       openPage(page, tmp / "web",
-               "--wait-report --timeout 120 --expect-downloads 2 --downloads " + downloads.string(),
-               "#test&keys=" + query);
+               "--wait-report --timeout 120 --expect-downloads 2 --downloads " +
+                   downloads.string() + machineClockWithKeys(keys));
   ASSERT_EQ(web.exitCode, 0);
   EXPECT_NE(web.report.find("\"code\":0"), std::string::npos) << web.report.substr(0, 300);
   EXPECT_EQ(jsonStrings(web.report, "marks"), native.marks);
@@ -288,8 +319,157 @@ TEST(WebPage, WholeProgramTypesPrintsAndKeepsTheMessageInTheBrowser) {
   EXPECT_NE(web.report.find("\"saved\":\"" + base64(slurp(tmp / "disk" / "NAME.DAT")) + "\""),
             std::string::npos);
   EXPECT_EQ(slurp(downloads / "yulora-card-1.prn"), slurp(printed));
-  EXPECT_TRUE(fs::exists(downloads / "yulora-card-1.png"));
+  // The paper the bytes leave: white with the card's ink on it.
+  const Picture card = readPng(downloads / "yulora-card-1.png");
+  ASSERT_GT(card.width, 0);
+  int ink = 0;
+  for (std::size_t i = 0; i < card.rgb.size(); i += 3) ink += card.rgb[i] < 128;
+  EXPECT_GT(ink, card.width * 10);
   EXPECT_TRUE(web.requests.empty()) << web.requests.front();
+  EXPECT_TRUE(web.console.empty()) << web.console.front();
+}
+
+// People tap and double-tap the message they were sent: it stays. Only "play again" plays
+// again, on the same sound card.
+TEST(WebPage, TheMessageStaysUntilPlayAgain) {
+  testing::TempDir tmp;
+  const fs::path page = tmp / "greeting.html";
+  ASSERT_EQ(testing::runShell(makePage(page.string() + " --message '" + kMessage + "' >/dev/null")),
+            0);
+  makeGreetingDisk(tmp / "disk");
+  const HeadlessRun native = runHeadless(tmp, tmp / "disk");
+  const std::string countContexts =
+      "window.contexts = 0; const Made = window.AudioContext;"
+      "window.AudioContext = function (o) { window.contexts += 1; return new Made(o); };";
+  const PageRun web = openPage(
+      page, tmp / "web",
+      "--timeout 120 --hooks '{\"clock\":\"machine\",\"tap\":true}' --before '" +
+          countContexts +
+          "' --step press:cover --step 'until:!!window.yuloraReport' --step click:320,240 "
+          "--step wait:0.4 --step click:200,300 --step dblclick:320,240 --step wait:0.6 "
+          "--step shot:tapped --step 'eval:ended:[document.getElementById(\"again\").hidden,"
+          "window.yuloraReport.runs, window.contexts]' --step press:again "
+          "--step 'until:window.yuloraReport.runs === 2' --step wait:0.5 "
+          "--step 'eval:again:[window.yuloraReport.runs, window.contexts, window.yuloraReport.code,"
+          "window.yuloraReport.marks.length]'");
+  ASSERT_EQ(web.exitCode, 0);
+  EXPECT_EQ(slurp(tmp / "web" / "ended.txt"), "[false, 1, 1]\n");
+  EXPECT_EQ(slurp(tmp / "web" / "again.txt"), "[2, 1, 0, 14]\n");
+  // After the taps the canvas still shows the finale's message.
+  const Picture shot = readPng(tmp / "web" / "tapped.png");
+  ASSERT_EQ(shot.width, 640);
+  const std::string& finale = native.screens.at("step14");
+  const std::uint8_t palette[4][3] = {
+      {0, 0, 0}, {0x55, 0xFF, 0xFF}, {0xFF, 0x55, 0x55}, {0xFF, 0xFF, 0xFF}};
+  int same = 0, all = 0;
+  for (int y = 60; y < 180; y += 2)
+    for (int x = 20; x < 300; x += 2) {
+      const std::uint8_t* px = shot.at(x * 2 + 1, static_cast<int>((y + 0.5) * 2.4));
+      const int c = colourAt(finale, x, y);
+      ++all;
+      same += px[0] == palette[c][0] && px[1] == palette[c][1] && px[2] == palette[c][2];
+    }
+  EXPECT_GE(same, all * 98 / 100) << same << " of " << all;
+  EXPECT_TRUE(web.console.empty()) << web.console.front();
+}
+
+// A shared link chooses the voice and the colours, nothing else: no keys, no test mode, and
+// nothing of it is kept in the browser.
+TEST(WebPage, ALinkCannotDriveThePage) {
+  testing::TempDir tmp;
+  const fs::path page = tmp / "index.html";
+  ASSERT_EQ(testing::runShell(kBinary.string() + " web-program " + page.string() + " --disk " +
+                              kProgramDisk.string() + " --web-build " + kWebBuild.string() +
+                              " >/dev/null"),
+            0);
+  const PageRun web = openPage(
+      page, tmp / "web",
+      "--step wait:3 --step 'eval:state:[document.getElementById(\"cover\").hidden,"
+      "!!window.yuloraReport, localStorage.length]'",
+      "#test&keys=21MERRY%5CrCHRISTMAS%5CrTO%20ALL%5Cr%20E&speaker=flat");
+  ASSERT_EQ(web.exitCode, 0);
+  EXPECT_EQ(slurp(tmp / "web" / "state.txt"), "[false, false, 0]\n");
+}
+
+// What the browser keeps could have been put there by anything: what this page did not write
+// itself is left out with a note, and the program starts as with nothing kept.
+TEST(WebPage, ABadKeptMessageIsLeftOut) {
+  testing::TempDir tmp;
+  const fs::path page = tmp / "index.html";
+  ASSERT_EQ(testing::runShell(kBinary.string() + " web-program " + page.string() + " --disk " +
+                              kProgramDisk.string() + " --web-build " + kWebBuild.string() +
+                              " >/dev/null"),
+            0);
+  struct Case {
+    const char* what;
+    std::string kept;  // a JavaScript expression
+  };
+  // Each a JavaScript expression, inside single quotes on the driver's command line.
+  const Case cases[] = {
+      {"not base64", R"("%%% not base64 %%%")"},
+      {"far too long", R"("A".repeat(100000))"},
+      {"a line the typing screen would not take",
+       R"(btoa("\"MERRY\",\"<SCRIPT>\",\"\"\r\n\x1a"))"},
+      {"a line longer than ten", R"(btoa("\"MERRY\",\"CHRISTMASES\",\"\"\r\n\x1a"))"},
+  };
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path out = tmp / "web";
+    fs::remove_all(out);
+    const PageRun web =
+        openPage(page, out,
+                 "--wait-report --timeout 60" + kMachineClock +
+                     " --before 'try { localStorage.setItem(\"yulora NAME.DAT\", " + c.kept +
+                     "); } catch (e) {}'");
+    ASSERT_EQ(web.exitCode, 0);
+    // It ran up to the title menu, where the test's keys ran out.
+    EXPECT_NE(web.report.find("\"code\":3"), std::string::npos) << web.report.substr(0, 300);
+    EXPECT_EQ(jsonStrings(web.report, "marks").size(), 2u) << web.report.substr(0, 300);
+    ASSERT_EQ(web.console.size(), 1u);
+    EXPECT_NE(web.console[0].find("left out"), std::string::npos) << web.console[0];
+  }
+}
+
+// A sender with nothing installed: the whole program in a browser saves a message with the
+// greeting disk screen and hands over the greeting page it makes of it, the same page
+// `yulora create-disk --web` makes for that message.
+TEST(WebPage, TheWholeProgramHandsOverTheGreetingPageOfTheSavedMessage) {
+  testing::TempDir tmp;
+  const fs::path page = tmp / "index.html";
+  ASSERT_EQ(testing::runShell(kBinary.string() + " web-program " + page.string() + " --disk " +
+                              kProgramDisk.string() + " --web-build " + kWebBuild.string() +
+                              " >/dev/null"),
+            0);
+  const fs::path downloads = tmp / "downloads";
+  const PageRun sender = openPage(
+      page, tmp / "sender",
+      "--wait-report --timeout 120 --downloads " + downloads.string() +
+          machineClockWithKeys("21MERRY\\rCHRISTMAS\\rTO ALL\\r ") +
+          " --step 'until:!document.getElementById(\"send\").hidden' --step press:send "
+          "--step downloads:1");
+  ASSERT_EQ(sender.exitCode, 0);
+  const fs::path greeting = downloads / "greeting.html";
+  ASSERT_TRUE(fs::exists(greeting));
+  EXPECT_LE(fs::file_size(greeting), 600'000u);
+  EXPECT_EQ(slurp(greeting).find("://"), std::string::npos) << "a remote reference";
+  // The same page, to the byte, as the command line makes.
+  const fs::path made = tmp / "made.html";
+  ASSERT_EQ(testing::runShell(makePage(made.string() + " --message '" + kMessage + "' >/dev/null")),
+            0);
+  EXPECT_TRUE(slurp(greeting) == slurp(made)) << "the pages differ";
+
+  // Played, it is the greeting: the headless run's screens and sounds, the finale's message.
+  makeGreetingDisk(tmp / "disk");
+  const HeadlessRun native = runHeadless(tmp, tmp / "disk");
+  const PageRun web = openPage(greeting, tmp / "web", "--wait-report --timeout 120" + kMachineClock);
+  ASSERT_EQ(web.exitCode, 0);
+  EXPECT_EQ(jsonStrings(web.report, "marks"), native.marks);
+  EXPECT_EQ(jsonStrings(web.report, "sounds"), native.sounds);
+  EXPECT_EQ(jsonStrings(web.report, "marks").back(),
+            "step14 " + fnv(native.screens.at("step14")));
+  EXPECT_TRUE(web.requests.empty()) << web.requests.front();
+  EXPECT_TRUE(sender.console.empty()) << sender.console.front();
   EXPECT_TRUE(web.console.empty()) << web.console.front();
 }
 

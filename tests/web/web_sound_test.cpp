@@ -1,0 +1,58 @@
+// The greeting page's sound as a recipient hears it: headless Chromium playing into a
+// PulseAudio null sink of its own, with two busy loops beside it, recorded and compared note
+// by note with the headless run's WAV of the same greeting (tools/audio/measure_web_sync.sh).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "support/child_process.h"
+#include "support/test_machine.h"
+
+namespace yulora {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(WebSound, TheCarolPlaysWholeAndInStepOnABusyComputer) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizers' own slowness is not the page's timing";
+#endif
+  if (testing::runShell("command -v chromium pulseaudio parec >/dev/null 2>&1 && "
+                        "/usr/bin/python3 -c 'import numpy'") != 0)
+    GTEST_SKIP() << "chromium, pulseaudio, parec or NumPy is missing";
+  const fs::path web = YULORA_WEB_BUILD;
+  if (!fs::exists(web / "page.html")) GTEST_SKIP() << "no web build";
+  testing::TempDir tmp;
+  const fs::path binary = YULORA_BINARY;
+  const fs::path tool = fs::path(YULORA_SOURCE_DIR) / "tools/audio/measure_web_sync.sh";
+  const fs::path out = tmp / "measured.txt";
+  testing::runShell("YULORA=" + binary.string() + " DISK=" +
+                    (binary.parent_path() / "disk").string() + " WEB=" + web.string() +
+                    " timeout 600 sh " + tool.string() + " 2 >" + out.string() + " 2>&1");
+  std::ifstream in(out);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string measured = text.str();
+  // Every note of the show found at the sink, and none more than 40 ms from where the first
+  // one put it: the page's own schedule has no gap and does not drift.
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(measured, m, std::regex(R"((\d+) notes of (\d+) found)")))
+      << measured;
+  EXPECT_EQ(m[1], m[2]) << measured;
+  ASSERT_TRUE(std::regex_search(measured, m,
+                                std::regex(R"(min ([-+]\d+) ms, max ([-+]\d+) ms)")))
+      << measured;
+  EXPECT_LE(std::abs(std::stoi(m[1])), 40) << measured;
+  EXPECT_LE(std::abs(std::stoi(m[2])), 40) << measured;
+  // A hard edge (sound cut to exact silence with no fade) is not the page's: it fades out and
+  // in at any break it makes. On a starved computer the browser's own sound output or the
+  // sink can still cut in; the measurement shows them, the test does not count them.
+}
+
+}  // namespace
+}  // namespace yulora
