@@ -105,8 +105,10 @@ std::vector<std::uint8_t> playThrough(const fs::path& disk) {
 
 }  // namespace
 
-GreetingPageTemplate::GreetingPageTemplate(const DriveDirs& programDisk, const fs::path& webBuild) {
+GreetingPageTemplate::GreetingPageTemplate(const DriveDirs& programDisk, const fs::path& webBuild)
+    : pages_(programDisk, webBuild) {
   std::error_code ec;
+  WebPageParts parts;
   if (!fs::is_directory(programDisk.disk, ec))
     refuse("the program disk " + programDisk.disk.string() + " is not a directory");
   for (const char* part : {"yulora.js", "yulora.wasm", "page.html"})
@@ -130,28 +132,24 @@ GreetingPageTemplate::GreetingPageTemplate(const DriveDirs& programDisk, const f
     fs::copy_file(from, scratch.path() / n, ec);
     if (ec) refuse("cannot copy " + from.string() + ": " + ec.message());
     everything += contentHash(bytes);
-    parts_.files[n] = std::move(bytes);
+    parts.files[n] = std::move(bytes);
   }
   const std::array<std::string, 3> sample = {"MERRY", "CHRISTMAS", "TO ALL"};
   DosFiles files(scratch.path(), scratch.path());
   WriteNameFile(files, HolidayLines{"", sample[0], sample[1], sample[2]});
   if (readPart(scratch.path() / kNameFile) != nameFileBytes(sample))
     refuse(std::string("the pages would not hold the ") + kNameFile + " the typing screen writes");
-  parts_.kind = WebPageKind::Greeting;
-  parts_.cover = playThrough(scratch.path());
-  parts_.script = readText(webBuild / "yulora.js");
-  parts_.wasm = readPart(webBuild / "yulora.wasm");
-  template_ = readText(webBuild / "page.html");
-  fingerprint_ = contentHash(everything + contentHash(parts_.cover) + contentHash(parts_.script) +
-                             contentHash(parts_.wasm) + contentHash(template_));
+  parts.kind = WebPageKind::Greeting;
+  parts.cover = playThrough(scratch.path());
+  parts.script = readText(webBuild / "yulora.js");
+  parts.wasm = readPart(webBuild / "yulora.wasm");
+  const std::string pageTemplate = readText(webBuild / "page.html");
+  fingerprint_ = contentHash(everything + contentHash(parts.cover) + contentHash(parts.script) +
+                             contentHash(parts.wasm) + contentHash(pageTemplate));
 }
 
 std::string GreetingPageTemplate::page(const std::array<std::string, 3>& lines) const {
-  parts_.files[kNameFile] = nameFileBytes(lines);
-  parts_.title.clear();
-  for (const std::string& line : lines)
-    if (!line.empty()) parts_.title += (parts_.title.empty() ? "" : " ") + line;
-  return fillWebPage(template_, parts_);
+  return pages_.page(lines);
 }
 
 }  // namespace yulora

@@ -26,8 +26,7 @@ class GreetingPageTemplate {
   const std::string& fingerprint() const { return fingerprint_; }
 
  private:
-  std::string template_;
-  mutable WebPageParts parts_;  // the message's parts change from page to page
+  GreetingPages pages_;
   std::string fingerprint_;
 };
 

@@ -128,7 +128,12 @@ TEST_F(Desktop, ASavedMessageBecomesAGreetingPageAndTheDesktopSaysWhere) {
   if (!fs::exists(fs::path(YULORA_BUILD_DIR) / "web/yulora.wasm"))
     GTEST_SKIP() << "no web build to install (make web)";
   const fs::path page = folder() / "greeting.html";
-  EXPECT_NE(readFile(page).find("MERRY CHRISTMAS TO ALL"), std::string::npos);
+  // The page holds its message packed: it must be the page the program makes of that message.
+  const fs::path alone = t / "alone.html";
+  ASSERT_EQ(shell(yulora.string() + " create-disk --web " + alone.string() +
+                  " --message 'MERRY/CHRISTMAS/TO ALL' >/dev/null 2>&1"),
+            0);
+  EXPECT_TRUE(readFile(page) == readFile(alone)) << "not the greeting page of the saved message";
   EXPECT_NE(notices.find(page.string()), std::string::npos) << notices;
 }
 

@@ -160,8 +160,9 @@ TEST(GreetingsPages, EachGoodRowsPagePlaysToItsOwnMessageAndBadRowsAreReported) 
     EXPECT_TRUE(slurp(page) == slurp(alone)) << "the page differs from create-disk's";
 
     const fs::path played = tmp / ("played-" + g.file.substr(0, 3));
-    ASSERT_EQ(testing::runShell("python3 " + kDriver.string() + " '" + fileUrl(page) + "#test' " +
-                                played.string() + " --wait-report --timeout 120"),
+    ASSERT_EQ(testing::runShell("python3 " + kDriver.string() + " '" + fileUrl(page) + "' " +
+                                played.string() +
+                                " --wait-report --timeout 120 --hooks '{\"clock\":\"machine\"}'"),
               0);
     const std::string report = slurp(played / "report.json");
     EXPECT_NE(report.find("\"code\":0"), std::string::npos) << report.substr(0, 300);
@@ -187,6 +188,7 @@ TEST(GreetingsPages, ARunAgainMakesOnlyWhatIsMissingOrChanged) {
   EXPECT_EQ(fs::last_write_time(out / "bob, jr.html"), first);
 
   // Ann's message changes, dee's page is gone and bob's is not the one the run made.
+  const std::string annBefore = slurp(out / "ann.html");
   std::string list = kList;
   list.replace(list.find("\"to all\""), 8, "TO YOU");
   tmp.write("list.csv", list);
@@ -194,8 +196,8 @@ TEST(GreetingsPages, ARunAgainMakesOnlyWhatIsMissingOrChanged) {
   std::ofstream(out / "bob, jr.html", std::ios::app) << "<!-- changed -->";
   again = greetings(tmp, tmp / "list.csv", out);
   EXPECT_NE(again.out.find("3 made, 0 up to date, 2 failed"), std::string::npos) << again.out;
-  EXPECT_NE(slurp(out / "ann.html").find("<title>MERRY CHRISTMAS TO YOU</title>"),
-            std::string::npos);
+  // The message is packed inside the page: a new message makes another page.
+  EXPECT_FALSE(slurp(out / "ann.html") == annBefore);
   EXPECT_EQ(slurp(out / "bob, jr.html").find("<!-- changed -->"), std::string::npos);
   EXPECT_TRUE(fs::exists(out / "dee.html"));
   // Only whole files under their own names: nothing hidden is left behind.
