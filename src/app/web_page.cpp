@@ -346,6 +346,8 @@ GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBu
   r.programDisk = programDisk;
   r.message = std::array<std::string, 3>{};
   stageDisk(r, scratch.path());
+  // Every page plays as this one: the disk is checked once, as makeWebPage checks each.
+  playThrough(scratch.path(), WebPageKind::Greeting);
   WebPageParts parts;
   parts.cover = titleCover(scratch.path());
   parts.title = "A holiday greeting for you";
