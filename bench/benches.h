@@ -3,4 +3,3 @@
 // Each benchmark prints its figures on standard output.
 void benchPacing();
 void benchRecording();
-void benchWindowShow();

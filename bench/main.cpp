@@ -1,7 +1,6 @@
 #include "benches.h"
 
 int main() {
-  benchWindowShow();
   benchPacing();
   benchRecording();
   return 0;

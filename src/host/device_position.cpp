@@ -12,13 +12,9 @@ double DevicePosition::playedAt(double seconds) const {
 void DevicePosition::took(int samples, double seconds) {
   played_ = playedAt(seconds);
   taken_ += samples;
-  const int slack = settled(seconds) ? slack_ : 0;
-  played_ = std::max(played_, static_cast<double>(taken_ - buffer_ - slack));
+  played_ = std::max(played_, static_cast<double>(taken_ - buffer_));
   at_ = seconds;
-  if (!started_ && taken_ >= buffer_) {
-    started_ = true;
-    startedAt_ = seconds;
-  }
+  started_ = started_ || taken_ >= buffer_;
 }
 
 double DevicePosition::buffered(double seconds) const {
