@@ -15,6 +15,7 @@
 #include "host/mp4_file.h"
 #include "host/png_frames.h"
 #include "host/recording_backend.h"
+#include "machine/file_error.h"
 #include "machine/machine.h"
 
 namespace yulora {
@@ -118,6 +119,11 @@ int recordFrames(const SessionSetup& setup, const ShowOptions& o, const RecordOp
   PngFrames sink(r.frames);
   long frames = 0;
   if (int code = recordInto(sink, setup, o, r.fps, span, frames); code != 0) return code;
+  try {
+    sink.finish();
+  } catch (const FileError& e) {
+    refuse(e.what());
+  }
   std::printf("%ld frames at %d a second in %s\n", frames, r.fps, r.frames.c_str());
   return 0;
 }

@@ -12,6 +12,8 @@ class PngFrames : public RecordingSink {
  public:
   explicit PngFrames(std::filesystem::path dir) : dir_(std::move(dir)) {}
   void frame(const ScreenMemory& screen, const Palette& palette) override;
+  // Puts every frame on the disk at once (they are not synced one by one). Throws FileError.
+  void finish() const;
 
  private:
   std::filesystem::path dir_;

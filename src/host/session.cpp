@@ -67,6 +67,13 @@ int runSession(const SessionSetup& setup, const SessionBody& body) {
       code = reportExit(ProgramExit{1, e.what()});
     }
   }
+  if (soundLog) {
+    try {
+      soundLog->finish();
+    } catch (const std::exception& e) {
+      code = reportExit(ProgramExit{1, e.what()});
+    }
+  }
   return code;
 }
 

@@ -107,6 +107,12 @@ const std::vector<Writer>& writers() {
        [](const Inputs&, const fs::path& out) {
          return yulora({"play", "--headless", "--wav", (out / "sound.wav").string(), "L16CDEFGAB"});
        }},
+      {"sound log",
+       {"sound.log"},
+       [](const Inputs&, const fs::path& out) {
+         return yulora(
+             {"play", "--headless", "--sound-log", (out / "sound.log").string(), "L16CDEFGAB"});
+       }},
       {"video",
        {"show.mp4"},
        [](const Inputs& in, const fs::path& out) {
