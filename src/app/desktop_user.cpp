@@ -10,6 +10,7 @@
 
 #include "host/desktop_notice.h"
 #include "host/printer_sinks.h"
+#include "host/printout_report.h"
 
 namespace yulora {
 
@@ -75,16 +76,18 @@ std::string desktopPrinter(const fs::path& folder, bool hasDefaultQueue) {
   return (folder / ("Cards " + timeStamp() + ".pdf")).string();
 }
 
-void NotifiedPrinter::endJob() {
-  printer_->endJob();
-  if (namesPrintQueue(target_)) {
-    const std::string queue = target_.substr(3);
-    notifyDesktop("Greeting card printed", queue.empty()
-                                               ? "Sent to the default printer."
-                                               : "Sent to the printer " + queue + ".");
-  } else {
-    notifyDesktop("Greeting card printed", "Saved in " + target_);
-  }
+std::shared_ptr<PrinterSink> notifyPrintouts(std::shared_ptr<PrinterSink> printer,
+                                             std::string target) {
+  return std::make_shared<PrintoutTold>(std::move(printer), [target = std::move(target)](int) {
+    if (namesPrintQueue(target)) {
+      const std::string queue = target.substr(3);
+      notifyDesktop("Greeting card printed", queue.empty()
+                                                 ? "Sent to the default printer."
+                                                 : "Sent to the printer " + queue + ".");
+    } else {
+      notifyDesktop("Greeting card printed", "Saved in " + target);
+    }
+  });
 }
 
 }  // namespace yulora

@@ -27,18 +27,7 @@ std::string desktopPrinter(const std::filesystem::path& folder, bool hasDefaultQ
 
 // Passes everything on to the printer it wraps, and after each printout tells the desktop
 // where it went.
-class NotifiedPrinter : public PrinterSink {
- public:
-  NotifiedPrinter(std::shared_ptr<PrinterSink> printer, std::string target)
-      : printer_(std::move(printer)), target_(std::move(target)) {}
-  void write(std::string_view bytes) override { printer_->write(bytes); }
-  void close() noexcept override { printer_->close(); }
-  void endJob() override;
-  void abandonJob() noexcept override { printer_->abandonJob(); }
-
- private:
-  std::shared_ptr<PrinterSink> printer_;
-  std::string target_;
-};
+std::shared_ptr<PrinterSink> notifyPrintouts(std::shared_ptr<PrinterSink> printer,
+                                             std::string target);
 
 }  // namespace yulora

@@ -51,7 +51,7 @@ SessionSetup showSession(ShowOptions& o) {
   setup.machine.driveA = o.driveA;
   setup.machine.printer = makePrinterSink(o.printer, o.printerRaw, o.printerTimeout);
   if (desktopPrinting)
-    setup.machine.printer = std::make_shared<NotifiedPrinter>(setup.machine.printer, o.printer);
+    setup.machine.printer = notifyPrintouts(setup.machine.printer, o.printer);
   setup.machine.startSecondOfDay = secondOfDayNow();
   setup.dumpScreens = o.dumpScreens;
   setup.soundLog = o.soundLog;

@@ -36,8 +36,7 @@ std::shared_ptr<PrinterSink> printerFor(const std::string& target, bool printerB
 
 std::shared_ptr<PrinterSink> makePrinterSink(const std::string& target, bool printerBytes,
                                              double timeoutSeconds) {
-  return std::make_shared<PrintoutReport>(printerFor(target, printerBytes, timeoutSeconds),
-                                          target);
+  return reportPrintouts(printerFor(target, printerBytes, timeoutSeconds), target);
 }
 
 }  // namespace yulora

@@ -4,10 +4,11 @@
 
 namespace yulora {
 
-void PrintoutReport::endJob() {
-  printer_->endJob();
-  ++printed_;
-  std::fprintf(stderr, "yulora: card %d printed to %s\n", printed_, target_.c_str());
+std::shared_ptr<PrinterSink> reportPrintouts(std::shared_ptr<PrinterSink> printer,
+                                             std::string target) {
+  return std::make_shared<PrintoutTold>(std::move(printer), [target = std::move(target)](int n) {
+    std::fprintf(stderr, "yulora: card %d printed to %s\n", n, target.c_str());
+  });
 }
 
 }  // namespace yulora
