@@ -8,6 +8,7 @@
 #include <map>
 
 #include "graphics/picture_state.h"
+#include "graphics/png_chunks.h"
 #include "graphics/sprite_block.h"
 #include "image/png_writer.h"
 #include "machine/palette.h"
@@ -208,6 +209,7 @@ SpriteImage readSpritePng(const fs::path& file) {
 }
 
 SpriteImage decodeSpritePng(std::span<const std::uint8_t> png, const std::string& name) {
+  checkPngChunks(png, name);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, png.data(), png.size()))

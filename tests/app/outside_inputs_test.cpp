@@ -294,6 +294,25 @@ TEST(HugePng, AHeaderLargerThanAnyPictureIsRefusedBeforeAllocating) {
   EXPECT_FALSE(fs::exists(dir / "X01C.HSL"));
 }
 
+// Fault: a 115-byte PNG whose second chunk claims 1.2 GB made the PNG library set that much
+// aside and clear it, seconds of work, before it found the file ends.
+TEST(HugePng, AChunkLongerThanTheFileIsRefusedBeforeAllocating) {
+  const fs::path png =
+      fs::path(YULORA_SOURCE_DIR) / "fuzz/regressions/sprite_png/chunk-past-the-end.png";
+  std::ifstream in(png, std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  ASSERT_EQ(bytes.size(), 115u);
+  try {
+    decodeSpritePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                    "01.png");
+    FAIL() << "the PNG was taken";
+  } catch (const PictureError& e) {
+    EXPECT_NE(std::string(e.what()).find("claims 1224736768 bytes where 70 follow"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
 // Fault: every tone queued was kept for the whole run, so memory grew with every pass.
 TEST(MemoryPerPass, ManyHeadlessPassesTakeNoMoreMemoryThanAFew) {
 #if defined(__SANITIZE_ADDRESS__)
