@@ -16,6 +16,10 @@ constexpr double kLeanSeconds = 0.75;
 constexpr double kSteadyDrift = 0.01;
 // A rest gives up at most this share of its silence, so the music keeps its phrasing.
 constexpr double kDropShare = 0.5;
+// The most the target moves after a stall, and how fast it comes back.
+constexpr double kMostMarginSeconds = 0.5;
+constexpr double kMarginBackPerSecond = 0.002;
+constexpr double kQuietBeforeMarginBack = 2.0;
 
 struct Run {
   std::size_t begin, end;
@@ -53,9 +57,10 @@ double AudioClock::deviceRate() const {
 
 int AudioClock::aim() const {
   const double drift = deviceRate() - 1.0;
-  if (std::fabs(drift) < kSteadyDrift) return marks_.target;
+  const int target = marks_.target + static_cast<int>(margin_);
+  if (std::fabs(drift) < kSteadyDrift) return target;
   const double lean = drift * kLeanSeconds * rate_;
-  return marks_.target + std::clamp(static_cast<int>(std::lround(lean)), -marks_.lean, marks_.lean);
+  return target + std::clamp(static_cast<int>(std::lround(lean)), -marks_.lean, marks_.lean);
 }
 
 void AudioClock::fit(std::vector<float>& fresh, int queued, int ahead, double elapsed) {
@@ -68,13 +73,28 @@ void AudioClock::fit(std::vector<float>& fresh, int queued, int ahead, double el
     due_ = due_ * keep + elapsed * rate_;
     consumed_ = consumed_ * keep + played;
   }
-  const int lag = queued + static_cast<int>(fresh.size()) - ahead;
+  int lag = queued + static_cast<int>(fresh.size()) - ahead;
+  // The margin comes back only where nothing has sounded for a while: between songs the step
+  // is heard by nobody, inside one it would move the notes after it.
+  const bool quiet = std::all_of(fresh.begin(), fresh.end(), [](float v) { return v == 0.0f; });
+  quietFor_ = quiet ? quietFor_ + elapsed : 0;
+  if (quietFor_ > kQuietBeforeMarginBack)
+    margin_ = std::max(0.0, margin_ - elapsed * kMarginBackPerSecond * rate_);
+  if (stalled_) {
+    margin_ = std::clamp<double>(lag - marks_.target, margin_, kMostMarginSeconds * rate_);
+    stalled_ = false;
+  }
   const int target = aim();
   // Between the marks, leaning with the target, nothing is done; the first sound starts at
   // the target.
   const bool first = lastQueued_ < 0;
   if (lag < (first ? target : target - (marks_.target - marks_.low)))
     addSilence(fresh, target - lag);
+  if (first && lag > target) {
+    int excess = lag - target;
+    dropLeadingSilence(fresh, excess);
+    lag = target + excess;
+  }
   if (lag > target + (marks_.high - marks_.target)) dropSilence(fresh, lag - target);
   lastQueued_ = queued + static_cast<int>(fresh.size());
 }
@@ -87,6 +107,16 @@ void AudioClock::addSilence(std::vector<float>& fresh, int count) {
   const std::size_t at = lastQueued_ < 0 ? 0 : runs.front().end;
   fresh.insert(fresh.begin() + static_cast<std::ptrdiff_t>(at), count, 0.0f);
   added_ += count;
+}
+
+void AudioClock::dropLeadingSilence(std::vector<float>& fresh, int& count) {
+  // Before the first sound the device has played nothing: the silence before it may go.
+  std::size_t lead = 0;
+  while (lead < fresh.size() && fresh[lead] == 0.0f) ++lead;
+  const auto take = std::min<std::size_t>(lead, static_cast<std::size_t>(count));
+  fresh.erase(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(take));
+  dropped_ += static_cast<long long>(take);
+  count -= static_cast<int>(take);
 }
 
 void AudioClock::dropSilence(std::vector<float>& fresh, int count) {

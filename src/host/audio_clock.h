@@ -32,6 +32,14 @@ class AudioClock {
   // `elapsed`: seconds of wall time since the last call.
   void fit(std::vector<float>& fresh, int queued, int ahead, double elapsed);
 
+  // The device ran dry: the sound plays later than the target by the silence that cost. At
+  // the next fit the target moves to where the sound is, by up to half a second, so that
+  // another stall as long costs nothing, and comes back from there slowly where nothing has
+  // sounded for two seconds.
+  void afterStall() { stalled_ = true; }
+  // Where the clock keeps the sound now, in samples.
+  int target() const { return aim(); }
+
   // The device's pace over the last seconds, per sample of wall time.
   double deviceRate() const;
   // Samples of silence added and dropped so far.
@@ -42,6 +50,8 @@ class AudioClock {
   int aim() const;
   void addSilence(std::vector<float>& fresh, int count);
   void dropSilence(std::vector<float>& fresh, int count);
+  // Drops up to `count` samples of the silence `fresh` starts with; `count` keeps the rest.
+  void dropLeadingSilence(std::vector<float>& fresh, int& count);
 
   int rate_;
   Marks marks_;
@@ -49,6 +59,9 @@ class AudioClock {
   double running_ = 0;   // seconds since the first fit
   double due_ = 0, consumed_ = 0;
   long long added_ = 0, dropped_ = 0;
+  bool stalled_ = false;
+  double margin_ = 0;    // samples beyond the target, after a stall
+  double quietFor_ = 0;  // seconds of silence up to the last fit
 };
 
 }  // namespace yulora

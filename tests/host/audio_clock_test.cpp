@@ -196,6 +196,31 @@ TEST(AudioClock, AStallFadesTheSoundOutAndInAndTheLagRecoversAtTheNextRests) {
   EXPECT_LT(worstAfter, 0.017 + kBlock / double(kRate));
 }
 
+// After a stall the sound is left where it is, so that the next stall finds a margin; the
+// margin comes back only where nothing has sounded for a while, never moving a tune's notes.
+TEST(AudioClock, AfterAStallTheTargetStaysWhereTheSoundIsAndComesBackInSilence) {
+  AudioClock clock(kRate, AudioClock::marksFor(kRate, kBlock));
+  std::vector<float> fresh(4'800, 0.0f);
+  clock.fit(fresh, 0, 4'800, 0.0);
+  const int target = clock.target();
+  ASSERT_EQ(clock.added(), target);
+  clock.afterStall();
+  // 100 ms later than the target, with a tone sounding: nothing is dropped.
+  auto fitAt = [&](int lag, float value, double elapsed) {
+    std::vector<float> x(4'800, value);
+    clock.fit(x, lag, 4'800, elapsed);
+  };
+  fitAt(target + 4'800, 0.5f, 0.1);
+  EXPECT_EQ(clock.dropped(), 0);
+  EXPECT_EQ(clock.target(), target + 4'800);
+  fitAt(target + 4'800, 0.5f, 0.5);
+  EXPECT_EQ(clock.target(), target + 4'800);
+  // Two seconds and more of silence: it begins to come back.
+  for (int i = 0; i < 5; ++i) fitAt(target + 4'800, 0.0f, 0.5);
+  EXPECT_LT(clock.target(), target + 4'800);
+  EXPECT_GT(clock.target(), target + 4'000);
+}
+
 TEST(DeviceQueue, RunningDryFadesOutAndTheSoundComesBackWithAFadeIn) {
   DeviceQueue q(4, 6);
   float out[8];
