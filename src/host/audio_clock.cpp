@@ -9,6 +9,8 @@ namespace {
 
 // The device's pace is averaged over about this many seconds.
 constexpr double kRateWindow = 4.0;
+// Seconds after the first sound before too much sound ahead is taken for true.
+constexpr double kTrustAfterSeconds = 1.0;
 // The target leans by the drift over this time: half the longest note of the music.
 constexpr double kLeanSeconds = 0.75;
 // A device this close to the machine's pace keeps the target as it is: the pace as measured
@@ -95,7 +97,10 @@ void AudioClock::fit(std::vector<float>& fresh, int queued, int ahead, double el
     dropLeadingSilence(fresh, excess);
     lag = target + excess;
   }
-  if (lag > target + (marks_.high - marks_.target)) dropSilence(fresh, lag - target);
+  // Where the card has got to is guesswork for its first second: dropping on it would move
+  // the first notes.
+  if (!first && running_ > kTrustAfterSeconds && lag > target + (marks_.high - marks_.target))
+    dropSilence(fresh, lag - target);
   lastQueued_ = queued + static_cast<int>(fresh.size());
 }
 
