@@ -93,14 +93,20 @@ void AudioClock::fit(std::vector<float>& fresh, int queued, int ahead, double el
   if (lag < (first ? target : target - (marks_.target - marks_.low)))
     addSilence(fresh, target - lag);
   if (first && lag > target) {
+    // The card asked for its first sound late, after the sound had begun: the silence before
+    // the first note may go. What is left is where the sound starts, and the clock keeps it
+    // there as after a stall: pulled back in the rests, every note after the first would
+    // come early by it.
     int excess = lag - target;
     dropLeadingSilence(fresh, excess);
+    margin_ = std::clamp<double>(margin_ + excess, 0, kMostMarginSeconds * rate_);
     lag = target + excess;
   }
   // Where the card has got to is guesswork for its first second: dropping on it would move
   // the first notes.
-  if (!first && running_ > kTrustAfterSeconds && lag > target + (marks_.high - marks_.target))
-    dropSilence(fresh, lag - target);
+  const int aimed = aim();
+  if (!first && running_ > kTrustAfterSeconds && lag > aimed + (marks_.high - marks_.target))
+    dropSilence(fresh, lag - aimed);
   lastQueued_ = queued + static_cast<int>(fresh.size());
 }
 
