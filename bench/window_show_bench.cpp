@@ -30,13 +30,13 @@ double monotonicSeconds() {
       .count();
 }
 
-// The window's log says "first picture at S s" on the same clock.
-double firstPictureAt(const fs::path& log) {
+// The window's log says "window open at S s" and "first picture at S s" on the same clock.
+double loggedAt(const fs::path& log, const char* format) {
   std::ifstream in(log);
   std::string line;
   double at = -1;
   while (std::getline(in, line))
-    if (std::sscanf(line.c_str(), "first picture at %lf s", &at) == 1) return at;
+    if (std::sscanf(line.c_str(), format, &at) == 1) return at;
   return -1;
 }
 
@@ -72,15 +72,16 @@ void benchWindowShow() {
   const double wall = monotonicSeconds() - launched;
   const double cpu = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
                      (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  const double picture = firstPictureAt(log);
+  const double opened = loggedAt(log, "window open at %lf s");
+  const double picture = loggedAt(log, "first picture at %lf s");
   std::error_code ec;
   fs::remove(log, ec);
-  if (!running || picture < 0) {
+  if (!running || picture < 0 || opened < 0) {
     std::printf("window    the show did not run for a minute (no display?)\n");
     return;
   }
   std::printf(
       "window    one minute of the show with a message: cpu %.2f s (%.2f %% of one core); "
-      "first picture %.3f s after launch; peak memory %.0f MB\n",
-      cpu, 100.0 * cpu / wall, picture - launched, usage.ru_maxrss / 1024.0);
+      "first picture %.3f s after the window opened, %.3f s after launch; peak memory %.0f MB\n",
+      cpu, 100.0 * cpu / wall, picture - opened, picture - launched, usage.ru_maxrss / 1024.0);
 }

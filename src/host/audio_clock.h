@@ -29,7 +29,9 @@ class AudioClock {
   // of the queued and fresh samples lie beyond the present (the machine may have run ahead
   // of the wall clock to a time it is about to wait for): they are not part of the lag. Less
   // than 0 when the sound has not yet been made up to the present: that much is lag too.
-  // `elapsed`: seconds of wall time since the last call.
+  // `elapsed`: seconds of wall time since the last call. The first call starts the sound at
+  // the target; a first sound already later than that loses the silence before its first
+  // note, and whatever is left stays, as after a stall.
   void fit(std::vector<float>& fresh, int queued, int ahead, double elapsed);
 
   // The device ran dry: the sound plays later than the target by the silence that cost. At

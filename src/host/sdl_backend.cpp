@@ -207,6 +207,7 @@ void SdlBackend::openWindow() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderPresent(renderer_);
+  if (log_) std::fprintf(log_.get(), "window open at %.6f s\n", secondsNow());
 }
 
 void SdlBackend::openSound() {
