@@ -29,8 +29,10 @@ constexpr int kPulseLatencyMs = 300;
 // A termination request may reach another thread than the one asleep: it is looked at this
 // often.
 constexpr auto kLongestNap = std::chrono::milliseconds(100);
-// Behind by more than this, the program picks up real time afresh rather than catch up.
-constexpr auto kCatchUpLimit = std::chrono::seconds(1);
+// Behind by more than this, the program picks up real time afresh rather than catch up. A
+// busy computer can hold the program up for more than a second; the sound made ahead from the
+// tone queue plays on meanwhile, and picking up afresh would stop it for as long.
+constexpr auto kCatchUpLimit = std::chrono::seconds(5);
 // The pictures follow the sound's lag while the music plays and this long after.
 constexpr std::chrono::seconds kPictureFollowsSound(2);
 // The most the program waits for the sound card to start playing.

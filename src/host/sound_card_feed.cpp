@@ -134,6 +134,13 @@ void SoundCardFeed::fill(std::span<float> out, double nowSeconds) {
 
 void SoundCardFeed::logCorrections(double now, int dryRuns) {
   if (!log_) return;
+  if (taken_.anchors > 1 && taken_.anchors != loggedAnchors_) {
+    // The program fell so far behind that real time picked up afresh: the sound waits for it.
+    std::fprintf(log_, "%.3f s: machine %.3f s, the program fell behind and picked up afresh\n",
+                 now - taken_.anchorWall, toSeconds(machineAt(now) - taken_.anchorMachine));
+    std::fflush(log_);
+  }
+  loggedAnchors_ = taken_.anchors;
   if (clock_.added() == loggedAdded_ && clock_.dropped() == loggedDropped_ &&
       dryRuns == loggedDry_)
     return;

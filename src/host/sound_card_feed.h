@@ -86,6 +86,7 @@ class SoundCardFeed {
   bool tailDone_ = false;
   long long loggedAdded_ = 0, loggedDropped_ = 0;
   int loggedDry_ = 0;
+  long loggedAnchors_ = 0;
   std::atomic<bool> settled_{false}, playedOut_{false};
   std::atomic<MachineTicks> lag_{0};
 };
