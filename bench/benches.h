@@ -3,3 +3,4 @@
 // Each benchmark prints its figures on standard output.
 void benchPacing();
 void benchRecording();
+void benchWindowShow();

@@ -1,6 +1,7 @@
 #include "benches.h"
 
 int main() {
+  benchWindowShow();
   benchPacing();
   benchRecording();
   return 0;

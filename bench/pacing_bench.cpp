@@ -54,7 +54,7 @@ void benchPacing() {
   HeadlessBackend headless;
   measure("headless", headless);
   try {
-    SdlBackend window(WindowSetup{2, false, true, 0.0, 1.0, SpeakerKind::Pc});
+    SdlBackend window(WindowSetup{2, false, true, 0.0, 1.0, SpeakerKind::Pc, true, {}});
     measure("window", window);
   } catch (const ProgramExit& e) {
     std::printf("window    skipped: %s (run under xvfb-run)\n", e.message.c_str());

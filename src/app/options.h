@@ -23,6 +23,7 @@ struct ShowOptions {
   double printerTimeout = kDefaultPrinterTimeoutSeconds;  // how long a printer may keep it waiting
   std::filesystem::path dumpScreens;
   std::filesystem::path soundLog;
+  std::filesystem::path audioLog;
   std::filesystem::path wav;
   std::string keys;
   std::string palette = "normal";

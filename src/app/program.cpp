@@ -54,6 +54,9 @@ void defineCommandLine(CLI::App& app, ShowOptions& o, CommandAction& action) {
       ->check(numberBetween(1, 8));
   app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (F11 or Alt+Enter toggles)");
   app.add_flag("--mute", o.mute, "no sound");
+  app.add_option("--audio-log", o.audioLog,
+                 "the window writes when its first picture went up and every correction of "
+                 "its sound's timing to this file");
   app.add_flag("--pace-report", o.paceReport,
                "play one pass headless and report each step's machine time and every silent "
                "gap inside a song");

@@ -44,8 +44,9 @@ SessionSetup showSession(ShowOptions& o) {
   if (o.printer.empty()) o.printer = defaultPrinter(drive).string();
   SessionSetup setup;
   const VoiceSetup voice{o.volume, o.speed, *speakerNamed(o.speaker)};
-  setup.backend = chooseBackend(
-      o.headless, WindowSetup{o.scale, o.fullscreen, o.mute, o.volume, o.speed, voice.speaker});
+  WindowSetup window{o.scale, o.fullscreen, o.mute, o.volume, o.speed, voice.speaker, true, {}};
+  window.audioLog = o.audioLog;
+  setup.backend = chooseBackend(o.headless, window);
   setup.machine.disk = drive.disk;
   setup.machine.userFiles = drive.userFiles;
   setup.machine.driveA = o.driveA;

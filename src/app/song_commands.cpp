@@ -24,6 +24,7 @@ struct PlayOptions {
   std::vector<std::string> strings;
   std::string song;
   std::filesystem::path soundLog;
+  std::filesystem::path audioLog;
   std::filesystem::path wav;
   bool headless = false;
   bool mute = false;
@@ -60,8 +61,9 @@ int play(const PlayOptions& o) {
   SessionSetup setup;
   const VoiceSetup voice{o.volume, o.speed, *speakerNamed(o.speaker)};
   // Music needs the sound card only.
-  WindowSetup soundOnly{3, false, o.mute, o.volume, o.speed, voice.speaker};
+  WindowSetup soundOnly{3, false, o.mute, o.volume, o.speed, voice.speaker, true, {}};
   soundOnly.window = false;
+  soundOnly.audioLog = o.audioLog;
   setup.backend = chooseBackend(o.headless, soundOnly);
   setup.soundLog = o.soundLog;
   setup.wav = o.wav;
@@ -96,6 +98,8 @@ void addSongCommands(CLI::App& app, CommandAction& action) {
   cmd->add_option("--sound-log", o->soundLog, "write each queued sound: start tick, Hz, ticks");
   cmd->add_option("--wav", o->wav, "write the sound to a WAV file, at the pace of --speed");
   cmd->add_flag("--mute", o->mute, "no sound");
+  cmd->add_option("--audio-log", o->audioLog,
+                  "write every correction of the sound card's timing to this file");
   addSoundOptions(*cmd, o->volume, o->speaker);
   cmd->add_option("--speed", o->speed, "pace (1 = the reference machine)")
       ->check(numberBetween(kMinSpeed, kMaxSpeed));

@@ -9,6 +9,8 @@ namespace {
 
 // The device's pace is averaged over about this many seconds.
 constexpr double kRateWindow = 4.0;
+// Seconds after the first sound before too much sound ahead is taken for true.
+constexpr double kTrustAfterSeconds = 1.0;
 // The target leans by the drift over this time: half the longest note of the music.
 constexpr double kLeanSeconds = 0.75;
 // A device this close to the machine's pace keeps the target as it is: the pace as measured
@@ -16,6 +18,10 @@ constexpr double kLeanSeconds = 0.75;
 constexpr double kSteadyDrift = 0.01;
 // A rest gives up at most this share of its silence, so the music keeps its phrasing.
 constexpr double kDropShare = 0.5;
+// The most the target moves after a stall, and how fast it comes back.
+constexpr double kMostMarginSeconds = 0.5;
+constexpr double kMarginBackPerSecond = 0.002;
+constexpr double kQuietBeforeMarginBack = 2.0;
 
 struct Run {
   std::size_t begin, end;
@@ -53,9 +59,10 @@ double AudioClock::deviceRate() const {
 
 int AudioClock::aim() const {
   const double drift = deviceRate() - 1.0;
-  if (std::fabs(drift) < kSteadyDrift) return marks_.target;
+  const int target = marks_.target + static_cast<int>(margin_);
+  if (std::fabs(drift) < kSteadyDrift) return target;
   const double lean = drift * kLeanSeconds * rate_;
-  return marks_.target + std::clamp(static_cast<int>(std::lround(lean)), -marks_.lean, marks_.lean);
+  return target + std::clamp(static_cast<int>(std::lround(lean)), -marks_.lean, marks_.lean);
 }
 
 void AudioClock::fit(std::vector<float>& fresh, int queued, int ahead, double elapsed) {
@@ -68,14 +75,38 @@ void AudioClock::fit(std::vector<float>& fresh, int queued, int ahead, double el
     due_ = due_ * keep + elapsed * rate_;
     consumed_ = consumed_ * keep + played;
   }
-  const int lag = queued + static_cast<int>(fresh.size()) - ahead;
+  int lag = queued + static_cast<int>(fresh.size()) - ahead;
+  // The margin comes back only where nothing has sounded for a while: between songs the step
+  // is heard by nobody, inside one it would move the notes after it.
+  const bool quiet = std::all_of(fresh.begin(), fresh.end(), [](float v) { return v == 0.0f; });
+  quietFor_ = quiet ? quietFor_ + elapsed : 0;
+  if (quietFor_ > kQuietBeforeMarginBack)
+    margin_ = std::max(0.0, margin_ - elapsed * kMarginBackPerSecond * rate_);
+  if (stalled_) {
+    margin_ = std::clamp<double>(lag - marks_.target, margin_, kMostMarginSeconds * rate_);
+    stalled_ = false;
+  }
   const int target = aim();
   // Between the marks, leaning with the target, nothing is done; the first sound starts at
   // the target.
   const bool first = lastQueued_ < 0;
   if (lag < (first ? target : target - (marks_.target - marks_.low)))
     addSilence(fresh, target - lag);
-  if (lag > target + (marks_.high - marks_.target)) dropSilence(fresh, lag - target);
+  if (first && lag > target) {
+    // The card asked for its first sound late, after the sound had begun: the silence before
+    // the first note may go. What is left is where the sound starts, and the clock keeps it
+    // there as after a stall: pulled back in the rests, every note after the first would
+    // come early by it.
+    int excess = lag - target;
+    dropLeadingSilence(fresh, excess);
+    margin_ = std::clamp<double>(margin_ + excess, 0, kMostMarginSeconds * rate_);
+    lag = target + excess;
+  }
+  // Where the card has got to is guesswork for its first second: dropping on it would move
+  // the first notes.
+  const int aimed = aim();
+  if (!first && running_ > kTrustAfterSeconds && lag > aimed + (marks_.high - marks_.target))
+    dropSilence(fresh, lag - aimed);
   lastQueued_ = queued + static_cast<int>(fresh.size());
 }
 
@@ -87,6 +118,16 @@ void AudioClock::addSilence(std::vector<float>& fresh, int count) {
   const std::size_t at = lastQueued_ < 0 ? 0 : runs.front().end;
   fresh.insert(fresh.begin() + static_cast<std::ptrdiff_t>(at), count, 0.0f);
   added_ += count;
+}
+
+void AudioClock::dropLeadingSilence(std::vector<float>& fresh, int& count) {
+  // Before the first sound the device has played nothing: the silence before it may go.
+  std::size_t lead = 0;
+  while (lead < fresh.size() && fresh[lead] == 0.0f) ++lead;
+  const auto take = std::min<std::size_t>(lead, static_cast<std::size_t>(count));
+  fresh.erase(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(take));
+  dropped_ += static_cast<long long>(take);
+  count -= static_cast<int>(take);
 }
 
 void AudioClock::dropSilence(std::vector<float>& fresh, int count) {

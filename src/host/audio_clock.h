@@ -29,8 +29,18 @@ class AudioClock {
   // of the queued and fresh samples lie beyond the present (the machine may have run ahead
   // of the wall clock to a time it is about to wait for): they are not part of the lag. Less
   // than 0 when the sound has not yet been made up to the present: that much is lag too.
-  // `elapsed`: seconds of wall time since the last call.
+  // `elapsed`: seconds of wall time since the last call. The first call starts the sound at
+  // the target; a first sound already later than that loses the silence before its first
+  // note, and whatever is left stays, as after a stall.
   void fit(std::vector<float>& fresh, int queued, int ahead, double elapsed);
+
+  // The device ran dry: the sound plays later than the target by the silence that cost. At
+  // the next fit the target moves to where the sound is, by up to half a second, so that
+  // another stall as long costs nothing, and comes back from there slowly where nothing has
+  // sounded for two seconds.
+  void afterStall() { stalled_ = true; }
+  // Where the clock keeps the sound now, in samples.
+  int target() const { return aim(); }
 
   // The device's pace over the last seconds, per sample of wall time.
   double deviceRate() const;
@@ -42,6 +52,8 @@ class AudioClock {
   int aim() const;
   void addSilence(std::vector<float>& fresh, int count);
   void dropSilence(std::vector<float>& fresh, int count);
+  // Drops up to `count` samples of the silence `fresh` starts with; `count` keeps the rest.
+  void dropLeadingSilence(std::vector<float>& fresh, int& count);
 
   int rate_;
   Marks marks_;
@@ -49,6 +61,9 @@ class AudioClock {
   double running_ = 0;   // seconds since the first fit
   double due_ = 0, consumed_ = 0;
   long long added_ = 0, dropped_ = 0;
+  bool stalled_ = false;
+  double margin_ = 0;    // samples beyond the target, after a stall
+  double quietFor_ = 0;  // seconds of silence up to the last fit
 };
 
 }  // namespace yulora

@@ -17,4 +17,10 @@ const DelayedPicture::Picture* DelayedPicture::at(MachineTicks t) {
   return &pictures_.front();
 }
 
+std::optional<MachineTicks> DelayedPicture::nextAfter(MachineTicks t) const {
+  for (const Picture& p : pictures_)
+    if (p.at > t) return p.at;
+  return std::nullopt;
+}
+
 }  // namespace yulora

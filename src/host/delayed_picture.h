@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 #include "machine/machine_clock.h"
 #include "machine/palette.h"
@@ -26,6 +27,8 @@ class DelayedPicture {
   // The picture that stood at machine time `t`, letting go of those before it; nothing when
   // every picture kept is younger.
   const Picture* at(MachineTicks t);
+  // When the first picture kept after machine time `t` begins to stand; nothing when none is.
+  std::optional<MachineTicks> nextAfter(MachineTicks t) const;
   std::size_t size() const { return pictures_.size(); }
 
  private:

@@ -12,9 +12,13 @@ double DevicePosition::playedAt(double seconds) const {
 void DevicePosition::took(int samples, double seconds) {
   played_ = playedAt(seconds);
   taken_ += samples;
-  played_ = std::max(played_, static_cast<double>(taken_ - buffer_));
+  const int slack = settled(seconds) ? slack_ : 0;
+  played_ = std::max(played_, static_cast<double>(taken_ - buffer_ - slack));
   at_ = seconds;
-  started_ = started_ || taken_ >= buffer_;
+  if (!started_ && taken_ >= buffer_) {
+    started_ = true;
+    startedAt_ = seconds;
+  }
 }
 
 double DevicePosition::buffered(double seconds) const {

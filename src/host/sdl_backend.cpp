@@ -24,12 +24,15 @@ namespace {
 
 constexpr auto kFrame = std::chrono::microseconds(16'667);
 constexpr int kAudioRate = 48'000;
-constexpr int kFadeSamples = kAudioRate / 500;  // 2 ms
 // A busy computer can keep the sound server's client from running for 200 ms and more.
 constexpr int kPulseLatencyMs = 300;
-// Sound the tone queue holds is certain to play: it is rendered this far ahead of the present,
-// so that a stall of the program does not leave the device without sound.
-constexpr double kRenderAheadSeconds = 0.2;
+// A termination request may reach another thread than the one asleep: it is looked at this
+// often.
+constexpr auto kLongestNap = std::chrono::milliseconds(100);
+// Behind by more than this, the program picks up real time afresh rather than catch up. A
+// busy computer can hold the program up for more than a second; the sound made ahead from the
+// tone queue plays on meanwhile, and picking up afresh would stop it for as long.
+constexpr auto kCatchUpLimit = std::chrono::seconds(5);
 // The pictures follow the sound's lag while the music plays and this long after.
 constexpr std::chrono::seconds kPictureFollowsSound(2);
 // The most the program waits for the sound card to start playing.
@@ -46,8 +49,51 @@ void raiseDeviceThread() {
   setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -20);
 }
 
+// While it lives, threads this one starts go first like the device's own: the sound library's
+// connection to its server, which carries every block to it, is one of them.
+class SoundThreadsFirst {
+ public:
+  SoundThreadsFirst() {
+    pthread_getschedparam(pthread_self(), &policy_, &param_);
+    nice_ = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    raiseDeviceThread();
+  }
+  ~SoundThreadsFirst() {
+    pthread_setschedparam(pthread_self(), policy_, &param_);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice_);
+  }
+  SoundThreadsFirst(const SoundThreadsFirst&) = delete;
+  SoundThreadsFirst& operator=(const SoundThreadsFirst&) = delete;
+
+ private:
+  int policy_ = SCHED_OTHER;
+  sched_param param_{};
+  int nice_ = 0;
+};
+
+double secondsAt(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
+
 double secondsNow() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return secondsAt(std::chrono::steady_clock::now());
+}
+
+// Whether the renderer's graphics library draws on the processor (a virtual display, or no
+// graphics driver): its name says so.
+bool drawsOnTheProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string drawer(reinterpret_cast<const char*>(name));
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (drawer.find(software) != std::string::npos) return true;
+  return false;
 }
 
 Key keyFor(const SDL_Keysym& sym) {
@@ -89,6 +135,10 @@ Key keyFor(const SDL_Keysym& sym) {
 }  // namespace
 
 SdlBackend::SdlBackend(const WindowSetup& setup) : setup_(setup) {
+  if (!setup.audioLog.empty()) {
+    log_.reset(std::fopen(setup.audioLog.c_str(), "w"));
+    if (!log_) throw ProgramExit{1, "cannot write the audio log " + setup.audioLog.string()};
+  }
   if (setup.window) {
     openWindow();
   } else {
@@ -130,7 +180,21 @@ void SdlBackend::openWindow() {
   window_ = SDL_CreateWindow(
       "Yulora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
       SDL_WINDOW_RESIZABLE | (setup_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  // Without a graphics device the graphics library would draw on the processor, and only
+  // starting it takes a second on a busy computer: the window's own blits go first.
+  std::error_code noDevice;
+  if (window_ && !std::filesystem::exists("/dev/dri", noDevice)) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ && drawsOnTheProcessor(renderer_)) {
+    // A graphics library that draws on the processor costs several times what the window's
+    // own blits do, for the same crisp picture.
+    SDL_DestroyRenderer(renderer_);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!window_ || !renderer_) {
     std::string why = SDL_GetError();
     if (window_) SDL_DestroyWindow(window_);
@@ -141,6 +205,11 @@ void SdlBackend::openWindow() {
   screenTexture_ =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
   SDL_StartTextInput();
+  // The window shows the machine's dark screen from the moment it opens.
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderPresent(renderer_);
+  if (log_) std::fprintf(log_.get(), "window open at %.6f s\n", secondsNow());
 }
 
 void SdlBackend::openSound() {
@@ -149,9 +218,11 @@ void SdlBackend::openSound() {
   // on the server's side keeps the notes whole (the audio clock still keeps them in step); a
   // latency the user set stays.
   setenv("PULSE_LATENCY_MSEC", std::to_string(kPulseLatencyMs).c_str(), 0);
+  int deviceBlock = 0;
   {
     // Without a sound card the sound library lists what it tried on standard error.
     QuietStderr quiet;
+    SoundThreadsFirst first;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       SDL_AudioSpec want{}, have{};
       want.freq = kAudioRate;
@@ -161,7 +232,7 @@ void SdlBackend::openSound() {
       want.callback = &SdlBackend::pullAudio;
       want.userdata = this;
       audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-      deviceBlock_ = have.samples;
+      deviceBlock = have.samples;
     }
   }
   if (audio_ == 0) {
@@ -170,31 +241,20 @@ void SdlBackend::openSound() {
     return;
   }
   // The device's own buffer: PulseAudio's is the latency asked of it, others hold a block.
-  int deviceBuffer = deviceBlock_;
+  int deviceBuffer = deviceBlock;
   if (std::string(SDL_GetCurrentAudioDriver()) == "pulseaudio") {
     const int ms = std::atoi(std::getenv("PULSE_LATENCY_MSEC"));
-    deviceBuffer = std::max(deviceBlock_, ms * (kAudioRate / 1000));
+    deviceBuffer = std::max(deviceBlock, ms * (kAudioRate / 1000));
   }
-  devicePosition_ = std::make_unique<DevicePosition>(kAudioRate, deviceBuffer);
-  const AudioClock::Marks marks = AudioClock::marksFor(kAudioRate, deviceBlock_);
-  audioClock_ = std::make_unique<AudioClock>(kAudioRate, marks);
-  // The sound plays this far behind the machine: the card's buffer and the clock's target.
-  const double lagSeconds = static_cast<double>(deviceBuffer + marks.target) / kAudioRate;
-  soundLag_ = static_cast<MachineTicks>(lagSeconds * setup_.speed * kTicksPerSecond);
-  deviceQueue_ = std::make_unique<DeviceQueue>(kFadeSamples, marks.low);
-  voice_ = std::make_unique<ToneSynth>(kAudioRate, voiceSetup());
+  feed_ = std::make_unique<SoundCardFeed>(
+      SoundCardFeed::Setup{kAudioRate, deviceBlock, deviceBuffer, voiceSetup()}, log_.get());
   SDL_PauseAudioDevice(audio_, 0);
-  // A sound server can take a second to connect and fill its buffer; the machine's clock
-  // starts once it plays, so the first notes are not late.
-  waitForDevice(Clock::now() + kDeviceStartLimit, [this] { return devicePosition_->started(); });
+  soundOpened_ = Clock::now();
 }
 
 void SdlBackend::waitForDevice(Clock::time_point deadline, const std::function<bool()>& done) {
   for (;;) {
-    SDL_LockAudioDevice(audio_);
-    const bool ready = done();
-    SDL_UnlockAudioDevice(audio_);
-    if (ready || Clock::now() >= deadline) return;
+    if (done() || Clock::now() >= deadline) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
@@ -220,48 +280,97 @@ MachineTicks SdlBackend::machineAt(Clock::time_point wall) const {
 }
 
 void SdlBackend::startRealTime(Machine& machine) {
+  if (feed_ && !window_) {
+    // A sound server can take a second to connect and fill its buffer. Music alone starts
+    // its clock once the card plays, so that the first notes are not late; the window does
+    // not keep its pictures waiting, and its sound starts in the silence before the music.
+    waitForDevice(soundOpened_ + kDeviceStartLimit, [this] { return feed_->settled(); });
+  }
   anchorWall_ = Clock::now();
   anchorMachine_ = machine.now();
   anchored_ = true;
   lastSyncAt_ = machine.now();
-  if (voice_) {
-    // Everything before now is past; the sound starts here.
-    voice_->skipTo(machine.now());
-  }
+  if (feed_) feed_->anchor(secondsAt(anchorWall_), anchorMachine_);
+  // The show's first picture goes up at once.
+  lastPresent_ = Clock::time_point{};
+}
+
+void SdlBackend::noKey(Machine& machine, std::string_view) {
+  // A key wait before real time began: the user waits from here.
+  if (!anchored_) startRealTime(machine);
 }
 
 void SdlBackend::sync(Machine& machine) {
-  if (!anchored_) startRealTime(machine);
+  if (!anchored_) {
+    // Start-up's measurements are the machine's own business: they run at its speed, and
+    // the window only keeps answering.
+    if (Clock::now() - lastPresent_ >= kFrame) {
+      lastPresent_ = Clock::now();
+      pumpEvents(machine);
+    }
+    throwIfInterrupted();
+    return;
+  }
+  // What the machine has run on to and what the tone queue holds will sound whatever the
+  // program does next.
+  if (feed_) feed_->knownUntil(std::max(machine.now(), machine.sound().endTime()));
+  auto wall = Clock::now();
+  // Less than a frame ahead the machine runs on: what it draws meanwhile is shown by the
+  // frame, not by the step, and the process wakes at most once a frame.
+  if (wallFor(machine.now()) - wall < kFrame && wall - lastPresent_ < kFrame) return;
   // What the machine drew since the last sync stands from then on.
   pictures_.keep(lastSyncAt_, machine.screen().bytes(), machine.palette());
   lastSyncAt_ = machine.now();
-  const auto behind = Clock::now() - wallFor(machine.now());
-  if (behind > std::chrono::milliseconds(250)) {
-    // The host fell behind (a stall, a suspended process): pick up from here.
+  const auto behind = wall - wallFor(machine.now());
+  if (behind > kCatchUpLimit) {
+    // The host fell far behind (a suspended process): pick up from here. Short of that the
+    // machine catches up, and the sound, made on the card's own thread, never noticed.
     anchorWall_ += behind;
+    if (feed_) feed_->anchor(secondsAt(anchorWall_), anchorMachine_);
   }
   const auto target = wallFor(machine.now());
-  auto wall = Clock::now();
   for (;;) {
-    // A long wait is the machine's own, and the sound goes on: it is fed as it plays.
-    feedAudio(machine);
-    if (wall >= target) break;
-    if (wall - lastPresent_ >= kFrame) present(machine);
-    pumpEvents(machine);
-    throwIfInterrupted();
-    const auto untilFrame = lastPresent_ + kFrame - wall;
-    const auto nap = std::min<Clock::duration>(target - wall, untilFrame);
-    if (nap > Clock::duration::zero()) std::this_thread::sleep_for(nap);
-    wall = Clock::now();
-  }
-  if (wall - lastPresent_ >= kFrame) {
     present(machine);
     pumpEvents(machine);
+    throwIfInterrupted();
+    wall = Clock::now();
+    if (wall >= target) break;
+    // Asleep until the machine's clock is due, the next picture is, or the user does
+    // something.
+    waitUntil(std::min(target, nextPictureDue(machine)), machine);
   }
 }
 
+SdlBackend::Clock::time_point SdlBackend::nextPictureDue(Machine& machine) {
+  if (!renderer_) return Clock::time_point::max();
+  const MachineTicks lag = pictureLag(machine);
+  Clock::time_point due = Clock::time_point::max();
+  if (const auto next = pictures_.nextAfter(machineAt(Clock::now()) - lag))
+    due = wallFor(*next + lag);
+  if (lag > 0) {
+    // The pictures stop following the sound a while after the music.
+    const auto lately =
+        static_cast<MachineTicks>(kPictureFollowsSound.count() * setup_.speed * kTicksPerSecond);
+    due = std::min(due, wallFor(machine.sound().endTime() + lately));
+  }
+  // Never more than a picture a frame.
+  return std::max(due, lastPresent_ + kFrame);
+}
+
+void SdlBackend::waitUntil(Clock::time_point until, Machine& machine) {
+  const auto left = std::min<Clock::duration>(until - Clock::now(), kLongestNap);
+  if (left <= Clock::duration::zero()) return;
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+  if (window_ && ms >= 1) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(ms))) handleEvent(machine, e);
+    return;
+  }
+  std::this_thread::sleep_for(left);
+}
+
 void SdlBackend::soundQueued(const SoundEntry& entry) {
-  if (voice_) voice_->add(entry);
+  if (feed_) feed_->add(entry);
 }
 
 VoiceSetup SdlBackend::voiceSetup() const {
@@ -269,70 +378,24 @@ VoiceSetup SdlBackend::voiceSetup() const {
 }
 
 void SdlBackend::pullAudio(void* self, unsigned char* stream, int bytes) {
-  // On the device's thread, with the device locked.
+  // On the device's thread.
   auto* backend = static_cast<SdlBackend*>(self);
   if (!backend->deviceThreadRaised_) {
     raiseDeviceThread();
     backend->deviceThreadRaised_ = true;
   }
-  backend->deviceQueue_->pull(
-      std::span<float>(reinterpret_cast<float*>(stream), bytes / sizeof(float)));
-  backend->devicePosition_->took(bytes / static_cast<int>(sizeof(float)), secondsNow());
-}
-
-int SdlBackend::soundWaiting() {
-  // The sound still to play beyond the device's fixed latency: what waits in the queue, less
-  // what the device's own buffer is short of full. It neither jumps with the device's bursts
-  // nor grows while the device's thread is kept waiting.
-  SDL_LockAudioDevice(audio_);
-  const int queued = deviceQueue_->size();
-  const double buffered = devicePosition_->buffered(secondsNow());
-  SDL_UnlockAudioDevice(audio_);
-  return queued - static_cast<int>(std::lround(devicePosition_->buffer() - buffered));
-}
-
-void SdlBackend::feedAudio(Machine& machine) {
-  if (!voice_) return;
-  const int queued = soundWaiting();
-  // What the machine has run on to and what the tone queue holds will sound whatever the
-  // program does next. It is made a little ahead of the wall clock's present, so that a stall
-  // of the program does not leave the device without sound, and no further, so that the
-  // clock can still correct it; what lies beyond the present is not yet lag.
-  const MachineTicks present = machineAt(Clock::now());
-  const auto renderAhead =
-      static_cast<MachineTicks>(kRenderAheadSeconds * setup_.speed * kTicksPerSecond);
-  const MachineTicks known = std::max(machine.now(), machine.sound().endTime());
-  const MachineTicks until = std::min(known, present + renderAhead);
-  const std::int64_t end = std::max(voice_->samplesRendered(), voice_->sampleAt(until));
-  const int ahead = static_cast<int>(end - voice_->sampleAt(present));
-  const auto now = Clock::now();
-  const double elapsed = std::chrono::duration<double>(now - lastFed_).count();
-  lastFed_ = now;
-  samples_.clear();
-  voice_->renderUntil(until, samples_, [&](std::vector<float>& bare) {
-    audioClock_->fit(bare, queued, ahead, elapsed);
-  });
-  SDL_LockAudioDevice(audio_);
-  deviceQueue_->push(samples_);
-  SDL_UnlockAudioDevice(audio_);
+  backend->feed_->fill(std::span<float>(reinterpret_cast<float*>(stream), bytes / sizeof(float)),
+                       secondsNow());
 }
 
 void SdlBackend::playOut(Machine& machine) {
-  // What the machine has sounded so far, with a note still sounding faded out as the
-  // program ends; then silence enough to carry the last of it through the device's buffers.
-  samples_.clear();
-  voice_->renderUntil(machine.now(), samples_);
-  const int padding = devicePosition_->buffer() + 2 * deviceBlock_ + kFadeSamples;
-  SDL_LockAudioDevice(audio_);
-  deviceQueue_->push(samples_);
-  deviceQueue_->fadeTail(kFadeSamples);
-  samples_.assign(static_cast<std::size_t>(padding), 0.0f);
-  deviceQueue_->push(samples_);
-  const int queued = deviceQueue_->size();
-  SDL_UnlockAudioDevice(audio_);
-  const auto deadline = Clock::now() + kPlayOutLimit +
-                        std::chrono::milliseconds(1000LL * (queued - padding) / kAudioRate);
-  waitForDevice(deadline, [this] { return deviceQueue_->size() == 0; });
+  // What the machine has sounded so far, with a note still sounding faded out as the program
+  // ends, carried through the device's buffers.
+  feed_->finishAt(machine.now());
+  const auto deadline = std::max(Clock::now(), wallFor(machine.now())) + kPlayOutLimit +
+                        std::chrono::duration_cast<Clock::duration>(
+                            std::chrono::duration<double>(toSeconds(feed_->lag()) / setup_.speed));
+  waitForDevice(deadline, [this] { return feed_->playedOut(); });
 }
 
 void SdlBackend::present(Machine& machine) {
@@ -396,17 +459,23 @@ void SdlBackend::present(Machine& machine) {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, scaledTexture_, nullptr, &dest);
   SDL_RenderPresent(renderer_);
+  if (firstPicture_ == Clock::time_point{}) {
+    firstPicture_ = Clock::now();
+    // On the system's monotonic clock, which every process shares: a benchmark that started
+    // the program can tell how long the picture took.
+    if (log_) std::fprintf(log_.get(), "first picture at %.6f s\n", secondsAt(firstPicture_));
+  }
 }
 
 MachineTicks SdlBackend::pictureLag(Machine& machine) const {
   // Only while the music plays or has just played: a screen where the user types answers at
   // once, and the step between the two falls where nothing sounds.
-  if (!voice_) return 0;
+  if (!feed_) return 0;
   const MachineTicks now = machineAt(Clock::now());
   const auto lately =
       static_cast<MachineTicks>(kPictureFollowsSound.count() * setup_.speed * kTicksPerSecond);
   if (machine.sound().endTime() + lately < now) return 0;
-  return soundLag_;
+  return feed_->lag();
 }
 
 void SdlBackend::toggleFullscreen() {
@@ -416,29 +485,31 @@ void SdlBackend::toggleFullscreen() {
 
 void SdlBackend::pumpEvents(Machine& machine) {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_QUIT) throw ProgramExit{0, {}};
-    if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET) mustRedraw_ = true;
-    if (e.type == SDL_TEXTINPUT) {
-      for (const char* p = e.text.text; *p; ++p)
-        if (*p >= 32 && *p <= 126) machine.keyboard().type(Key(1, *p));
-      continue;
-    }
-    if (e.type != SDL_KEYDOWN) continue;
-    const SDL_Keysym& sym = e.key.keysym;
-    if (sym.sym == SDLK_F11 || (sym.sym == SDLK_RETURN && (sym.mod & KMOD_ALT))) {
-      toggleFullscreen();
-      continue;
-    }
-    if (sym.sym == SDLK_c && (sym.mod & KMOD_CTRL)) throw ProgramExit{130, {}};
-    Key k = keyFor(sym);
-    if (!k.empty()) machine.keyboard().type(std::move(k));
+  while (SDL_PollEvent(&e)) handleEvent(machine, e);
+}
+
+void SdlBackend::handleEvent(Machine& machine, const SDL_Event& e) {
+  if (e.type == SDL_QUIT) throw ProgramExit{0, {}};
+  if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET) mustRedraw_ = true;
+  if (e.type == SDL_TEXTINPUT) {
+    for (const char* p = e.text.text; *p; ++p)
+      if (*p >= 32 && *p <= 126) machine.keyboard().type(Key(1, *p));
+    return;
   }
+  if (e.type != SDL_KEYDOWN) return;
+  const SDL_Keysym& sym = e.key.keysym;
+  if (sym.sym == SDLK_F11 || (sym.sym == SDLK_RETURN && (sym.mod & KMOD_ALT))) {
+    toggleFullscreen();
+    return;
+  }
+  if (sym.sym == SDLK_c && (sym.mod & KMOD_CTRL)) throw ProgramExit{130, {}};
+  Key k = keyFor(sym);
+  if (!k.empty()) machine.keyboard().type(std::move(k));
 }
 
 void SdlBackend::finish(Machine& machine) {
   if (!audio_) return;
-  if (voice_ && anchored_) playOut(machine);
+  if (feed_ && anchored_) playOut(machine);
   SDL_PauseAudioDevice(audio_, 1);
 }
 

@@ -3,16 +3,16 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "host/audio_clock.h"
 #include "host/backend.h"
 #include "host/delayed_picture.h"
-#include "host/device_position.h"
-#include "host/device_queue.h"
+#include "host/sound_card_feed.h"
 #include "host/tone_synth.h"
 #include "machine/machine_clock.h"
 #include "machine/palette.h"
@@ -21,6 +21,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+union SDL_Event;
 
 namespace yulora {
 
@@ -32,6 +33,9 @@ struct WindowSetup {
   double speed = 1.0;
   SpeakerKind speaker = SpeakerKind::Pc;
   bool window = true;  // false: the sound card only, and no sound card is an error
+  // Where the window writes when its first picture went up and each correction of its
+  // sound's timing; empty: nowhere.
+  std::filesystem::path audioLog;
 };
 
 // The show in a window: the screen scaled up with crisp pixels at the monitor's 4:3, the tone
@@ -45,26 +49,33 @@ class SdlBackend : public Backend {
   ~SdlBackend() override;
 
   void sync(Machine& machine) override;
-  void noKey(Machine&, std::string_view) override {}
+  void noKey(Machine& machine, std::string_view where) override;
   void soundQueued(const SoundEntry& entry) override;
-  // Starts real time afresh from the machine's present moment.
+  // Starts real time afresh from the machine's present moment; until then the machine runs
+  // at its own speed.
   void startRealTime(Machine& machine) override;
   void finish(Machine& machine) override;
 
- private:
   using Clock = std::chrono::steady_clock;
+  // When the first picture of real time went up; the epoch while none has.
+  Clock::time_point firstPicture() const { return firstPicture_; }
+
+ private:
 
   void openWindow();
   void openSound();
   void present(Machine& machine);
   void pumpEvents(Machine& machine);
+  void handleEvent(Machine& machine, const SDL_Event& e);
+  // When the window next has a new picture to show.
+  Clock::time_point nextPictureDue(Machine& machine);
+  // Sleeps until `until`, or until the user does something.
+  void waitUntil(Clock::time_point until, Machine& machine);
   VoiceSetup voiceSetup() const;
-  void feedAudio(Machine& machine);
   void playOut(Machine& machine);
-  // Waits, at most until `deadline`, for `done` to hold; it is asked under the device's lock.
+  // Waits, at most until `deadline`, for `done` to hold.
   void waitForDevice(Clock::time_point deadline, const std::function<bool()>& done);
   static void pullAudio(void* self, unsigned char* stream, int bytes);
-  int soundWaiting();
   void toggleFullscreen();
   MachineTicks pictureLag(Machine& machine) const;
   Clock::time_point wallFor(MachineTicks t) const;
@@ -76,23 +87,19 @@ class SdlBackend : public Backend {
   SDL_Texture* screenTexture_ = nullptr;
   SDL_Texture* scaledTexture_ = nullptr;
   unsigned audio_ = 0;
-  int deviceBlock_ = 0;
-  std::unique_ptr<DevicePosition> devicePosition_;  // under the device's lock
-  bool deviceThreadRaised_ = false;                 // on the device's thread only
-  Clock::time_point lastFed_;
-  std::unique_ptr<ToneSynth> voice_;
-  std::unique_ptr<AudioClock> audioClock_;
-  std::unique_ptr<DeviceQueue> deviceQueue_;  // shared with the device's thread, under its lock
-  std::vector<float> samples_;
+  bool deviceThreadRaised_ = false;  // on the device's thread only
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> log_{nullptr, &std::fclose};
+  std::unique_ptr<SoundCardFeed> feed_;
+  Clock::time_point soundOpened_;
   Clock::time_point anchorWall_;
   MachineTicks anchorMachine_ = 0;
   bool anchored_ = false;
   Clock::time_point lastPresent_;
+  Clock::time_point firstPicture_{};
   int prescale_ = 0;
   bool mustRedraw_ = true;
   DelayedPicture pictures_;
   MachineTicks lastSyncAt_ = 0;
-  MachineTicks soundLag_ = 0;  // how far the sound card plays behind the machine
   std::array<std::uint8_t, kScreenBytes> shown_{};
   Palette shownPalette_{};
 };

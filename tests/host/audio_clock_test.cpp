@@ -196,6 +196,69 @@ TEST(AudioClock, AStallFadesTheSoundOutAndInAndTheLagRecoversAtTheNextRests) {
   EXPECT_LT(worstAfter, 0.017 + kBlock / double(kRate));
 }
 
+// After a stall the sound is left where it is, so that the next stall finds a margin; the
+// margin comes back only where nothing has sounded for a while, never moving a tune's notes.
+TEST(AudioClock, AfterAStallTheTargetStaysWhereTheSoundIsAndComesBackInSilence) {
+  AudioClock clock(kRate, AudioClock::marksFor(kRate, kBlock));
+  std::vector<float> fresh(4'800, 0.0f);
+  clock.fit(fresh, 0, 4'800, 0.0);
+  const int target = clock.target();
+  ASSERT_EQ(clock.added(), target);
+  clock.afterStall();
+  // 100 ms later than the target, with a tone sounding: nothing is dropped.
+  auto fitAt = [&](int lag, float value, double elapsed) {
+    std::vector<float> x(4'800, value);
+    clock.fit(x, lag, 4'800, elapsed);
+  };
+  fitAt(target + 4'800, 0.5f, 0.1);
+  EXPECT_EQ(clock.dropped(), 0);
+  EXPECT_EQ(clock.target(), target + 4'800);
+  fitAt(target + 4'800, 0.5f, 0.5);
+  EXPECT_EQ(clock.target(), target + 4'800);
+  // Two seconds and more of silence: it begins to come back.
+  for (int i = 0; i < 5; ++i) fitAt(target + 4'800, 0.0f, 0.5);
+  EXPECT_LT(clock.target(), target + 4'800);
+  EXPECT_GT(clock.target(), target + 4'000);
+}
+
+// Fault: a sound server asked for its first sound a third of a second after the sound
+// began, with a note sounding from the start. The clock pulled that lateness back in the
+// rests of the next seconds, and every note after the first came early by up to all of it.
+TEST(AudioClock, SoundThatStartsLateKeepsEveryNoteWhereTheFirstPutIt) {
+  // Notes of 200 ms with rests of 100 ms, from the very start.
+  std::vector<float> voice(6 * kRate, 0.0f);
+  for (std::size_t i = 0; i < voice.size(); ++i)
+    if (i % 14'400 < 9'600) voice[i] = 0.5f;
+  auto onsets = [](const std::vector<float>& x) {
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < x.size(); ++i)
+      if (x[i] != 0.0f && (i == 0 || x[i - 1] == 0.0f)) at.push_back(i);
+    return at;
+  };
+  // The card takes its first sound 0.3 s in, then a burst every 128 ms; the sound is made
+  // 0.2 s ahead, and what the card holds plays at the sample rate from the first take.
+  constexpr double kFirst = 0.3, kBurst = 0.128, kAhead = 0.2;
+  AudioClock clock(kRate, AudioClock::marksFor(kRate, kBlock));
+  std::vector<float> sent;
+  std::size_t made = 0;
+  for (double t = kFirst, last = kFirst; t + kAhead < 6.0; last = t, t += kBurst) {
+    const auto until = static_cast<std::size_t>((t + kAhead) * kRate);
+    std::vector<float> fresh(voice.begin() + static_cast<std::ptrdiff_t>(made),
+                             voice.begin() + static_cast<std::ptrdiff_t>(until));
+    made = until;
+    const int queued = static_cast<int>(sent.size()) - static_cast<int>((t - kFirst) * kRate);
+    clock.fit(fresh, queued, static_cast<int>(kAhead * kRate), t - last);
+    sent.insert(sent.end(), fresh.begin(), fresh.end());
+  }
+  const std::vector<std::size_t> want = onsets(voice), got = onsets(sent);
+  ASSERT_GE(got.size(), 15u);
+  for (std::size_t k = 1; k < got.size(); ++k)
+    EXPECT_EQ(got[k] - got[0], want[k] - want[0]) << "note " << k;
+  EXPECT_EQ(clock.dropped(), 0);
+  // The pictures follow the sound where it is.
+  EXPECT_GE(clock.target(), static_cast<int>((kFirst - 0.01) * kRate));
+}
+
 TEST(DeviceQueue, RunningDryFadesOutAndTheSoundComesBackWithAFadeIn) {
   DeviceQueue q(4, 6);
   float out[8];

@@ -33,6 +33,19 @@ TEST(DelayedPicture, ShowsThePictureThatStoodAtTheTimeAsked) {
   EXPECT_EQ(d.size(), 1u);
 }
 
+// The window sleeps until the next picture is due, so it must learn when that is.
+TEST(DelayedPicture, TellsWhenTheNextPictureIsDue) {
+  DelayedPicture d;
+  const Palette palette{};
+  EXPECT_FALSE(d.nextAfter(0).has_value());
+  d.keep(100, screenFilled(1), palette);
+  d.keep(200, screenFilled(2), palette);
+  EXPECT_EQ(d.nextAfter(0), 100);
+  EXPECT_EQ(d.nextAfter(100), 200);
+  EXPECT_EQ(d.nextAfter(150), 200);
+  EXPECT_FALSE(d.nextAfter(200).has_value());
+}
+
 TEST(DelayedPicture, APaletteChangeIsAPictureOfItsOwn) {
   DelayedPicture d;
   Palette dark{}, light{};

@@ -58,5 +58,26 @@ TEST(DevicePosition, NothingPlaysUntilTheBufferIsFirstFull) {
   EXPECT_NEAR(d.buffered(100.51), kBuffer - 480, 1e-6);
 }
 
+// Fault: a busy sound server took blocks beyond the latency asked of it, the position took
+// that for sound played early, and the clock made every note after it late.
+TEST(DevicePosition, OnceSettledABurstBeyondTheBufferIsTheServersSlack) {
+  constexpr int kSlack = 4 * 1'024;
+  // While it settles a full buffer still shows where playing is.
+  DevicePosition settling(kRate, kBuffer, kSlack, 0.5);
+  settling.took(kBuffer, 0.0);
+  EXPECT_FALSE(settling.settled(0.4));
+  settling.took(2'400, 0.05);
+  EXPECT_DOUBLE_EQ(settling.buffered(0.05), kBuffer);
+  EXPECT_TRUE(settling.settled(0.5));
+  // Settled: blocks over the buffer within the slack leave the position where it was; past
+  // the slack it moves again.
+  DevicePosition d(kRate, kBuffer, kSlack, 0.0);
+  d.took(kBuffer, 0.0);
+  d.took(3 * 1'024, 0.0);
+  EXPECT_DOUBLE_EQ(d.buffered(0.0), kBuffer + 3 * 1'024);
+  d.took(2 * 1'024, 0.0);
+  EXPECT_DOUBLE_EQ(d.buffered(0.0), kBuffer + kSlack);
+}
+
 }  // namespace
 }  // namespace yulora
