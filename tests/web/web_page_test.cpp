@@ -223,12 +223,13 @@ TEST(WebPage, InRealTimeTheCanvasShowsTheShowAfterATap) {
                         &sound),
             2)
       << "the show ended early: " << slurp(tmp / "web" / "eval.txt");
-  // Start-up's measurements are not waited out (they stand for 9 s of the machine's time).
-  // The page's own figure, about 0.2 s and 0.5 s on a quiet computer, is in `make bench`.
+  // The program started up while the cover was shown (start-up's measurements stand for 9 s
+  // of the machine's time): the tap only starts the sound card and the show. The first note
+  // is scheduled a quarter of a second ahead, and the first picture waits for it.
   EXPECT_GE(picture, 0);
-  EXPECT_LT(picture, 2000);
+  EXPECT_LE(picture, 500);
   EXPECT_GE(sound, 250);
-  EXPECT_LT(sound, 2000);
+  EXPECT_LE(sound, 500);
   const Picture shot = readPng(tmp / "web" / "screen.png");
   ASSERT_EQ(shot.width, 640);
   ASSERT_EQ(shot.height, 480);
