@@ -4,12 +4,15 @@
 //   audio      an AudioContext, or null for a silent show
 //   test       true when the page runs on the machine clock and reports instead of playing
 //   onMark(label, hash), onSound(line), onEnd(code, message)   what the program reports
-//   onPaint(), onFirstSound(pageTime)   optional: a picture was painted; when the first sound
-//                                       is heard, in the page's seconds
+//   onPaint(), onFirstSound(pageTime, heardTime)   optional: a picture was painted; when
+//              the first sound is heard, in the page's seconds, once the card has played it:
+//              as scheduled (with the latency the browser gives), and as the card's clock
+//              tells (later when the card was slow to start)
 //   onWaiting(yes)   optional: the program waits for typed keys, or plays the show
 //   tapped     a Promise: the program starts up as the page opens and waits for it to start
 //              the show (the sound card running)
-//   onStart()  optional: the show has started
+//   onStartedUp(), onStart()  optional: start-up is over and the program waits for `tapped`;
+//              the show has started
 mergeInto(LibraryManager.library, {
   $yuloraHost__postset: 'yuloraHost.listen();',
   $yuloraHost: {
@@ -69,12 +72,13 @@ mergeInto(LibraryManager.library, {
       if (!t || !(t.performanceTime > 0) || !(t.contextTime > 0)) return null;
       return t.performanceTime / 1000 + (time - t.contextTime);
     },
-    // Tells the page when the first sound is heard, once the card's clock tells.
+    // Tells the page when the first sound was heard, once the card's clock tells.
     reportHeard: function(a, time) {
-      if (yuloraHost.ended) return;
-      var at = a.currentTime > time ? yuloraHost.heardAt(a, time) : null;
-      if (at === null) setTimeout(function() { yuloraHost.reportHeard(a, time); }, 20);
-      else Module.yulora.onFirstSound(at);
+      var h = yuloraHost;
+      if (h.ended) return;
+      var at = a.currentTime > time ? h.heardAt(a, time) : null;
+      if (at === null) setTimeout(function() { h.reportHeard(a, time); }, 20);
+      else Module.yulora.onFirstSound(time - h.offset + (a.outputLatency || 0) + (a.baseLatency || 0), at);
     },
     // Paints a screen memory (four pixels a byte, even and odd rows in two halves) with the
     // palette's 12 bytes.
@@ -116,6 +120,7 @@ mergeInto(LibraryManager.library, {
   // Waits for the page to start the show: the tap, and the sound card running.
   yulora_web_wait_for_tap__deps: ['$yuloraHost'],
   yulora_web_wait_for_tap: function() {
+    if (Module.yulora.onStartedUp) Module.yulora.onStartedUp();
     return Asyncify.handleSleep(function(wakeUp) {
       Module.yulora.tapped.then(function() {
         yuloraHost.started = true;

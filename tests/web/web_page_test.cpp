@@ -214,6 +214,7 @@ TEST(WebPage, InRealTimeTheCanvasShowsTheShowAfterATap) {
   // 640 x 480: each screen pixel 2 wide and 2.4 tall, the old monitor's shape.
   const PageRun web = openPage(
       page, tmp / "web",
+      "--step 'until:yuloraPage.report.startedUpMs !== undefined' --step wait:0.5 "
       "--screenshot 6 --stall 1.5 --width 640 --height 480 --eval 'JSON.stringify(["
       "document.getElementById(\"cover\").hidden, document.getElementById(\"again\").hidden,"
       "yuloraPage.report.timing.firstPictureMs, yuloraPage.report.timing.firstSoundMs])'");
@@ -224,8 +225,9 @@ TEST(WebPage, InRealTimeTheCanvasShowsTheShowAfterATap) {
             2)
       << "the show ended early: " << slurp(tmp / "web" / "eval.txt");
   // The program started up while the cover was shown (start-up's measurements stand for 9 s
-  // of the machine's time): the tap only starts the sound card and the show. The first note
-  // is scheduled a quarter of a second ahead, and the first picture waits for it.
+  // of the machine's time), and the tap comes as a person's does, once the cover is up: it
+  // only starts the sound card and the show. The first note is scheduled a quarter of a
+  // second ahead, and the first picture waits for it.
   EXPECT_GE(picture, 0);
   EXPECT_LE(picture, 500);
   EXPECT_GE(sound, 250);

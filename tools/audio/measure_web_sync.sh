@@ -52,7 +52,7 @@ pactl set-default-sink rec
 # long blocks: the recorder asks for a tenth of a second, so that the sink is already going
 # when the page starts its sound, as a sound card is, and then plays in the page's own blocks.
 # (A recorder kept waiting loses nothing: the server keeps seconds for it.)
-parec -d rec.monitor --format=float32le --rate=48000 --channels=1 --raw --latency-msec=100 \
+parec -d rec.monitor --format=float32le --rate=48000 --channels=1 --raw --latency-msec=1000 \
   >"$out/rec.f32" &
 pids="$pids $!"
 i=0
@@ -61,10 +61,12 @@ while [ "$i" -lt "$loops" ]; do
   pids="$pids $!"
   i=$((i + 1))
 done
-# A tap, then the whole show: the page reports when it has ended.
+# A tap once the page has started up behind its cover, then the whole show: the page reports
+# when it has ended.
 python3 "$here/../../tests/web/page_driver.py" "file://$out/greeting.html" "$out/page" --sound \
-  --timeout 600 --hooks '{}' --step wait:1 --step press:cover --step 'until:!!window.yuloraReport' \
-  --step 'eval:timing:yuloraPage.report.timing'
+  --timeout 600 --hooks '{}' --step 'until:yuloraPage.report.startedUpMs !== undefined' \
+  --step wait:0.5 --step press:cover --step 'until:!!window.yuloraReport' \
+  --step 'eval:timing:Object.assign({ startedUpMs: yuloraPage.report.startedUpMs }, yuloraPage.report.timing)'
 cleanup
 trap - EXIT
 # The page's message is the greeting disk's NAME.DAT: the same show headless.
@@ -72,6 +74,6 @@ trap - EXIT
 status=0
 /usr/bin/python3 "$here/compare_sound.py" "$out/ref.wav" "$out/rec.f32" \
   ${check:+--check "$check"} || status=$?
-echo "page timing after the tap (ms): $(cat "$out/page/timing.txt")"
+echo "page timing (ms; started up: from opening, the rest from the tap): $(cat "$out/page/timing.txt")"
 echo "files in $out"
 exit "$status"
