@@ -59,7 +59,10 @@ TEST(WebSound, TheCarolPlaysWholeAndInStepOnABusyComputer) {
       << measured;
   EXPECT_LE(std::stoi(m[1]), std::stoi(m[2])) << measured;
   // The show starts at once on the busy computer too: its first picture and its first note,
-  // as the page measured them from the tap.
+  // as the page measured them from the tap (the note where the page scheduled it, with the
+  // latency the browser gives). When the sink played it (firstHeardMs) is in the measurement
+  // too; an idle null sink takes up to its recorder's block to start a new stream, which a
+  // sound card does not.
   ASSERT_TRUE(std::regex_search(measured, m,
                                 std::regex(R"("firstPictureMs": (\d+))"))) << measured;
   EXPECT_LE(std::stoi(m[1]), 500) << measured;
