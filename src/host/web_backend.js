@@ -11,6 +11,7 @@
 //   onWaiting(yes)   optional: the program waits for typed keys, or plays the show
 //   tapped     a Promise: the program starts up as the page opens and waits for it to start
 //              the show (the sound card running)
+//   breaks     set here: how many times the page was kept too long and its sound went on later
 //   onStartedUp(), onStart()  optional: start-up is over and the program waits for `tapped`;
 //              the show has started
 mergeInto(LibraryManager.library, {
@@ -189,6 +190,7 @@ mergeInto(LibraryManager.library, {
       var later = (safe - start) / rate + 0.05;
       h.offset += later;
       h.moved += later;
+      y.breaks = (y.breaks || 0) + 1;
       start = Math.round((base + h.offset) * rate) + firstSample;
     }
     if (start === h.endFrame && h.endFrame - fade > safe) {

@@ -66,7 +66,8 @@ done
 python3 "$here/../../tests/web/page_driver.py" "file://$out/greeting.html" "$out/page" --sound \
   --timeout 600 --hooks '{}' --step 'until:yuloraPage.report.startedUpMs !== undefined' \
   --step wait:0.5 --step press:cover --step 'until:!!window.yuloraReport' \
-  --step 'eval:timing:Object.assign({ startedUpMs: yuloraPage.report.startedUpMs }, yuloraPage.report.timing)'
+  --step 'eval:timing:Object.assign({ startedUpMs: yuloraPage.report.startedUpMs,
+    soundBreaks: window.yuloraReport.soundBreaks }, yuloraPage.report.timing)'
 cleanup
 trap - EXIT
 # The page's message is the greeting disk's NAME.DAT: the same show headless.
