@@ -48,10 +48,9 @@ until pactl info >/dev/null 2>&1; do
   sleep 0.2
 done
 pactl set-default-sink rec
-# The sink plays in blocks as long as the shortest its clients ask for, and an idle one in
-# long blocks: the recorder asks for a tenth of a second, so that the sink is already going
-# when the page starts its sound, as a sound card is, and then plays in the page's own blocks.
-# (A recorder kept waiting loses nothing: the server keeps seconds for it.)
+# A recorder kept waiting must not lose what the sink played: a second of room. (The sink then
+# starts a new stream only at the end of its current block, up to that second: the page's
+# firstHeardMs shows it, a sound card has no such wait.)
 parec -d rec.monitor --format=float32le --rate=48000 --channels=1 --raw --latency-msec=1000 \
   >"$out/rec.f32" &
 pids="$pids $!"
