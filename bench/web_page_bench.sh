@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The web greeting: its size, how soon it shows its first picture after opening, how soon the
-# show's first picture and first note come after a tap, and how long the whole show takes in
-# the page on the machine clock against the headless run.
+# The web greeting: its size, how soon it shows its first picture after opening and has started
+# up behind its cover, how soon the show's first picture and first note come after a tap, and
+# how long the whole show takes in the page on the machine clock against the headless run.
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,8 +12,9 @@ trap 'rm -rf "$tmp"' EXIT
   --disk "$build/disk" --web-build "$build/web" >/dev/null
 driver="python3 $root/tests/web/page_driver.py file://$tmp/greeting.html"
 $driver "$tmp/open" --timing --timeout 60
-$driver "$tmp/tap" --timeout 60 --step wait:1 --step press:cover --step wait:2 \
-  --step 'eval:timing:[yuloraPage.report.timing.firstPictureMs, yuloraPage.report.timing.firstSoundMs]'
+$driver "$tmp/tap" --timeout 60 --step 'until:yuloraPage.report.startedUpMs !== undefined' \
+  --step wait:0.5 --step press:cover --step wait:2 \
+  --step 'eval:timing:[yuloraPage.report.timing.firstPictureMs, yuloraPage.report.timing.firstSoundMs, yuloraPage.report.startedUpMs]'
 $driver "$tmp/test" --wait-report --timeout 120 --hooks '{"clock":"machine"}'
 size=$(stat -c %s "$tmp/greeting.html")
 painted=$(cat "$tmp/open/timing.txt")
@@ -26,5 +27,5 @@ start=$(date +%s%N)
 native=$(( ($(date +%s%N) - start) / 1000000 ))
 awk -v s="$size" -v p="$painted" 'BEGIN { printf "web page  %.2f MB; first picture painted %d ms after opening\n", s / 1e6, p }'
 tr -d '[] \n' <"$tmp/tap/timing.txt" |
-  awk -F, '{ printf "web page  after a tap: first picture %d ms, first note %d ms\n", $1, $2 }'
+  awk -F, '{ printf "web page  started up behind its cover %d ms after opening; after a tap: first picture %d ms, first note %d ms\n", $3, $1, $2 }'
 printf 'web page  one pass on the machine clock: %d ms from opening (headless native: %d ms)\n' "$ended" "$native"

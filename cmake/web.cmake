@@ -26,7 +26,7 @@ set_target_properties(yulora_web PROPERTIES OUTPUT_NAME yulora SUFFIX .js
 target_include_directories(yulora_web PRIVATE ${CMAKE_SOURCE_DIR}/src)
 # The show's errors are exceptions; the waits yield to the browser (asyncify).
 target_compile_options(yulora_web PRIVATE -Wall -Wextra -fexceptions)
-target_link_options(yulora_web PRIVATE -fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH
+target_link_options(yulora_web PRIVATE -fexceptions -sASYNCIFY -sASYNCIFY_IMPORTS=yulora_web_wait_for_tap -sALLOW_MEMORY_GROWTH
   -sMODULARIZE -sEXPORT_NAME=Yulora -sEXPORTED_RUNTIME_METHODS=FS,ccall -sFORCE_FILESYSTEM
   -sEXPORTED_FUNCTIONS=_main,_yulora_print_picture,_yulora_print_picture_width,_yulora_print_picture_height
   -sENVIRONMENT=web --js-library=${YULORA_WEB_LIBRARY})

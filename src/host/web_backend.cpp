@@ -12,6 +12,7 @@
 
 // The page's side, in web_backend.js.
 extern "C" {
+void yulora_web_wait_for_tap();
 double yulora_web_clock();
 int yulora_web_hidden();
 int yulora_web_audio_rate();
@@ -78,6 +79,8 @@ double WebBackend::wallFor(MachineTicks t) const {
 }
 
 void WebBackend::startRealTime(Machine& machine) {
+  // Start-up ran while the page showed its cover: the show starts at the tap.
+  yulora_web_wait_for_tap();
   if (setup_.test) return;
   anchorWall_ = yulora_web_clock();
   anchorMachine_ = machine.now();
@@ -90,13 +93,15 @@ void WebBackend::startRealTime(Machine& machine) {
     for (const SoundEntry& e : machine.sound().waiting()) synth_->add(e);
     synth_->skipTo(machine.now());
   }
-  offerPicture(machine, true);
+  // The show's first picture waits for its first note as every picture does while music
+  // sounds: it comes a moment after the start.
+  offerPicture(machine, true, synth_ ? soundLag() : 0);
 }
 
 void WebBackend::sync(Machine& machine) {
   // Start-up's measurements run at the machine's own speed: nobody waits for them.
   if (setup_.test || !anchored_) return;
-  if (machine.now() >= offeredAt_ + kFrame) offerPicture(machine, false);
+  if (machine.now() >= offeredAt_ + kFrame) offerPicture(machine, false, pictureLag(machine));
   const double lead = yulora_web_hidden() ? kHiddenLead : kLead;
   const double target = wallFor(machine.now());
   const double wall = yulora_web_clock();
@@ -106,7 +111,7 @@ void WebBackend::sync(Machine& machine) {
     return;
   }
   if (target - wall > lead) {
-    offerPicture(machine, false);
+    offerPicture(machine, false, pictureLag(machine));
     feedAudio(machine, machine.now());
     yieldUntil(machine, target - lead / 2);
   }
@@ -124,7 +129,7 @@ double WebBackend::soundLag() const {
   return kSoundAhead + yulora_web_audio_latency() + yulora_web_audio_moved();
 }
 
-void WebBackend::offerPicture(Machine& machine, bool always) {
+void WebBackend::offerPicture(Machine& machine, bool always, double lag) {
   const auto& screen = machine.screen().bytes();
   const Palette& palette = machine.palette();
   offeredAt_ = machine.now();
@@ -136,7 +141,7 @@ void WebBackend::offerPicture(Machine& machine, bool always) {
   offeredPalette_ = palette;
   offeredAny_ = true;
   yulora_web_picture(offered_.data(), offeredPalette_[0].data(),
-                     wallFor(machine.now()) + pictureLag(machine));
+                     wallFor(machine.now()) + lag);
 }
 
 void WebBackend::yieldUntil(Machine& machine, double wall) {
@@ -193,7 +198,7 @@ void WebBackend::screenMarked(const Machine& machine, std::string_view label) {
 void WebBackend::finish(Machine& machine) {
   if (setup_.test || !anchored_) return;
   // The last picture, then the last notes sound before the page says the show is over.
-  offerPicture(machine, false);
+  offerPicture(machine, false, pictureLag(machine));
   const MachineTicks end = std::max(machine.now(), machine.sound().endTime());
   feedAudio(machine, end);
   const double heard = synth_ ? soundLag() : pictureLag(machine);

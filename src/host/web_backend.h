@@ -46,7 +46,8 @@ class WebBackend : public Backend {
   double pictureLag(Machine& machine) const;
   // How long after the page's clock reaches a machine time its sound is heard.
   double soundLag() const;
-  void offerPicture(Machine& machine, bool always);
+  // Hands the screen to the page, to paint `lag` seconds after its machine time.
+  void offerPicture(Machine& machine, bool always, double lag);
   void feedAudio(Machine& machine, MachineTicks until);
   void takeKeys(Machine& machine);
   void yieldUntil(Machine& machine, double wall);

@@ -4,9 +4,16 @@
 //   audio      an AudioContext, or null for a silent show
 //   test       true when the page runs on the machine clock and reports instead of playing
 //   onMark(label, hash), onSound(line), onEnd(code, message)   what the program reports
-//   onPaint(), onFirstSound(pageTime)   optional: a picture was painted; when the first sound
-//                                       is heard, in the page's seconds
+//   onPaint(), onFirstSound(pageTime, heardTime)   optional: a picture was painted; when
+//              the first sound is heard, in the page's seconds, once the card has played it:
+//              as scheduled (with the latency the browser gives), and as the card's clock
+//              tells (later when the card was slow to start)
 //   onWaiting(yes)   optional: the program waits for typed keys, or plays the show
+//   tapped     a Promise: the program starts up as the page opens and waits for it to start
+//              the show (the sound card running)
+//   breaks     set here: how many times the page was kept too long and its sound went on later
+//   onStartedUp(), onStart()  optional: start-up is over and the program waits for `tapped`;
+//              the show has started
 mergeInto(LibraryManager.library, {
   $yuloraHost__postset: 'yuloraHost.listen();',
   $yuloraHost: {
@@ -23,10 +30,14 @@ mergeInto(LibraryManager.library, {
     offset: 0,
     moved: 0,
     heard: false,
+    latency: null,
+    firstFrame: -1,
+    // Keys count from the tap on: the program starts up while the cover is shown.
+    started: false,
     listen: function() {
       Module.yulora.type = yuloraHost.type;
       window.addEventListener('keydown', function(e) {
-        if (yuloraHost.ended || (e.target && e.target.tagName === 'INPUT')) return;
+        if (!yuloraHost.started || yuloraHost.ended || (e.target && e.target.tagName === 'INPUT')) return;
         var code = yuloraHost.keyCode(e);
         if (code === 0) return;
         e.preventDefault();
@@ -52,7 +63,23 @@ mergeInto(LibraryManager.library, {
       return 0;
     },
     type: function(code) {
-      if (code !== 0 && !yuloraHost.ended) yuloraHost.keys.push(code);
+      if (code !== 0 && yuloraHost.started && !yuloraHost.ended) yuloraHost.keys.push(code);
+    },
+    // Where the sound card's clock says a sample of its clock reaches the ear, in page
+    // seconds; null until the card plays.
+    heardAt: function(a, time) {
+      if (a.state !== 'running') return null;
+      var t = a.getOutputTimestamp ? a.getOutputTimestamp() : null;
+      if (!t || !(t.performanceTime > 0) || !(t.contextTime > 0)) return null;
+      return t.performanceTime / 1000 + (time - t.contextTime);
+    },
+    // Tells the page when the first sound was heard, once the card's clock tells.
+    reportHeard: function(a, time) {
+      var h = yuloraHost;
+      if (h.ended) return;
+      var at = a.currentTime > time ? h.heardAt(a, time) : null;
+      if (at === null) setTimeout(function() { h.reportHeard(a, time); }, 20);
+      else Module.yulora.onFirstSound(time - h.offset + (a.outputLatency || 0) + (a.baseLatency || 0), at);
     },
     // Paints a screen memory (four pixels a byte, even and odd rows in two halves) with the
     // palette's 12 bytes.
@@ -91,6 +118,19 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // Waits for the page to start the show: the tap, and the sound card running.
+  yulora_web_wait_for_tap__deps: ['$yuloraHost'],
+  yulora_web_wait_for_tap: function() {
+    if (Module.yulora.onStartedUp) Module.yulora.onStartedUp();
+    return Asyncify.handleSleep(function(wakeUp) {
+      Module.yulora.tapped.then(function() {
+        yuloraHost.started = true;
+        if (Module.yulora.onStart) Module.yulora.onStart();
+        wakeUp(0);
+      });
+    });
+  },
+
   yulora_web_clock__deps: ['$yuloraHost'],
   yulora_web_clock: function() {
     return performance.now() / 1000;
@@ -105,10 +145,13 @@ mergeInto(LibraryManager.library, {
     return a ? a.sampleRate : 0;
   },
 
-  // How long after the sound card's clock the sound reaches the ear.
+  // How long after its time on the sound card's clock the sound reaches the ear: as the card
+  // says once it plays (a card may also start late), until then as the browser guesses.
+  yulora_web_audio_latency__deps: ['$yuloraHost'],
   yulora_web_audio_latency: function() {
-    var a = Module.yulora.audio;
-    return a ? (a.outputLatency || 0) + (a.baseLatency || 0) : 0;
+    var a = Module.yulora.audio, h = yuloraHost;
+    if (!a) return 0;
+    return h.latency !== null ? h.latency : (a.outputLatency || 0) + (a.baseLatency || 0);
   },
 
   // How much later than planned the sound plays since the breaks the page was kept too long
@@ -134,6 +177,12 @@ mergeInto(LibraryManager.library, {
       h.gain.gain.setValueAtTime(0, 0);
       h.offset = a.currentTime - performance.now() / 1000;
     }
+    if (h.latency === null && h.firstFrame >= 0 && a.currentTime * rate > h.firstFrame) {
+      // The card plays what was scheduled first: from now on how late it is heard is known
+      // (beyond what the page moved the sound itself).
+      var now = a.currentTime, heard = h.heardAt(a, now);
+      if (heard !== null) h.latency = Math.max(0, heard - (now - h.offset) - h.moved);
+    }
     var g = h.gain.gain, safe = Math.ceil((a.currentTime + 0.01) * rate);
     var start = Math.round((base + h.offset) * rate) + firstSample;
     if (start < safe) {
@@ -141,6 +190,7 @@ mergeInto(LibraryManager.library, {
       var later = (safe - start) / rate + 0.05;
       h.offset += later;
       h.moved += later;
+      y.breaks = (y.breaks || 0) + 1;
       start = Math.round((base + h.offset) * rate) + firstSample;
     }
     if (start === h.endFrame && h.endFrame - fade > safe) {
@@ -149,6 +199,7 @@ mergeInto(LibraryManager.library, {
       g.setValueAtTime(0, start / rate);
       g.linearRampToValueAtTime(1, (start + Math.min(fade, count >> 1)) / rate);
     }
+    if (h.firstFrame < 0) h.firstFrame = start;
     var end = start + count;
     g.setValueAtTime(1, Math.max(start, end - fade) / rate);
     g.linearRampToValueAtTime(0, end / rate);
@@ -164,7 +215,7 @@ mergeInto(LibraryManager.library, {
       for (var i = 0; i < count; ++i)
         if (Math.abs(samples[i]) > 1e-3) {
           h.heard = true;
-          y.onFirstSound((start + i) / rate - h.offset + (a.outputLatency || 0) + (a.baseLatency || 0));
+          h.reportHeard(a, (start + i) / rate);
           break;
         }
     }

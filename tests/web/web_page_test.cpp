@@ -214,6 +214,7 @@ TEST(WebPage, InRealTimeTheCanvasShowsTheShowAfterATap) {
   // 640 x 480: each screen pixel 2 wide and 2.4 tall, the old monitor's shape.
   const PageRun web = openPage(
       page, tmp / "web",
+      "--step 'until:yuloraPage.report.startedUpMs !== undefined' --step wait:0.5 "
       "--screenshot 6 --stall 1.5 --width 640 --height 480 --eval 'JSON.stringify(["
       "document.getElementById(\"cover\").hidden, document.getElementById(\"again\").hidden,"
       "yuloraPage.report.timing.firstPictureMs, yuloraPage.report.timing.firstSoundMs])'");
@@ -223,12 +224,14 @@ TEST(WebPage, InRealTimeTheCanvasShowsTheShowAfterATap) {
                         &sound),
             2)
       << "the show ended early: " << slurp(tmp / "web" / "eval.txt");
-  // Start-up's measurements are not waited out (they stand for 9 s of the machine's time).
-  // The page's own figure, about 0.2 s and 0.5 s on a quiet computer, is in `make bench`.
+  // The program started up while the cover was shown (start-up's measurements stand for 9 s
+  // of the machine's time), and the tap comes as a person's does, once the cover is up: it
+  // only starts the sound card and the show. The first note is scheduled a quarter of a
+  // second ahead, and the first picture waits for it.
   EXPECT_GE(picture, 0);
-  EXPECT_LT(picture, 2000);
+  EXPECT_LE(picture, 500);
   EXPECT_GE(sound, 250);
-  EXPECT_LT(sound, 2000);
+  EXPECT_LE(sound, 500);
   const Picture shot = readPng(tmp / "web" / "screen.png");
   ASSERT_EQ(shot.width, 640);
   ASSERT_EQ(shot.height, 480);

@@ -38,8 +38,8 @@ TEST(WebSound, TheCarolPlaysWholeAndInStepOnABusyComputer) {
   std::stringstream text;
   text << in.rdbuf();
   const std::string measured = text.str();
-  // Every note of the show found at the sink, and none more than 40 ms from where the first
-  // one put it: the page's own schedule has no gap and does not drift.
+  // Every note of the show found at the sink, whole, and none more than 40 ms from where the
+  // first one put it: the page's own schedule has no gap and does not drift.
   std::smatch m;
   ASSERT_TRUE(std::regex_search(measured, m, std::regex(R"((\d+) notes of (\d+) found)")))
       << measured;
@@ -49,9 +49,25 @@ TEST(WebSound, TheCarolPlaysWholeAndInStepOnABusyComputer) {
       << measured;
   EXPECT_LE(std::abs(std::stoi(m[1])), 40) << measured;
   EXPECT_LE(std::abs(std::stoi(m[2])), 40) << measured;
+  ASSERT_TRUE(std::regex_search(measured, m, std::regex(R"(gaps inside a note: (\d+))")))
+      << measured;
+  EXPECT_EQ(m[1], "0") << measured;
   // A hard edge (sound cut to exact silence with no fade) is not the page's: it fades out and
-  // in at any break it makes. On a starved computer the browser's own sound output or the
-  // sink can still cut in; the measurement shows them, the test does not count them.
+  // in at any break it makes, and the sound card has no break of its own to make.
+  ASSERT_TRUE(std::regex_search(
+      measured, m, std::regex(R"(hard edges: (\d+) at the device, (\d+) in the show's own sound)")))
+      << measured;
+  EXPECT_LE(std::stoi(m[1]), std::stoi(m[2])) << measured;
+  // The show starts at once on the busy computer too: its first picture and its first note,
+  // as the page measured them from the tap (the note where the page scheduled it, with the
+  // latency the browser gives). When the sink played it (firstHeardMs) is in the measurement
+  // too; an idle null sink takes up to its recorder's block to start a new stream, which a
+  // sound card does not.
+  ASSERT_TRUE(std::regex_search(measured, m,
+                                std::regex(R"("firstPictureMs": (\d+))"))) << measured;
+  EXPECT_LE(std::stoi(m[1]), 500) << measured;
+  ASSERT_TRUE(std::regex_search(measured, m, std::regex(R"("firstSoundMs": (\d+))"))) << measured;
+  EXPECT_LE(std::stoi(m[1]), 500) << measured;
 }
 
 }  // namespace

@@ -11,11 +11,13 @@ device's latency; every later one says how far the device's sound has moved from
 clock since. Each window only looks near where the last one was, so a tune that repeats
 cannot pull the match a bar away.
 
-A hard edge is a sample that jumps between sound and exact silence with no fade: a cut
-inside a tone, or a device that ran dry.
+A gap inside a note is a moment of silence at the device where the show's note sounds: the
+sound broke off, faded or not. A hard edge is a sample that jumps between sound and exact
+silence with no fade: a cut inside a tone, or a device that ran dry.
 
 With --check MS the exit status is 1 unless every note was found at the device, each within
-MS of where the first one put it, and the device made no hard edge.
+MS of where the first one put it, none with a gap inside, and the device made no hard edge
+that the show's own sound does not have.
 """
 import sys
 import wave
@@ -61,13 +63,20 @@ def onsets(b):
     return np.nonzero(np.diff(b) > 0)[0] + 1
 
 
+def notes(b):
+    """(onset, end) in milliseconds of each stretch of sound."""
+    d = np.diff(np.concatenate([[0.0], b, [0.0]]))
+    return list(zip(np.nonzero(d > 0)[0], np.nonzero(d < 0)[0]))
+
+
 def offsets(ref, rec, lag):
-    """(seconds into the recording, lag in ms) for each note of the show found at the device.
-    Each note is looked for near where the last one was; the device's own extra onsets (a cut
-    splits a note in two) lie farther from where a note is due than the note itself."""
+    """(seconds into the recording, lag in ms, the note) for each note of the show found at
+    the device. Each note is looked for near where the last one was; the device's own extra
+    onsets (a cut splits a note in two) lie farther from where a note is due than the note
+    itself."""
     found = []
     played = onsets(rec)
-    for due in onsets(ref):
+    for due, end in notes(ref):
         want = due + lag
         k = int(np.searchsorted(played, want))
         near = [played[i] for i in (k - 1, k) if 0 <= i < len(played)]
@@ -76,8 +85,19 @@ def offsets(ref, rec, lag):
         at = min(near, key=lambda p: abs(p - want))
         if abs(at - want) <= REACH:
             lag = int(at - due)
-            found.append((at / 1000.0, lag))
+            found.append((at / 1000.0, lag, (due, end)))
     return found
+
+
+def gaps(rec, found):
+    """The notes found at the device with a moment of silence inside: the device's sound
+    broke off within the note. A millisecond at either end is the onset's and the fade's."""
+    broken = []
+    for t, lag, (due, end) in found:
+        inside = rec[due + lag + 2 : end + lag - 2]
+        if len(inside) and inside.min() == 0:
+            broken.append(t)
+    return broken
 
 
 def hard_edges(x):
@@ -99,25 +119,28 @@ def main():
     if not found:
         sys.exit("no notes found at the device")
     base = found[0][1]
-    drift = np.array([d - base for _, d in found])
+    drift = np.array([d - base for _, d, _ in found])
     print(f"recording {len(rec_x) / RATE:.1f} s, show {len(ref_x) / RATE:.1f} s, "
           f"{len(found)} notes of {len(onsets(ref))} found at the device")
     shown = -every
-    for (t, d), dd in zip(found, drift):
+    for (t, d, _), dd in zip(found, drift):
         if t - shown >= every:
             print(f"  at {t:6.1f} s: {dd:+4d} ms")
             shown = t
-    jumps = [(t, int(b - a)) for (t, _), a, b in zip(found[1:], drift, drift[1:]) if abs(b - a) > 5]
+    jumps = [(t, int(b - a)) for (t, _, _), a, b in zip(found[1:], drift, drift[1:]) if abs(b - a) > 5]
     for t, j in jumps[:20]:
         print(f"  step of {j:+d} ms at {t:.1f} s")
     print(f"against the machine clock: min {drift.min():+d} ms, max {drift.max():+d} ms, "
           f"last {drift[-1]:+d} ms")
+    broken = gaps(rec, found)
+    print(f"gaps inside a note: {len(broken)}"
+          + (f" (first at {broken[0]:.1f} s)" if broken else ""))
     ref_edges, rec_edges = hard_edges(ref_x), hard_edges(rec_x)
     print(f"hard edges: {len(rec_edges)} at the device, {len(ref_edges)} in the show's own sound"
           + (f" (first at the device at {rec_edges[0] / RATE:.3f} s)" if len(rec_edges) else ""))
     if "--check" in sys.argv:
         limit = float(sys.argv[sys.argv.index("--check") + 1])
-        whole = len(found) == len(onsets(ref)) and len(rec_edges) <= len(ref_edges)
+        whole = len(found) == len(onsets(ref)) and not broken and len(rec_edges) <= len(ref_edges)
         if not whole or np.abs(drift).max() > limit:
             sys.exit(f"not within {limit:g} ms, or not whole")
 

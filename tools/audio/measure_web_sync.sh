@@ -48,7 +48,9 @@ until pactl info >/dev/null 2>&1; do
   sleep 0.2
 done
 pactl set-default-sink rec
-# A recorder kept waiting must not lose what the sink played: a second of room.
+# A recorder kept waiting must not lose what the sink played: a second of room. (The sink then
+# starts a new stream only at the end of its current block, up to that second: the page's
+# firstHeardMs shows it, a sound card has no such wait.)
 parec -d rec.monitor --format=float32le --rate=48000 --channels=1 --raw --latency-msec=1000 \
   >"$out/rec.f32" &
 pids="$pids $!"
@@ -58,10 +60,13 @@ while [ "$i" -lt "$loops" ]; do
   pids="$pids $!"
   i=$((i + 1))
 done
-# A tap, then the whole show: the page reports when it has ended.
+# A tap once the page has started up behind its cover, then the whole show: the page reports
+# when it has ended.
 python3 "$here/../../tests/web/page_driver.py" "file://$out/greeting.html" "$out/page" --sound \
-  --timeout 600 --hooks '{}' --step wait:1 --step press:cover --step 'until:!!window.yuloraReport' \
-  --step 'eval:timing:yuloraPage.report.timing'
+  --timeout 600 --hooks '{}' --step 'until:yuloraPage.report.startedUpMs !== undefined' \
+  --step wait:0.5 --step press:cover --step 'until:!!window.yuloraReport' \
+  --step 'eval:timing:Object.assign({ startedUpMs: yuloraPage.report.startedUpMs,
+    soundBreaks: window.yuloraReport.soundBreaks }, yuloraPage.report.timing)'
 cleanup
 trap - EXIT
 # The page's message is the greeting disk's NAME.DAT: the same show headless.
@@ -69,6 +74,6 @@ trap - EXIT
 status=0
 /usr/bin/python3 "$here/compare_sound.py" "$out/ref.wav" "$out/rec.f32" \
   ${check:+--check "$check"} || status=$?
-echo "page timing after the tap (ms): $(cat "$out/page/timing.txt")"
+echo "page timing (ms; started up: from opening, the rest from the tap): $(cat "$out/page/timing.txt")"
 echo "files in $out"
 exit "$status"
