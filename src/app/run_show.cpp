@@ -3,6 +3,7 @@
 #include "app/backend_choice.h"
 #include "app/desktop_user.h"
 #include "app/options.h"
+#include "app/program_files.h"
 #include "app/saved_message_note.h"
 #include "app/show_disk.h"
 #include "greeting/message_text.h"
@@ -46,6 +47,7 @@ SessionSetup showSession(ShowOptions& o) {
   const VoiceSetup voice{o.volume, o.speed, *speakerNamed(o.speaker)};
   WindowSetup window{o.scale, o.fullscreen, o.mute, o.volume, o.speed, voice.speaker, true, {}};
   window.audioLog = o.audioLog;
+  window.command = programCommand();
   setup.backend = chooseBackend(o.headless, window);
   setup.machine.disk = drive.disk;
   setup.machine.userFiles = drive.userFiles;

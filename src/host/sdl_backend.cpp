@@ -157,11 +157,12 @@ SdlBackend::SdlBackend(const WindowSetup& setup) : setup_(setup) {
 }
 
 void SdlBackend::openWindow() {
+  const std::string& y = setup_.command;
   const std::string advice =
-      "; without a window, play a scripted pass headless and keep its sound, such as: yulora "
-      "--headless --keys '1MERRY\\rCHRISTMAS\\rTO ALL\\rE' --wav show.wav; or make the "
-      "greeting a video (yulora record greeting.mp4 --message 'MERRY/CHRISTMAS/TO ALL') or a "
-      "web page that plays in any browser (yulora create-disk --web greeting.html)";
+      "; without a window, play a scripted pass headless and keep its sound, such as: " + y +
+      " --headless --keys '1MERRY\\rCHRISTMAS\\rTO ALL\\rE' --wav show.wav; or make the "
+      "greeting a video (" + y + " record greeting.mp4 --message 'MERRY/CHRISTMAS/TO ALL') or a "
+      "web page that plays in any browser (" + y + " create-disk --web greeting.html)";
   int started = 0;
   {
     // The display libraries complain on standard error before SDL gives up; our line says it.

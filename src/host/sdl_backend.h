@@ -36,6 +36,8 @@ struct WindowSetup {
   // Where the window writes when its first picture went up and each correction of its
   // sound's timing; empty: nowhere.
   std::filesystem::path audioLog;
+  // How the user types this program, for the hints given when there is no display.
+  std::string command = "yulora";
 };
 
 // The show in a window: the screen scaled up with crisp pixels at the monitor's 4:3, the tone

@@ -94,5 +94,18 @@ TEST(ExitCodes, EveryCommandKeepsToTheTable) {
   }
 }
 
+// Fault: the hint said "yulora record ..." where the program is build/yulora, which a shell in
+// the source folder does not find by that name.
+TEST(ExitCodes, TheNoDisplayHintNamesTheProgramAsItIsTyped) {
+  const fs::path program = YULORA_BINARY;
+  const fs::path top = program.parent_path().parent_path();
+  const std::string disk = (program.parent_path() / "disk").string();
+  const Ran r = yulora("cd '" + top.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY",
+                       "--disk " + disk + " --mute");
+  EXPECT_EQ(r.code, 2) << r.output;
+  const std::string typed = fs::relative(program, top).string();
+  EXPECT_NE(r.output.find("(" + typed + " record greeting.mp4"), std::string::npos) << r.output;
+}
+
 }  // namespace
 }  // namespace yulora
