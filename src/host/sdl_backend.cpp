@@ -444,20 +444,28 @@ void SdlBackend::present(Machine& machine) {
   }
   const SDL_Rect dest{(ww - dw) / 2, (wh - dh) / 2, dw, dh};
   // Blocky upscale to the next whole multiple first, then a smooth fit: crisp pixels at the
-  // 4:3 of the old monitor, without uneven rows.
-  const int k = std::clamp(std::max((dw + 319) / 320, (dh + 199) / 200), 1, 8);
-  if (k != prescale_) {
+  // 4:3 of the old monitor, without uneven rows. Across and down each take their own multiple,
+  // so a window a whole multiple wide is not scaled across twice.
+  const SDL_Point k{std::clamp((dw + 319) / 320, 1, 8), std::clamp((dh + 199) / 200, 1, 8)};
+  if (k.x != prescaleAcross_ || k.y != prescaleDown_) {
     if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_TARGET, 320 * k, 200 * k);
-    prescale_ = k;
+                                       SDL_TEXTUREACCESS_TARGET, 320 * k.x, 200 * k.y);
+    prescaleAcross_ = k.x;
+    prescaleDown_ = k.y;
   }
   SDL_SetRenderTarget(renderer_, scaledTexture_);
   SDL_RenderCopy(renderer_, screenTexture_, nullptr, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);
+  // Only the bars beside the picture are cleared; the picture covers the rest.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  const SDL_Rect bars[] = {{0, 0, ww, dest.y},
+                           {0, dest.y + dh, ww, wh - dest.y - dh},
+                           {0, dest.y, dest.x, dh},
+                           {dest.x + dw, dest.y, ww - dest.x - dw, dh}};
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
   SDL_RenderCopy(renderer_, scaledTexture_, nullptr, &dest);
   SDL_RenderPresent(renderer_);
   if (firstPicture_ == Clock::time_point{}) {

@@ -98,7 +98,7 @@ class SdlBackend : public Backend {
   bool anchored_ = false;
   Clock::time_point lastPresent_;
   Clock::time_point firstPicture_{};
-  int prescale_ = 0;
+  int prescaleAcross_ = 0, prescaleDown_ = 0;  // the blocky upscale's whole multiples
   bool mustRedraw_ = true;
   DelayedPicture pictures_;
   MachineTicks lastSyncAt_ = 0;
