@@ -23,15 +23,18 @@ namespace yulora {
 namespace {
 
 // Settings under which the 1-pixel snowflakes and the hard edges of the blocks survive: the
-// screen's flat colours cost little, so a low constant quality is cheap, and the animation
+// screen's flat colours cost little, so a low quantizer is cheap, and the animation
 // tune keeps the encoder from smoothing flat areas into their neighbours.
 // The encoder's time goes on looking at every block of every picture, hardly on the few that
 // changed: the fastest preset spends a third of the time of the next ones on these pictures,
 // and its missing deblocking filter only keeps the edges harder. The arithmetic coder it
 // leaves out is put back: a fifth smaller for a tenth more time.
+// A constant quantizer rather than a constant quality: that quality is judged on a picture
+// at half size, made and weighed for each picture, and on these flat colours it settles on
+// the same quantizer anyway.
 constexpr const char* kPreset = "ultrafast";
 constexpr const char* kTune = "animation";
-constexpr const char* kQuality = "16";  // constant rate factor
+constexpr const char* kQuantizer = "12";
 // Every picture held for planning ahead costs megabytes at this size, and repeats are not
 // stored anyway: no look-ahead, no B-pictures, the threads sharing each picture.
 constexpr const char* kFrameMemory = "cabac=1:sliced-threads=1:rc-lookahead=0:bframes=0";
@@ -219,7 +222,7 @@ AVCodecContext* openVideo(const std::filesystem::path& path, AVFormatContext* fo
   AVDictionary* options = nullptr;
   av_dict_set(&options, "preset", kPreset, 0);
   av_dict_set(&options, "tune", kTune, 0);
-  av_dict_set(&options, "crf", kQuality, 0);
+  av_dict_set(&options, "qp", kQuantizer, 0);
   av_dict_set(&options, "x264-params",
               (std::string(kFrameMemory) + ":threads=" + std::to_string(threads)).c_str(), 0);
   const int err = avcodec_open2(c, codec, &options);

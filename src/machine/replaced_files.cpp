@@ -24,8 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kSyncsAtOnce = 8;
-
 fs::path folderOf(const fs::path& target) {
   return target.parent_path().empty() ? fs::path(".") : target.parent_path();
 }
@@ -223,6 +221,7 @@ void ReplacedFiles::syncAll() {
   };
   std::vector<std::thread> helpers;
 #ifndef __EMSCRIPTEN__
+  constexpr std::size_t kSyncsAtOnce = 8;
   const std::size_t more = std::min(files.size(), kSyncsAtOnce) - (files.empty() ? 0 : 1);
   try {
     for (std::size_t k = 0; k < more; ++k) helpers.emplace_back(work);
