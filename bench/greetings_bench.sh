@@ -17,12 +17,14 @@ words=(MERRY HAPPY JOLLY BRIGHT MERRIER SNOWY COSY CHEERY)
   done
 } >"$tmp/list.csv"
 run() { "$build/yulora" greetings "$@" --disk "$build/disk" --web-build "$build/web" >/dev/null; }
+# Others' work on the machine stretches the wall clock: the load says how busy it was.
+load() { cut -d' ' -f1 /proc/loadavg; }
 
 # Wall clock, and the processor time of the program, which a busy machine does not stretch.
 TIMEFORMAT='%R s (processor: %U s user, %S s system)'
 made=$({ time run "$tmp/list.csv" "$tmp/pages"; } 2>&1)
 checked=$({ time run "$tmp/list.csv" "$tmp/pages"; } 2>&1)
-echo "greetings 200 web pages in $made; target <= 10 s"
+echo "greetings 200 web pages in $made; target <= 10 s (load $(load))"
 echo "greetings the same run again, all up to date: $checked"
 
 videos=${GREETINGS_BENCH_VIDEOS:-4}
@@ -33,7 +35,7 @@ times=$({ time run "$tmp/videos.csv" "$tmp/videos" --video -j 2; } 2>&1 | tail -
 length=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$tmp/videos/friend-1.mp4")
 # Each video against its share of the processor too: on a machine others load, the wall clock
 # says little, the processor time of the recordings says what one free core does.
-awk -v n="$videos" -v len="$length" -v t="$times" 'BEGIN {
+awk -v n="$videos" -v len="$length" -v t="$times" -v load="$(load)" 'BEGIN {
   split(t, f, " "); wall = f[1]; cpu = f[2] + f[3]
-  printf "greetings %d videos of %.0f s each with -j 2 in %.1f s: %.1fx real time in all, %.1fx each; per processor second %.1fx (target >= 10x each)\n",
-    n, len, wall, n * len / wall, n * len / wall / 2, n * len / cpu }'
+  printf "greetings %d videos of %.0f s each with -j 2 in %.1f s: %.1fx real time in all, %.1fx each; per processor second %.1fx (target >= 10x each; load %s)\n",
+    n, len, wall, n * len / wall, n * len / wall / 2, n * len / cpu, load }'

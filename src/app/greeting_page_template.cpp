@@ -2,6 +2,7 @@
 
 #include "app/greetings_manifest.h"
 #include "greeting/greeting_disk.h"
+#include "greeting/name_file.h"
 #include "machine/file_error.h"
 #include "machine/program_exit.h"
 #include "machine/regular_file.h"
@@ -22,6 +23,16 @@ std::string hashOf(const fs::path& file) {
   }
 }
 
+// The message as the page holds it: the NAME.DAT of the lines, packed, in quotes.
+std::string packedMessage(const std::array<std::string, 3>& lines) {
+  const std::vector<std::uint8_t> bytes = NameFileBytes({"", lines[0], lines[1], lines[2]});
+  return "\"" + packedFile(bytes) + "\"";
+}
+
+// Two messages unlike in every line and in length, to find the place by and to check it with.
+const std::array<std::string, 3> kProbe = {"MERRY", "CHRISTMAS", "TO ALL"};
+const std::array<std::string, 3> kCheck = {"", "HO'HO-HO", "SEASON'S"};
+
 }  // namespace
 
 // The page maker checks the disk and the browser build; the fingerprint names what it read.
@@ -34,10 +45,36 @@ GreetingPageTemplate::GreetingPageTemplate(const DriveDirs& programDisk, const f
   for (const char* part : {"yulora.js", "yulora.wasm", "page.html"})
     everything += hashOf(webBuild / part);
   fingerprint_ = contentHash(everything);
+
+  const std::string probe = pages_.page(kProbe);
+  const std::string message = packedMessage(kProbe);
+  const std::size_t at = probe.find(message);
+  if (at == std::string::npos || probe.find(message, at + 1) != std::string::npos) return;
+  before_ = probe.substr(0, at);
+  after_ = probe.substr(at + message.size());
+  if (spliced(kCheck) != pages_.page(kCheck)) {
+    before_.clear();
+    after_.clear();
+  }
+}
+
+std::string GreetingPageTemplate::spliced(const std::array<std::string, 3>& lines) const {
+  const std::string message = packedMessage(lines);
+  std::string page;
+  page.reserve(before_.size() + message.size() + after_.size());
+  page += before_;
+  page += message;
+  page += after_;
+  return page;
 }
 
 std::string GreetingPageTemplate::page(const std::array<std::string, 3>& lines) const {
-  return pages_.page(lines);
+  if (before_.empty()) return pages_.page(lines);
+  std::string page = spliced(lines);
+  if (page.size() > kGreetingPageLimit)
+    throw ProgramExit{1, "the greeting page would be " + std::to_string(page.size()) +
+                             " bytes, more than " + std::to_string(kGreetingPageLimit)};
+  return page;
 }
 
 }  // namespace yulora

@@ -12,6 +12,8 @@ namespace yulora {
 // The one-file greeting page for any message: its parts (the program built for the browser,
 // the pictures, the picture shown before the show) are made once, and each page is the
 // template with its message written in, the page `create-disk --web` makes of that message.
+// The message's place is found once: a page is then the text before it, the message packed
+// as the page holds it, and the text after.
 class GreetingPageTemplate {
  public:
   // Reads the program built for the browser and the program disk's pictures, and plays a
@@ -26,8 +28,13 @@ class GreetingPageTemplate {
   const std::string& fingerprint() const { return fingerprint_; }
 
  private:
+  std::string spliced(const std::array<std::string, 3>& lines) const;
+
   GreetingPages pages_;
   std::string fingerprint_;
+  // Around the message; both empty when its place could not be told, and every page is then
+  // made whole.
+  std::string before_, after_;
 };
 
 }  // namespace yulora

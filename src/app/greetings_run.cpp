@@ -304,6 +304,8 @@ void Run::makeVideos() {
       const fs::path file = work.path() / (n + ".mp4");
       job.args.insert(job.args.end(), {"record", file.string(), "--message", p.message, "--palette",
                                        r_.palette, "--speaker", r_.speaker, "--volume", volume});
+      // Recordings side by side share the cores already: each encodes on one.
+      if (r_.jobs > 1) job.args.insert(job.args.end(), {"--threads", "1"});
       job.errors = work.path() / (n + ".txt");
       jobs.push_back(std::move(job));
       planned.push_back({i, &out, file});

@@ -35,6 +35,7 @@ struct RecordOptions {
   double volume = kDefaultVolume;
   int passes = 1;
   int fps = 30;
+  int threads = 0;  // the video encoder's; 0: one a core
 };
 
 // Where the show's own time begins and where its last sound ends.
@@ -133,7 +134,7 @@ int recordVideo(const SessionSetup& setup, const ShowOptions& o, const RecordOpt
                 const ShowSpan& span) {
   long frames = 0;
   try {
-    Mp4File video(r.out, r.fps);
+    Mp4File video(r.out, r.fps, r.threads);
     const TitlePicture title = titlePicture(setup.machine.disk, r.palette == "alternate");
     video.describe("A holiday greeting", title.screen, title.palette);
     if (int code = recordInto(video, setup, o, r.fps, span, frames); code != 0) return code;
@@ -181,6 +182,10 @@ void addRecordCommand(CLI::App& app, CommandAction& action) {
                   "video; DIR must be new or empty");
   cmd->add_option("--fps", r->fps, "frames a second of machine time (default 30)")
       ->check(CLI::Range(1, 240));
+  cmd->add_option("--threads", r->threads,
+                  "processor cores the video encoder uses (default: all of them); 1 when "
+                  "several recordings run at once")
+      ->check(CLI::Range(1, 64));
   cmd->add_option("--disk", r->disk, "the disk to play (default: the program disk)");
   cmd->add_option("--message", r->message,
                   "play as a greeting disk holding this message: \"LINE 1/LINE 2/LINE 3\", "

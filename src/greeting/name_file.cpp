@@ -18,6 +18,11 @@ void WriteNameFile(DosFiles& files, const HolidayLines& lines) {
   }
 }
 
+std::vector<std::uint8_t> NameFileBytes(const HolidayLines& lines) {
+  const std::vector<char> record = closeRecord(itemsLine({lines[1], lines[2], lines[3]}));
+  return {record.begin(), record.end()};
+}
+
 bool HasCompleteNameFile(const DriveDirs& drive) {
   DosFiles files(drive, drive.disk);
   try {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "greeting/holiday_message.h"
 #include "machine/dos_files.h"
@@ -15,6 +17,8 @@ inline constexpr const char* kNameFile = "NAME.DAT";
 // old one only once it is written whole; when it cannot be written the old one stays and the
 // program stops with a message naming the file and the reason.
 void WriteNameFile(DosFiles& files, const HolidayLines& lines);
+// The bytes WriteNameFile writes for the lines.
+std::vector<std::uint8_t> NameFileBytes(const HolidayLines& lines);
 
 // Whether the drive holds a NAME.DAT from which start-up reads all three lines.
 bool HasCompleteNameFile(const DriveDirs& drive);

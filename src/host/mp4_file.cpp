@@ -16,20 +16,28 @@ extern "C" {
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace yulora {
 
 namespace {
 
 // Settings under which the 1-pixel snowflakes and the hard edges of the blocks survive: the
-// screen's flat colours cost little, so a low constant quality is cheap, and the animation
+// screen's flat colours cost little, so a low quantizer is cheap, and the animation
 // tune keeps the encoder from smoothing flat areas into their neighbours.
-constexpr const char* kPreset = "veryfast";
+// The encoder's time goes on looking at every block of every picture, hardly on the few that
+// changed: the fastest preset spends a third of the time of the next ones on these pictures,
+// and its missing deblocking filter only keeps the edges harder. The arithmetic coder it
+// leaves out is put back: a fifth smaller for a tenth more time.
+// A constant quantizer rather than a constant quality: that quality is judged on a picture
+// at half size, made and weighed for each picture, and on these flat colours it settles on
+// the same quantizer anyway.
+constexpr const char* kPreset = "ultrafast";
 constexpr const char* kTune = "animation";
-constexpr const char* kQuality = "16";  // constant rate factor
+constexpr const char* kQuantizer = "12";
 // Every picture held for planning ahead costs megabytes at this size, and repeats are not
 // stored anyway: no look-ahead, no B-pictures, the threads sharing each picture.
-constexpr const char* kFrameMemory = "threads=2:sliced-threads=1:rc-lookahead=0:bframes=0";
+constexpr const char* kFrameMemory = "cabac=1:sliced-threads=1:rc-lookahead=0:bframes=0";
 constexpr int kKeyFrameSeconds = 4;  // how far a player seeks back at most
 constexpr int kSoundBitRate = 128'000;
 
@@ -193,7 +201,8 @@ void encode(const std::filesystem::path& path, AVFormatContext* format, AVCodecC
   }
 }
 
-AVCodecContext* openVideo(const std::filesystem::path& path, AVFormatContext* format, int fps) {
+AVCodecContext* openVideo(const std::filesystem::path& path, AVFormatContext* format, int fps,
+                          int threads) {
   const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
   if (!codec) codec = avcodec_find_encoder(AV_CODEC_ID_H264);
   if (!codec) fail(path, "this FFmpeg has no H.264 encoder", 0);
@@ -213,8 +222,9 @@ AVCodecContext* openVideo(const std::filesystem::path& path, AVFormatContext* fo
   AVDictionary* options = nullptr;
   av_dict_set(&options, "preset", kPreset, 0);
   av_dict_set(&options, "tune", kTune, 0);
-  av_dict_set(&options, "crf", kQuality, 0);
-  av_dict_set(&options, "x264-params", kFrameMemory, 0);
+  av_dict_set(&options, "qp", kQuantizer, 0);
+  av_dict_set(&options, "x264-params",
+              (std::string(kFrameMemory) + ":threads=" + std::to_string(threads)).c_str(), 0);
   const int err = avcodec_open2(c, codec, &options);
   av_dict_free(&options);
   if (err < 0) {
@@ -255,7 +265,7 @@ AVStream* addStream(const std::filesystem::path& path, AVFormatContext* format,
 
 }  // namespace
 
-Mp4File::Mp4File(const std::filesystem::path& path, int fps)
+Mp4File::Mp4File(const std::filesystem::path& path, int fps, int threads)
     : path_(path), out_(path), av_(std::make_unique<Codecs>(out_.fd())) {
   av_log_set_level(AV_LOG_ERROR);
   Codecs& a = *av_;
@@ -268,7 +278,11 @@ Mp4File::Mp4File(const std::filesystem::path& path, int fps)
   a.format->opaque = &a.stream;
   a.format->io_open = openAgain;
   a.format->io_close2 = closeAgain;
-  a.video = openVideo(path_, a.format, fps);
+  if (threads < 1) {
+    const unsigned cores = std::thread::hardware_concurrency();
+    threads = static_cast<int>(std::clamp(cores, 1u, 4u));
+  }
+  a.video = openVideo(path_, a.format, fps, threads);
   a.audio = openAudio(path_, a.format);
   a.videoStream = addStream(path_, a.format, a.video);
   a.audioStream = addStream(path_, a.format, a.audio);
@@ -297,21 +311,36 @@ Mp4File::~Mp4File() = default;
 
 void Mp4File::drawPicture(const ScreenMemory& screen, const Palette& palette) {
   AVFrame* f = av_->picture;
+  // A picture the encoder still holds is copied first: the one drawn last is kept either way.
   if (av_frame_make_writable(f) < 0) fail(path_, "out of memory", 0);
+  const bool allRows = !drawnOnce_ || palette != drawnPalette_;
   std::array<Yuv, 4> colour;
   for (int i = 0; i < 4; ++i) colour[i] = toYuv(palette[i]);
+  // A pair of columns may span two screen pixels: its colour is their mean.
+  std::array<std::array<std::uint8_t, 4>, 4> blueOf, redOf;
+  for (int a = 0; a < 4; ++a)
+    for (int b = 0; b < 4; ++b) {
+      blueOf[a][b] = static_cast<std::uint8_t>((colour[a].u + colour[b].u + 1) / 2);
+      redOf[a][b] = static_cast<std::uint8_t>((colour[a].v + colour[b].v + 1) / 2);
+    }
   std::array<std::uint8_t, kWidth> luma;
   std::array<std::uint8_t, kWidth / 2> blue, red;
   for (int y = 0; y < kScreenHeight; ++y) {
-    std::array<int, kScreenWidth> row;
-    for (int x = 0; x < kScreenWidth; ++x) row[x] = screen.pixel(x, y);
-    for (int x = 0; x < kWidth; ++x) luma[x] = colour[row[x / kPixelWidth]].y;
-    // A pair of columns may span two screen pixels: its colour is their mean.
+    std::uint8_t* row = drawnPixels_.data() + y * kScreenWidth;
+    bool same = true;
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const auto p = static_cast<std::uint8_t>(screen.pixel(x, y));
+      same = same && row[x] == p;
+      row[x] = p;
+    }
+    // Only the rows that changed are drawn again.
+    if (same && !allRows) continue;
+    for (int x = 0; x < kScreenWidth; ++x)
+      std::memset(luma.data() + x * kPixelWidth, colour[row[x]].y, kPixelWidth);
     for (int x = 0; x < kWidth / 2; ++x) {
-      const Yuv& a = colour[row[2 * x / kPixelWidth]];
-      const Yuv& b = colour[row[(2 * x + 1) / kPixelWidth]];
-      blue[x] = static_cast<std::uint8_t>((a.u + b.u + 1) / 2);
-      red[x] = static_cast<std::uint8_t>((a.v + b.v + 1) / 2);
+      const int a = row[2 * x / kPixelWidth], b = row[(2 * x + 1) / kPixelWidth];
+      blue[x] = blueOf[a][b];
+      red[x] = redOf[a][b];
     }
     for (int k = 0; k < kPixelHeight; ++k)
       std::memcpy(f->data[0] + (y * kPixelHeight + k) * f->linesize[0], luma.data(), kWidth);
@@ -321,6 +350,8 @@ void Mp4File::drawPicture(const ScreenMemory& screen, const Palette& palette) {
       std::memcpy(f->data[2] + r * f->linesize[2], red.data(), kWidth / 2);
     }
   }
+  drawnPalette_ = palette;
+  drawnOnce_ = true;
 }
 
 void Mp4File::encodePicture(long index) {

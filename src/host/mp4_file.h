@@ -24,8 +24,9 @@ class Mp4File : public RecordingSink {
   static constexpr int kSoundRate = 48'000;
 
   // Starts the file: it is written beside `path` (OutputFile) and takes that name only once
-  // complete. Throws std::runtime_error saying why when it cannot.
-  Mp4File(const std::filesystem::path& path, int fps);
+  // complete. `threads` encode each picture together; 0: one a core. Throws
+  // std::runtime_error saying why when it cannot.
+  Mp4File(const std::filesystem::path& path, int fps, int threads = 0);
   ~Mp4File() override;
 
   // The file's title, and the picture its first frame shows instead of the show's: what a
@@ -57,6 +58,10 @@ class Mp4File : public RecordingSink {
   std::array<std::uint8_t, 16'384> lastScreen_{};
   Palette lastPalette_{};
   bool drawn_ = false;
+  // What the picture being encoded shows, a colour number a pixel, to draw only what changed.
+  std::array<std::uint8_t, kScreenWidth * kScreenHeight> drawnPixels_{};
+  Palette drawnPalette_{};
+  bool drawnOnce_ = false;
   std::unique_ptr<ScreenMemory> poster_;
   Palette posterPalette_{};
 };

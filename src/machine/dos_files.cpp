@@ -157,16 +157,23 @@ std::string DosFiles::readItem() {
   return item;
 }
 
+std::vector<char> itemsLine(const std::vector<std::string>& items) {
+  std::vector<char> line;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) line.push_back(',');
+    line.push_back('"');
+    line.insert(line.end(), items[i].begin(), items[i].end());
+    line.push_back('"');
+  }
+  line.push_back('\r');
+  line.push_back('\n');
+  return line;
+}
+
 void DosFiles::writeItems(const std::vector<std::string>& items) {
   if (mode_ != Mode::Writing) throw DosError(kBadFileMode, "Bad file mode");
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) data_.push_back(',');
-    data_.push_back('"');
-    data_.insert(data_.end(), items[i].begin(), items[i].end());
-    data_.push_back('"');
-  }
-  data_.push_back('\r');
-  data_.push_back('\n');
+  const std::vector<char> line = itemsLine(items);
+  data_.insert(data_.end(), line.begin(), line.end());
 }
 
 void DosFiles::close() {

@@ -79,5 +79,7 @@ class DosFiles {
 
 // The bytes of a written file as it is closed: the text, 0x1A, zero filler to 128 bytes.
 std::vector<char> closeRecord(std::vector<char> text);
+// One line as writeItems writes it.
+std::vector<char> itemsLine(const std::vector<std::string>& items);
 
 }  // namespace yulora

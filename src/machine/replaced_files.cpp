@@ -4,11 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <random>
+#include <exception>
+#include <mutex>
 #include <set>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "machine/temporary_names.h"
 
@@ -124,7 +130,17 @@ void OutputFile::finish(bool sync) {
   struct stat old {};
   if (::lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
     if (::fchmod(fd_.get(), old.st_mode & 07777) != 0) fail(errno);
-  if (sync && ::fsync(fd_.get()) != 0) fail(errno);
+  if (sync) this->sync();
+}
+
+void OutputFile::startSync() {
+#ifdef SYNC_FILE_RANGE_WRITE
+  ::sync_file_range(fd_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);  // only a head start
+#endif
+}
+
+void OutputFile::sync() {
+  if (::fsync(fd_.get()) != 0) fail(errno);
 }
 
 // A nameless file gets a fresh name beside the target just before taking the target's.
@@ -161,24 +177,61 @@ void OutputFile::placeIn(bool sync) {
   if (sync) syncFolder(folderOf(target_));
 }
 
+// Each file goes to the disk at commit, not as it is staged, and the waits for the disk run
+// side by side: one after another, each costs a flush of the disk's cache, while flushes
+// asked for together are done as one.
 void ReplacedFiles::stage(const fs::path& target, std::span<const std::uint8_t> bytes,
                           bool sync) {
   OutputFile file(target);
   file.write(bytes);
-  file.finish(sync);
+  file.finish(false);
+  if (sync) file.startSync();
   sync_ = sync_ && sync;
-  staged_.push_back(std::move(file));
+  staged_.push_back({std::move(file), sync});
 }
 
 void ReplacedFiles::commit() {
+  syncAll();
   std::set<fs::path> folders;
-  for (OutputFile& f : staged_) {
-    f.placeIn(false);
-    folders.insert(folderOf(f.target()));
+  for (Staged& s : staged_) {
+    s.file.placeIn(false);
+    folders.insert(folderOf(s.file.target()));
   }
   staged_.clear();
   if (sync_)
     for (const fs::path& d : folders) syncFolder(d);
+}
+
+void ReplacedFiles::syncAll() {
+  std::vector<OutputFile*> files;
+  for (Staged& s : staged_)
+    if (s.sync) files.push_back(&s.file);
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex failureLock;
+  const auto work = [&] {
+    for (std::size_t i; (i = next++) < files.size();) {
+      try {
+        files[i]->sync();
+      } catch (...) {
+        const std::lock_guard lock(failureLock);
+        if (!failure) failure = std::current_exception();
+      }
+    }
+  };
+  std::vector<std::thread> helpers;
+#ifndef __EMSCRIPTEN__
+  constexpr std::size_t kSyncsAtOnce = 8;
+  const std::size_t more = std::min(files.size(), kSyncsAtOnce) - (files.empty() ? 0 : 1);
+  try {
+    for (std::size_t k = 0; k < more; ++k) helpers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // No thread to spare: this one does them all.
+  }
+#endif
+  work();
+  for (std::thread& t : helpers) t.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 void replaceFile(const fs::path& target, std::span<const std::uint8_t> bytes, bool sync) {

@@ -42,6 +42,10 @@ class OutputFile {
   // Complete: the target's permissions, and on the disk unless `sync` is false (for files
   // that come by the thousand and are worth little alone, like frames).
   void finish(bool sync = true);
+  // What finish(true) adds: the file on the disk.
+  void sync();
+  // Sets the disk writing the file without waiting for it, for a sync() later to be quick.
+  void startSync();
   // Takes the target's name. Only after finish.
   void placeIn(bool sync = true);
   // finish and placeIn.
@@ -65,7 +69,8 @@ class OutputFile {
 };
 
 // Files that replace others all together or not at all: each written whole first (stage),
-// then all renamed into place (commit). Whatever is not committed is removed again.
+// then all synced to the disk and renamed into place (commit). Whatever is not committed is
+// removed again.
 class ReplacedFiles {
  public:
   void stage(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
@@ -73,7 +78,12 @@ class ReplacedFiles {
   void commit();
 
  private:
-  std::vector<OutputFile> staged_;
+  struct Staged {
+    OutputFile file;
+    bool sync;
+  };
+  void syncAll();
+  std::vector<Staged> staged_;
   bool sync_ = true;
 };
 
