@@ -266,22 +266,27 @@ TEST(BoundedWork, ABadMessageIsQuotedShortAndEscaped) {
 
 // Fault: a PNG whose header claims 458,776 x 47,900 pixels made pack allocate 2 GB (the size
 // wrapped in 32 bits).
+// A regression PNG of the sprite reader's, read as a sprite: what the refusal says, or
+// "taken" when it is not refused.
+std::string spritePngRefusal(const fs::path& png) {
+  std::ifstream in(png, std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  try {
+    decodeSpritePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                    "01.png");
+    return "taken";
+  } catch (const PictureError& e) {
+    return e.what();
+  }
+}
+
 TEST(HugePng, AHeaderLargerThanAnyPictureIsRefusedBeforeAllocating) {
   const fs::path png =
       fs::path(YULORA_SOURCE_DIR) / "fuzz/regressions/sprite_png/wrapping-size-header.png";
   TempDir dir;
-  const std::string bytes = [&] {
-    std::ifstream in(png, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }();
-  ASSERT_EQ(bytes.size(), 181u);
-  try {
-    decodeSpritePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-                    "01.png");
-    FAIL() << "the PNG was taken";
-  } catch (const PictureError& e) {
-    EXPECT_NE(std::string(e.what()).find("458776 x 47900"), std::string::npos) << e.what();
-  }
+  ASSERT_EQ(fs::file_size(png), 181u);
+  const std::string refusal = spritePngRefusal(png);
+  EXPECT_NE(refusal.find("458776 x 47900"), std::string::npos) << refusal;
   fs::create_directories(dir / "sprites");
   fs::copy_file(png, dir / "sprites" / "01.png");
   testing::ProcessLimits limits;
@@ -299,18 +304,10 @@ TEST(HugePng, AHeaderLargerThanAnyPictureIsRefusedBeforeAllocating) {
 TEST(HugePng, AChunkLongerThanTheFileIsRefusedBeforeAllocating) {
   const fs::path png =
       fs::path(YULORA_SOURCE_DIR) / "fuzz/regressions/sprite_png/chunk-past-the-end.png";
-  std::ifstream in(png, std::ios::binary);
-  const std::string bytes(std::istreambuf_iterator<char>(in), {});
-  ASSERT_EQ(bytes.size(), 115u);
-  try {
-    decodeSpritePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-                    "01.png");
-    FAIL() << "the PNG was taken";
-  } catch (const PictureError& e) {
-    EXPECT_NE(std::string(e.what()).find("claims 1224736768 bytes where 70 follow"),
-              std::string::npos)
-        << e.what();
-  }
+  ASSERT_EQ(fs::file_size(png), 115u);
+  const std::string refusal = spritePngRefusal(png);
+  EXPECT_NE(refusal.find("claims 1224736768 bytes where 70 follow"), std::string::npos)
+      << refusal;
 }
 
 // Fault: every tone queued was kept for the whole run, so memory grew with every pass.
