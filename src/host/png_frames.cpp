@@ -1,15 +1,9 @@
 #include "host/png_frames.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 
 #include "image/png_writer.h"
-#include "machine/file_error.h"
 #include "machine/replaced_files.h"
-#include "machine/unix_fd.h"
 
 namespace yulora {
 
@@ -20,10 +14,6 @@ void PngFrames::frame(const ScreenMemory& screen, const Palette& palette) {
   replaceFile(dir_ / name, screenPng(screen, palette), false);
 }
 
-void PngFrames::finish() const {
-  UnixFd dir(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() < 0 || ::syncfs(dir.get()) != 0)
-    throw fileErrorFromErrno(errno, "write", dir_);
-}
+void PngFrames::finish() const { syncFilesIn(dir_); }
 
 }  // namespace yulora

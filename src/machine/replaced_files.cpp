@@ -240,4 +240,13 @@ void replaceFile(const fs::path& target, std::span<const std::uint8_t> bytes, bo
   file.commit(sync);
 }
 
+void syncFilesIn(const fs::path& folder) {
+#ifndef __EMSCRIPTEN__  // the browser's files are in memory
+  UnixFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.ok() || ::syncfs(fd.get()) != 0) throw fileErrorFromErrno(errno, "write", folder);
+#else
+  (void)folder;
+#endif
+}
+
 }  // namespace yulora

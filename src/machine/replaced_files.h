@@ -96,4 +96,8 @@ inline void replaceFile(const std::filesystem::path& target, std::string_view by
               sync);
 }
 
+// Puts on the disk every file written unsynced in the folder (as many at once as the disk
+// takes), for files that come by the thousand. Throws FileError.
+void syncFilesIn(const std::filesystem::path& folder);
+
 }  // namespace yulora
