@@ -11,8 +11,8 @@
 #include "core/paced_delay.h"
 #include "show/show_state.h"
 #include "host/headless_backend.h"
-#include "host/sdl_backend.h"
-#include "machine/program_exit.h"
+#include "host/window/sdl_backend.h"
+#include "system/program_exit.h"
 #include "show/scene_script.h"
 
 using namespace yulora;

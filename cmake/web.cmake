@@ -5,21 +5,22 @@
 set(YULORA_WEB_OUT ${CMAKE_BINARY_DIR}/out CACHE PATH "where the page's program goes")
 
 file(GLOB_RECURSE YULORA_WEB_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/system/*.cpp ${CMAKE_SOURCE_DIR}/src/paper/*.cpp
   ${CMAKE_SOURCE_DIR}/src/machine/*.cpp ${CMAKE_SOURCE_DIR}/src/core/*.cpp
   ${CMAKE_SOURCE_DIR}/src/graphics/*.cpp ${CMAKE_SOURCE_DIR}/src/show/*.cpp
   ${CMAKE_SOURCE_DIR}/src/greeting/*.cpp ${CMAKE_SOURCE_DIR}/src/printing/*.cpp)
 # The picture tool's PNG files are the command line's business.
 list(FILTER YULORA_WEB_SOURCES EXCLUDE REGEX ".*/picture_file\\.cpp$")
 list(APPEND YULORA_WEB_SOURCES
-  ${CMAKE_SOURCE_DIR}/src/host/square_waves.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/speaker.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/tone_synth.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/device_printer.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/printer_failure.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/web_backend.cpp
+  ${CMAKE_SOURCE_DIR}/src/host/voice/square_waves.cpp
+  ${CMAKE_SOURCE_DIR}/src/host/voice/speaker.cpp
+  ${CMAKE_SOURCE_DIR}/src/host/voice/tone_synth.cpp
+  ${CMAKE_SOURCE_DIR}/src/host/print/device_printer.cpp
+  ${CMAKE_SOURCE_DIR}/src/host/print/printer_failure.cpp
+  ${CMAKE_SOURCE_DIR}/src/host/web/web_backend.cpp
   ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp)
 
-set(YULORA_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/host/web_backend.js)
+set(YULORA_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/host/web/web_backend.js)
 add_executable(yulora_web ${YULORA_WEB_SOURCES})
 set_target_properties(yulora_web PROPERTIES OUTPUT_NAME yulora SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${YULORA_WEB_OUT} LINK_DEPENDS ${YULORA_WEB_LIBRARY})

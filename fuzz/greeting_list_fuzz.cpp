@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 #include "src/app/csv_records.cpp"
 #include "src/app/greetings_manifest.cpp"
 #include "src/app/greetings_plan.cpp"

@@ -5,7 +5,7 @@
 
 #include "core/field_input.h"
 #include "fuzz/fuzz_machine.h"
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 
 using namespace yulora;
 

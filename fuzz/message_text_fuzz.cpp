@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "greeting/message_text.h"
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 
 using namespace yulora;
 

@@ -5,7 +5,7 @@
 
 #include "fuzz/fuzz_machine.h"
 #include "greeting/name_file.h"
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 #include "show/scenes.h"
 #include "show/startup.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/paper_pdf.h"
-#include "printing/print_render.h"
+#include "host/print/paper_pdf.h"
+#include "paper/print_render.h"
 
 using namespace yulora;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "printing/print_render.h"
+#include "paper/print_render.h"
 
 using namespace yulora;
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "host/backend.h"
-#include "host/sdl_backend.h"
+#include "host/window/sdl_backend.h"
 
 namespace yulora {
 

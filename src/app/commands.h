@@ -7,8 +7,8 @@
 
 #include "greeting/message_text.h"
 #include "machine/keyboard.h"
-#include "machine/program_exit.h"
-#include "machine/quoted_text.h"
+#include "system/program_exit.h"
+#include "system/quoted_text.h"
 
 namespace yulora {
 

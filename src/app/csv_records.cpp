@@ -2,7 +2,7 @@
 
 #include <csv.h>
 
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 
 namespace yulora {
 

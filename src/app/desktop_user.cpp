@@ -9,8 +9,8 @@
 #include <fstream>
 
 #include "host/desktop_notice.h"
-#include "host/printer_sinks.h"
-#include "host/printout_report.h"
+#include "host/print/printer_sinks.h"
+#include "host/print/printout_report.h"
 
 namespace yulora {
 

@@ -7,7 +7,7 @@
 #include "app/web_page.h"
 #include "greeting/greeting_disk.h"
 #include "greeting/message_text.h"
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 
 namespace yulora {
 

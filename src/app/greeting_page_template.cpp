@@ -3,9 +3,9 @@
 #include "app/greetings_manifest.h"
 #include "greeting/greeting_disk.h"
 #include "greeting/name_file.h"
-#include "machine/file_error.h"
-#include "machine/program_exit.h"
-#include "machine/regular_file.h"
+#include "system/file_error.h"
+#include "system/program_exit.h"
+#include "system/regular_file.h"
 
 namespace yulora {
 

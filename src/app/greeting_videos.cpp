@@ -12,7 +12,7 @@
 #include <map>
 
 #include "host/interrupt.h"
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 #include "app/program_files.h"
 #include "app/sound_options.h"
 #include "app/web_page.h"
-#include "host/tone_synth.h"
+#include "host/voice/tone_synth.h"
 
 namespace yulora {
 

@@ -5,9 +5,9 @@
 #include <system_error>
 
 #include "app/csv_records.h"
-#include "machine/file_error.h"
-#include "machine/program_exit.h"
-#include "machine/regular_file.h"
+#include "system/file_error.h"
+#include "system/program_exit.h"
+#include "system/regular_file.h"
 
 namespace yulora {
 

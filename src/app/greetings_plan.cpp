@@ -3,7 +3,7 @@
 #include <map>
 
 #include "greeting/message_text.h"
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 
 namespace yulora {
 

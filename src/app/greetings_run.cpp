@@ -18,10 +18,10 @@
 #include "app/row_progress.h"
 #include "greeting/greeting_disk.h"
 #include "host/interrupt.h"
-#include "machine/file_error.h"
-#include "machine/program_exit.h"
-#include "machine/regular_file.h"
-#include "machine/replaced_files.h"
+#include "system/file_error.h"
+#include "system/program_exit.h"
+#include "system/regular_file.h"
+#include "system/replaced_files.h"
 
 namespace yulora {
 

@@ -2,7 +2,7 @@
 #include <exception>
 
 #include "app/program.h"
-#include "machine/temporary_names.h"
+#include "system/temporary_names.h"
 
 int main(int argc, char** argv) {
   // Until a show takes these signals over, they end the program without leaving its

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/program_files.h"
-#include "host/printer_failure.h"
+#include "host/print/printer_failure.h"
 #include "host/session.h"
-#include "host/tone_synth.h"
+#include "host/voice/tone_synth.h"
 
 namespace yulora {
 

@@ -6,8 +6,8 @@
 #include "app/commands.h"
 #include "graphics/picture_file.h"
 #include "graphics/picture_state.h"
-#include "machine/regular_file.h"
-#include "machine/replaced_files.h"
+#include "system/regular_file.h"
+#include "system/replaced_files.h"
 
 namespace yulora {
 

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "app/commands.h"
-#include "host/paper_pdf.h"
-#include "machine/regular_file.h"
-#include "machine/replaced_files.h"
-#include "printing/print_render.h"
+#include "host/print/paper_pdf.h"
+#include "system/regular_file.h"
+#include "system/replaced_files.h"
+#include "paper/print_render.h"
 
 namespace yulora {
 

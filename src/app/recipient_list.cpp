@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "app/csv_records.h"
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 
 namespace yulora {
 

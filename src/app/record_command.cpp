@@ -12,10 +12,10 @@
 #include "greeting/greeting_disk.h"
 #include "greeting/message_text.h"
 #include "host/headless_backend.h"
-#include "host/mp4_file.h"
-#include "host/png_frames.h"
-#include "host/recording_backend.h"
-#include "machine/file_error.h"
+#include "host/record/mp4_file.h"
+#include "host/record/png_frames.h"
+#include "host/record/recording_backend.h"
+#include "system/file_error.h"
 #include "machine/machine.h"
 
 namespace yulora {

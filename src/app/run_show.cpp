@@ -7,10 +7,10 @@
 #include "app/saved_message_note.h"
 #include "app/show_disk.h"
 #include "greeting/message_text.h"
-#include "host/cups_printer.h"
-#include "host/printer_sinks.h"
+#include "host/print/cups_printer.h"
+#include "host/print/printer_sinks.h"
 #include "host/session.h"
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 #include "show/show_loop.h"
 #include "show/startup.h"
 

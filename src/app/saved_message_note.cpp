@@ -8,7 +8,7 @@
 #include "app/web_page.h"
 #include "greeting/name_file.h"
 #include "host/desktop_notice.h"
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 
 namespace yulora {
 

@@ -4,7 +4,7 @@
 
 #include "greeting/greeting_disk.h"
 #include "machine/dos_files.h"
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 
 namespace yulora {
 

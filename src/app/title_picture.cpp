@@ -4,7 +4,7 @@
 
 #include "host/headless_backend.h"
 #include "machine/machine.h"
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 #include "show/scenes.h"
 #include "show/startup.h"
 

@@ -12,11 +12,11 @@
 
 #include "show/show_loop.h"
 #include "show/startup.h"
-#include "host/device_printer.h"
-#include "host/web_backend.h"
+#include "host/print/device_printer.h"
+#include "host/web/web_backend.h"
 #include "machine/machine.h"
-#include "machine/program_exit.h"
-#include "printing/print_render.h"
+#include "system/program_exit.h"
+#include "paper/print_render.h"
 
 namespace {
 

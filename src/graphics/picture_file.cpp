@@ -12,7 +12,7 @@
 #include "graphics/sprite_block.h"
 #include "image/png_writer.h"
 #include "machine/palette.h"
-#include "machine/regular_file.h"
+#include "system/regular_file.h"
 
 namespace yulora {
 

@@ -6,9 +6,9 @@
 #include "greeting/name_file.h"
 #include "machine/dos_error.h"
 #include "machine/dos_files.h"
-#include "machine/program_exit.h"
-#include "machine/regular_file.h"
-#include "machine/replaced_files.h"
+#include "system/program_exit.h"
+#include "system/regular_file.h"
+#include "system/replaced_files.h"
 
 namespace yulora {
 

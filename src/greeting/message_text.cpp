@@ -1,8 +1,8 @@
 #include "greeting/message_text.h"
 
 #include "core/field_input.h"
-#include "machine/program_exit.h"
-#include "machine/quoted_text.h"
+#include "system/program_exit.h"
+#include "system/quoted_text.h"
 
 namespace yulora {
 

@@ -2,7 +2,7 @@
 
 #include "machine/dos_error.h"
 #include "machine/dos_files.h"
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 
 namespace yulora {
 

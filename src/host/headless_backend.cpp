@@ -3,7 +3,7 @@
 #include <string>
 
 #include "machine/machine.h"
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 
 namespace yulora {
 

@@ -3,8 +3,8 @@
 #include <csignal>
 #include <initializer_list>
 
-#include "machine/program_exit.h"
-#include "machine/temporary_names.h"
+#include "system/program_exit.h"
+#include "system/temporary_names.h"
 
 namespace yulora {
 

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "host/interrupt.h"
-#include "host/screen_dump.h"
-#include "host/sound_log.h"
-#include "host/wav_file.h"
+#include "host/record/screen_dump.h"
+#include "host/record/sound_log.h"
+#include "host/record/wav_file.h"
 
 namespace yulora {
 

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "host/backend.h"
-#include "host/tone_synth.h"
+#include "host/voice/tone_synth.h"
 #include "machine/machine.h"
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 
 namespace yulora {
 

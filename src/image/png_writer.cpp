@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "machine/replaced_files.h"
+#include "system/replaced_files.h"
 
 namespace yulora {
 

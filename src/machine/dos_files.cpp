@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "machine/dos_error.h"
-#include "machine/regular_file.h"
-#include "machine/replaced_files.h"
+#include "system/regular_file.h"
+#include "system/replaced_files.h"
 
 namespace yulora {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "machine/machine.h"
-#include "machine/quoted_text.h"
+#include "system/quoted_text.h"
 #include "show/show_state.h"
 
 namespace yulora {

@@ -1,7 +1,7 @@
 #include "core/field_input.h"
 #include "greeting/greeting_menu.h"
 #include "greeting/holiday_message.h"
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 #include "show/scene_script.h"
 #include "show/scenes.h"
 

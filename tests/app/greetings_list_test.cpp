@@ -9,7 +9,7 @@
 #include "app/greetings_manifest.h"
 #include "app/greetings_plan.h"
 #include "app/recipient_list.h"
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 
 namespace yulora {
 namespace {

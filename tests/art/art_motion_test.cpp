@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "graphics/picture_file.h"
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 #include "show/scenes.h"
 #include "show/startup.h"
 #include "support/art_pass.h"

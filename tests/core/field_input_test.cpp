@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/field_input_screen.h"
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 #include "support/test_machine.h"
 
 namespace yulora {

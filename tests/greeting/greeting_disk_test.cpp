@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 #include "support/child_process.h"
 #include "support/file_size_limit.h"
 #include "support/test_machine.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "core/field_input_screen.h"
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 #include "support/file_size_limit.h"
 #include "show/scenes.h"
 #include "show/startup.h"

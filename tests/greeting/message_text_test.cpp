@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "greeting/holiday_message.h"
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 #include "support/test_machine.h"
 
 namespace yulora {

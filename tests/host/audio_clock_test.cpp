@@ -1,7 +1,7 @@
 // The window's audio clock against a simulated sound device: the program runs the machine
 // clock in steps and sleeps to the wall clock, waking late under load; the device pulls blocks
 // at its own pace, which may be off the wall clock's, while the program may stall.
-#include "host/audio_clock.h"
+#include "host/voice/audio_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "host/device_queue.h"
-#include "host/square_waves.h"
+#include "host/voice/device_queue.h"
+#include "host/voice/square_waves.h"
 #include "show/music_player.h"
 #include "show/songs.h"
 #include "support/test_machine.h"

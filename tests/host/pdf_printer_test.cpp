@@ -1,4 +1,4 @@
-#include "host/pdf_printer.h"
+#include "host/print/pdf_printer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "host/headless_backend.h"
 #include "machine/machine.h"
 #include "printing/print_model.h"
-#include "printing/print_render.h"
+#include "paper/print_render.h"
 #include "printing/printer_output.h"
 #include "support/file_size_limit.h"
 #include "support/pdf_tools.h"

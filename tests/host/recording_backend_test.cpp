@@ -1,4 +1,4 @@
-#include "host/recording_backend.h"
+#include "host/record/recording_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "host/tone_synth.h"
+#include "host/voice/tone_synth.h"
 #include "machine/machine.h"
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 #include "support/test_machine.h"
 
 namespace yulora {

@@ -1,4 +1,4 @@
-#include "host/speaker.h"
+#include "host/voice/speaker.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "host/tone_synth.h"
+#include "host/voice/tone_synth.h"
 
 namespace yulora {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/square_waves.h"
+#include "host/voice/square_waves.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/wav_file.h"
+#include "host/record/wav_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // A whole outside file read up to a limit: the limit bounds what is read, not what is set
 // aside, so a generous limit costs nothing.
-#include "machine/regular_file.h"
+#include "system/regular_file.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "machine/file_error.h"
+#include "system/file_error.h"
 #include "support/test_machine.h"
 
 namespace yulora {

@@ -1,4 +1,4 @@
-#include "machine/replaced_files.h"
+#include "system/replaced_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "machine/temporary_names.h"
+#include "system/temporary_names.h"
 #include "support/small_disk.h"
 #include "support/test_machine.h"
 

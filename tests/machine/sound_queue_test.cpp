@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/headless_backend.h"
-#include "host/sound_log.h"
+#include "host/record/sound_log.h"
 #include "machine/machine.h"
 #include "support/test_machine.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "graphics/picture_file.h"
-#include "host/device_printer.h"
+#include "host/print/device_printer.h"
 #include "host/headless_backend.h"
-#include "host/screen_dump.h"
+#include "host/record/screen_dump.h"
 #include "machine/keyboard.h"
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 #include "print_model.h"
 #include "printing/print_greeting_card.h"
 #include "printing/quarter_page.h"

@@ -1,4 +1,4 @@
-#include "printing/print_render.h"
+#include "paper/print_render.h"
 
 #include <gtest/gtest.h>
 

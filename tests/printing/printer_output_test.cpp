@@ -5,8 +5,8 @@
 #include <functional>
 #include <random>
 
-#include "host/device_printer.h"
-#include "host/screen_dump.h"
+#include "host/print/device_printer.h"
+#include "host/record/screen_dump.h"
 #include "print_model.h"
 #include "support/file_size_limit.h"
 #include "support/test_machine.h"

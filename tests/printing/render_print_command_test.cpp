@@ -5,7 +5,7 @@
 
 #include "print_model.h"
 #include "printed_cards.h"
-#include "printing/print_render.h"
+#include "paper/print_render.h"
 #include "support/pdf_tools.h"
 
 namespace yulora {

@@ -7,8 +7,8 @@
 
 #include "show/show_loop.h"
 #include "show/startup.h"
-#include "host/device_printer.h"
-#include "machine/program_exit.h"
+#include "host/print/device_printer.h"
+#include "system/program_exit.h"
 #include "show/music_player.h"
 #include "show/scene_order.h"
 #include "show/scenes.h"

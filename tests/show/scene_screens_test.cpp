@@ -8,7 +8,7 @@
 #include <cmath>
 #include <functional>
 
-#include "machine/program_exit.h"
+#include "system/program_exit.h"
 #include "show/scene_order.h"
 #include "show/scenes.h"
 #include "support/scene_model.h"

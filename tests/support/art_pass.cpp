@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "show/startup.h"
-#include "host/device_printer.h"
+#include "host/print/device_printer.h"
 #include "machine/keyboard.h"
 #include "show/scene_order.h"
 #include "show/scenes.h"

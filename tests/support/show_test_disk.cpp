@@ -7,7 +7,7 @@
 
 #include "graphics/picture_file.h"
 #include "graphics/snowfall.h"
-#include "host/device_printer.h"
+#include "host/print/device_printer.h"
 #include "machine/keyboard.h"
 #include "show/startup.h"
 

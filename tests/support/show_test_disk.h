@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/headless_backend.h"
-#include "host/screen_dump.h"
+#include "host/record/screen_dump.h"
 #include "machine/machine.h"
 #include "show/show_state.h"
 #include "support/test_machine.h"

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "host/device_printer.h"
+#include "host/print/device_printer.h"
 #include "machine/keyboard.h"
 
 namespace yulora::testing {
