@@ -15,17 +15,6 @@ namespace yulora {
 // A subcommand sets the action the program then runs; it returns the exit code.
 using CommandAction = std::function<int()>;
 
-// The program's exit codes, the same for the show and every subcommand (the README's table).
-inline constexpr int kExitDone = 0;   // ended normally
-inline constexpr int kExitError = 1;  // an error stopped it (a file, a disk, a device)
-// A bad command line (an unknown option, a value out of range, a --message or --keys it cannot
-// take), or no display for the window.
-inline constexpr int kExitCommandLine = 2;
-inline constexpr int kExitOutOfKeys = 3;       // headless, the key script ran out at a key wait
-inline constexpr int kExitHangUp = 129;        // its terminal went away (SIGHUP)
-inline constexpr int kExitInterrupted = 130;   // Ctrl+C (SIGINT)
-inline constexpr int kExitTerminated = 143;    // a termination request (SIGTERM)
-
 // The pace of the show, 1 being the reference machine.
 inline constexpr double kMinSpeed = 0.01;
 inline constexpr double kMaxSpeed = 1000;

@@ -39,7 +39,7 @@ class Parser {
  public:
   Parser() {
     if (csv_init(&p_, CSV_STRICT | CSV_STRICT_FINI) != 0)
-      throw ProgramExit{1, "out of memory reading the list"};
+      throw ProgramExit{kExitError, "out of memory reading the list"};
     csv_set_space_func(&p_, noSpaces);
   }
   ~Parser() { csv_free(&p_); }
@@ -52,7 +52,7 @@ class Parser {
 };
 
 [[noreturn]] void brokenAt(int line, const std::string& why) {
-  throw ProgramExit{1, "line " + std::to_string(line) + ": " + why};
+  throw ProgramExit{kExitError, "line " + std::to_string(line) + ": " + why};
 }
 
 }  // namespace

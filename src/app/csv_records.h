@@ -15,7 +15,7 @@ struct CsvRecord {
 // The records of a CSV text as spreadsheets write it: fields in double quotes may hold commas,
 // line breaks and doubled quotes; lines end in CR LF or LF; a leading byte order mark is
 // dropped; blanks around a field are kept. Empty lines are no record. Throws ProgramExit
-// (code 1) naming the line where the text breaks those rules.
+// (kExitError) naming the line where the text breaks those rules.
 std::vector<CsvRecord> readCsvRecords(std::string_view text);
 
 // One line of CSV ending in CR LF: every field in quotes, so that any text comes back whole.

@@ -26,10 +26,11 @@ struct CreateDiskOptions {
 void checkWebBuild(const std::filesystem::path& webBuild) {
   std::error_code ec;
   if (std::filesystem::is_regular_file(webBuild / "yulora.wasm", ec)) return;
-  throw ProgramExit{1, "no program built for the browser in " + webBuild.string() +
-                           "; in the source folder `make web` builds it (into build/web, with "
-                           "Emscripten, which it installs), or give one with --web-build DIR; "
-                           "the installed package carries it"};
+  throw ProgramExit{kExitError,
+                    "no program built for the browser in " + webBuild.string() +
+                        "; in the source folder `make web` builds it (into build/web, with "
+                        "Emscripten, which it installs), or give one with --web-build DIR; "
+                        "the installed package carries it"};
 }
 
 int writeWebPage(const WebPageRequest& request) {
@@ -37,7 +38,7 @@ int writeWebPage(const WebPageRequest& request) {
   const auto size = makeWebPage(request);
   std::printf("%s written: %.2f MB, one file that plays in any browser\n", request.out.c_str(),
               static_cast<double>(size) / 1e6);
-  return 0;
+  return kExitDone;
 }
 
 // The program disk: this command's --disk, else the one given before the command, else the
@@ -96,7 +97,7 @@ void addGreetingCommands(CLI::App& app, CommandAction& action) {
         const auto names = MakeGreetingDisk(from, o->dir, o->force);
         std::printf("%s is a greeting disk: %zu files copied from %s\n", o->dir.c_str(),
                     names.size(), from.disk.c_str());
-        return 0;
+        return kExitDone;
       });
     };
   });

@@ -19,7 +19,7 @@ std::string hashOf(const fs::path& file) {
   try {
     return contentHash(readWholeFile(file, kPartLimit, "part of the page"));
   } catch (const FileError& e) {
-    throw ProgramExit{1, e.what()};
+    throw ProgramExit{kExitError, e.what()};
   }
 }
 
@@ -72,8 +72,8 @@ std::string GreetingPageTemplate::page(const std::array<std::string, 3>& lines) 
   if (before_.empty()) return pages_.page(lines);
   std::string page = spliced(lines);
   if (page.size() > kGreetingPageLimit)
-    throw ProgramExit{1, "the greeting page would be " + std::to_string(page.size()) +
-                             " bytes, more than " + std::to_string(kGreetingPageLimit)};
+    throw ProgramExit{kExitError, "the greeting page would be " + std::to_string(page.size()) +
+                                      " bytes, more than " + std::to_string(kGreetingPageLimit)};
   return page;
 }
 

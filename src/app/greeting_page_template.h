@@ -17,7 +17,7 @@ namespace yulora {
 class GreetingPageTemplate {
  public:
   // Reads the program built for the browser and the program disk's pictures, and plays a
-  // greeting through headless as the page will. Throws ProgramExit (code 1) saying why it
+  // greeting through headless as the page will. Throws ProgramExit (kExitError) saying why it
   // cannot.
   GreetingPageTemplate(const DriveDirs& programDisk, const std::filesystem::path& webBuild);
 

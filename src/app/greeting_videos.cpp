@@ -47,7 +47,8 @@ pid_t start(const fs::path& program, const VideoJob& job) {
   pid_t pid = -1;
   const int e = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&files);
-  if (e != 0) throw ProgramExit{1, "cannot run " + program.string() + ": " + std::strerror(e)};
+  if (e != 0)
+    throw ProgramExit{kExitError, "cannot run " + program.string() + ": " + std::strerror(e)};
   return pid;
 }
 
@@ -79,7 +80,8 @@ bool runVideoJobs(const fs::path& program, const std::vector<VideoJob>& jobs, in
     const pid_t pid = waitpid(-1, &status, 0);
     if (pid < 0) {
       if (errno == EINTR) continue;
-      throw ProgramExit{1, std::string("cannot wait for a recording: ") + std::strerror(errno)};
+      throw ProgramExit{kExitError,
+                        std::string("cannot wait for a recording: ") + std::strerror(errno)};
     }
     const auto it = running.find(pid);
     if (it == running.end()) continue;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "system/program_exit.h"
+
 namespace yulora {
 
 // One recording: the program's own command line for it, and the file its errors go to.
@@ -16,7 +18,7 @@ struct VideoJob {
 
 // How a recording ended: its exit code, or the signal that ended it.
 struct VideoJobEnd {
-  int code = 0;
+  int code = kExitDone;
   int signal = 0;
 };
 

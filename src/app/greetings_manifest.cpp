@@ -47,11 +47,11 @@ std::string GreetingsManifest::text() const {
 void GreetingsManifest::read(std::string_view text) {
   const std::vector<CsvRecord> records = readCsvRecords(text);
   if (records.empty() || records.front().fields != kHeader)
-    throw ProgramExit{1, "not a manifest of greetings"};
+    throw ProgramExit{kExitError, "not a manifest of greetings"};
   for (std::size_t i = 1; i < records.size(); ++i) {
     const auto& f = records[i].fields;
     if (f.size() != kHeader.size())
-      throw ProgramExit{1, "line " + std::to_string(records[i].line) + ": not an entry"};
+      throw ProgramExit{kExitError, "line " + std::to_string(records[i].line) + ": not an entry"};
     entries_.push_back({f[0], f[1], f[2], f[3]});
   }
 }

@@ -36,7 +36,7 @@ class GreetingsManifest {
   std::string text() const;
   // Adds the other's entries beside its own (several may then be noted for one output).
   void merge(const GreetingsManifest& other);
-  // Adds the entries of a manifest's text; throws ProgramExit (code 1) when it is not one.
+  // Adds the entries of a manifest's text; throws ProgramExit (kExitError) when it is not one.
   void read(std::string_view text);
 
  private:

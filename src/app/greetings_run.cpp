@@ -36,21 +36,21 @@ constexpr auto kManifestEvery = std::chrono::seconds(1);
 constexpr std::size_t kPagesAtOnce = 20;
 
 [[noreturn]] void refuse(const std::string& why) {
-  throw ProgramExit{1, why};
+  throw ProgramExit{kExitError, why};
 }
 
-// The exit code of a stop asked for (Ctrl+C: 130); 0 when none was.
+// The exit code of a stop asked for (Ctrl+C: kExitInterrupted); kExitDone when none was.
 int stopCode() {
   try {
     throwIfInterrupted();
   } catch (const ProgramExit& e) {
     return e.code;
   }
-  return 0;
+  return kExitDone;
 }
 
 bool interrupted() {
-  return stopCode() != 0;
+  return stopCode() != kExitDone;
 }
 
 std::string text(const std::vector<std::uint8_t>& bytes) {
@@ -313,9 +313,9 @@ void Run::makeVideos() {
   }
   const bool whole = runVideoJobs(r_.program, jobs, r_.jobs, [&](std::size_t k, VideoJobEnd end) {
     const Planned& v = planned[k];
-    if (end.code != 0 && interrupted()) return;  // stopped, not failed: made next time
+    if (end.code != kExitDone && interrupted()) return;  // stopped, not failed: made next time
     try {
-      if (end.code != 0) {
+      if (end.code != kExitDone) {
         const std::string why = videoJobError(jobs[k]);
         outputFailed(v.row, !why.empty() ? why
                             : end.signal != 0
@@ -371,8 +371,8 @@ int Run::go() {
               (outcomes_[i].status == RowStatus::Bad || outcomes_[i].status == RowStatus::Failed);
   std::printf("%d made, %d up to date, %d failed%s; the list is %s\n", made_, upToDate_, failed,
               stopped_ ? ", stopped before the rest" : "", (r_.outDir / "index.html").c_str());
-  if (stopped_) return stopCode() != 0 ? stopCode() : 130;
-  return failed > 0 ? 1 : 0;
+  if (stopped_) return stopCode() != kExitDone ? stopCode() : kExitInterrupted;
+  return failed > 0 ? kExitError : kExitDone;
 }
 
 }  // namespace

@@ -28,8 +28,9 @@ struct GreetingsRequest {
 
 // Makes every greeting of the run's rows that the folder lacks, writes the folder's manifest
 // and index.html, and reports each row that could not be made with its row number and why.
-// Returns the exit code: 0 when every row of the run is in the folder, 1 when one is not,
-// 130 when it was stopped. Throws ProgramExit when the list cannot be read at all.
+// Returns the exit code: kExitDone when every row of the run is in the folder, kExitError when
+// one is not, kExitInterrupted when it was stopped. Throws ProgramExit when the list cannot be read
+// at all.
 int makeGreetings(const GreetingsRequest& request);
 
 }  // namespace yulora

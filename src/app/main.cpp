@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "app/program.h"
+#include "system/program_exit.h"
 #include "system/temporary_names.h"
 
 int main(int argc, char** argv) {
@@ -16,5 +17,5 @@ int main(int argc, char** argv) {
   } catch (...) {
     std::fprintf(stderr, "yulora: stopped by an unexpected error\n");
   }
-  return 1;
+  return yulora::kExitError;
 }

@@ -55,10 +55,10 @@ std::vector<std::uint8_t> expandedForm(const std::vector<std::uint8_t>& file, bo
 int runTool(const char* name, const std::function<void()>& body) {
   try {
     body();
-    return 0;
+    return kExitDone;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "yulora %s: %s\n", name, e.what());
-    return 1;
+    return kExitError;
   }
 }
 

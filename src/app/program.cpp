@@ -83,8 +83,8 @@ int runProgram(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    // Help goes to standard output with code 0; every other mistake is one exit code.
-    if (e.get_exit_code() == 0) return app.exit(e);
+    // Help goes to standard output and ends normally; every other mistake is one exit code.
+    if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
     const std::string yulora = programCommand();
     std::fprintf(stderr, "yulora: %s\n(%s --help, or %s COMMAND --help, lists the options)\n",
                  e.what(), yulora.c_str(), yulora.c_str());

@@ -45,8 +45,8 @@ Columns findColumns(const CsvRecord& header) {
     }
     auto& slot = found[own - kRecipientColumns.begin()];
     if (slot)
-      throw ProgramExit{1, "line " + std::to_string(header.line) +
-                               ": the header names the column \"" + name + "\" twice"};
+      throw ProgramExit{kExitError, "line " + std::to_string(header.line) +
+                                        ": the header names the column \"" + name + "\" twice"};
     slot = i;
   }
   std::string missing;
@@ -57,10 +57,11 @@ Columns findColumns(const CsvRecord& header) {
       missing += std::string(missing.empty() ? "" : ", ") + kRecipientColumns[k];
   }
   if (!missing.empty())
-    throw ProgramExit{1, "line " + std::to_string(header.line) + ": the header lacks the column" +
-                             (missing.find(',') != std::string::npos ? "s " : " ") + missing +
-                             " (a list's first row names its columns: file, line1, line2, "
-                             "line3, and any of your own)"};
+    throw ProgramExit{kExitError,
+                      "line " + std::to_string(header.line) + ": the header lacks the column" +
+                          (missing.find(',') != std::string::npos ? "s " : " ") + missing +
+                          " (a list's first row names its columns: file, line1, line2, "
+                          "line3, and any of your own)"};
   return c;
 }
 
@@ -70,7 +71,7 @@ std::vector<Recipient> readRecipientList(std::string_view text) {
   const std::vector<CsvRecord> records = readCsvRecords(text);
   auto row = std::find_if_not(records.begin(), records.end(), isEmptyRow);
   if (row == records.end())
-    throw ProgramExit{1,
+    throw ProgramExit{kExitError,
                       "no header: a list's first row names its columns: file, line1, line2, "
                       "line3, and any of your own"};
   const Columns columns = findColumns(*row);

@@ -25,7 +25,7 @@ inline constexpr std::array<const char*, 4> kRecipientColumns = {"file", "line1"
 
 // Reads a greeting list written as CSV (see readCsvRecords): a header, then a row for each
 // recipient; rows whose fields are all empty or blank are left out. Throws ProgramExit
-// (code 1) when the text is no such list: no header, a column missing or named twice, broken
+// (kExitError) when the text is no such list: no header, a column missing or named twice, broken
 // quoting.
 std::vector<Recipient> readRecipientList(std::string_view text);
 

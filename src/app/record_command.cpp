@@ -55,7 +55,7 @@ class MeasuringBackend : public HeadlessBackend {
 };
 
 [[noreturn]] void refuse(const std::string& why) {
-  throw ProgramExit{1, why};
+  throw ProgramExit{kExitError, why};
 }
 
 std::string lowerCase(std::string s) {
@@ -119,14 +119,14 @@ int recordFrames(const SessionSetup& setup, const ShowOptions& o, const RecordOp
   if (ec) refuse("cannot create " + r.frames.string() + ": " + ec.message());
   PngFrames sink(r.frames);
   long frames = 0;
-  if (int code = recordInto(sink, setup, o, r.fps, span, frames); code != 0) return code;
+  if (int code = recordInto(sink, setup, o, r.fps, span, frames); code != kExitDone) return code;
   try {
     sink.finish();
   } catch (const FileError& e) {
     refuse(e.what());
   }
   std::printf("%ld frames at %d a second in %s\n", frames, r.fps, r.frames.c_str());
-  return 0;
+  return kExitDone;
 }
 
 // The video is written beside OUT and takes OUT's name only when whole (Mp4File).
@@ -137,14 +137,14 @@ int recordVideo(const SessionSetup& setup, const ShowOptions& o, const RecordOpt
     Mp4File video(r.out, r.fps, r.threads);
     const TitlePicture title = titlePicture(setup.machine.disk, r.palette == "alternate");
     video.describe("A holiday greeting", title.screen, title.palette);
-    if (int code = recordInto(video, setup, o, r.fps, span, frames); code != 0) return code;
+    if (int code = recordInto(video, setup, o, r.fps, span, frames); code != kExitDone) return code;
     video.close();
   } catch (const std::runtime_error& e) {
     refuse(e.what());
   }
   std::printf("%s: %ld frames at %d a second, %.1f s\n", r.out.c_str(), frames, r.fps,
               static_cast<double>(frames) / r.fps);
-  return 0;
+  return kExitDone;
 }
 
 int record(const CLI::App& app, const RecordOptions& r) {
@@ -160,7 +160,8 @@ int record(const CLI::App& app, const RecordOptions& r) {
   // made.
   ShowSpan span;
   setup.backend = [&] { return std::make_unique<MeasuringBackend>(span); };
-  if (int code = runSession(setup, [&](Machine& m, Backend& b) { playShow(m, b, o); }); code != 0)
+  if (int code = runSession(setup, [&](Machine& m, Backend& b) { playShow(m, b, o); });
+      code != kExitDone)
     return code;
 
   if (r.frames.empty()) return recordVideo(setup, o, r, span);

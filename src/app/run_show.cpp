@@ -79,7 +79,8 @@ void playShow(Machine& machine, Backend& backend, const ShowOptions& o) {
 
 int showCommand(ShowOptions o) {
   if (o.printerRaw && !namesPrintQueue(o.printer))
-    return reportExit(ProgramExit{2, "--printer-raw goes with a print queue: --printer lp:QUEUE"});
+    return reportExit(
+        ProgramExit{kExitCommandLine, "--printer-raw goes with a print queue: --printer lp:QUEUE"});
   try {
     checkShowDisk(o.disk.empty() ? defaultDisk() : o.disk);
   } catch (const ProgramExit& e) {

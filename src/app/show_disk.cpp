@@ -27,16 +27,18 @@ std::string joined(const std::vector<std::string>& names) {
 void checkShowDisk(const fs::path& disk) {
   std::error_code ec;
   if (!fs::exists(disk, ec))
-    throw ProgramExit{1, "the disk is missing: no folder " + disk.string() + "; " + kExpected};
+    throw ProgramExit{kExitError,
+                      "the disk is missing: no folder " + disk.string() + "; " + kExpected};
   if (!fs::is_directory(disk, ec))
-    throw ProgramExit{1, "the disk " + disk.string() + " is not a folder; " + kExpected};
+    throw ProgramExit{kExitError, "the disk " + disk.string() + " is not a folder; " + kExpected};
   const std::vector<std::string> missing = missingShowPictures(DriveDirs{disk, {}});
   if (missing.size() + 1 == showPictureFiles().size())
-    throw ProgramExit{
-        1, "the folder " + disk.string() + " holds none of the picture files; " + kExpected};
+    throw ProgramExit{kExitError, "the folder " + disk.string() +
+                                      " holds none of the picture files; " + kExpected};
   if (!missing.empty())
-    throw ProgramExit{1, "the disk " + disk.string() + " lacks " + joined(missing) +
-                             ", so the show would play with figures missing; " + kExpected};
+    throw ProgramExit{kExitError, "the disk " + disk.string() + " lacks " + joined(missing) +
+                                      ", so the show would play with figures missing; " +
+                                      kExpected};
 }
 
 }  // namespace yulora

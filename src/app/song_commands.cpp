@@ -41,7 +41,8 @@ int play(const PlayOptions& o) {
       std::string names;
       for (const NamedSong& n : SongNames())
         names += (names.empty() ? "" : ", ") + std::string(n.name);
-      return reportExit(ProgramExit{2, "no song named \"" + o.song + "\" (songs: " + names + ")"});
+      return reportExit(
+          ProgramExit{kExitCommandLine, "no song named \"" + o.song + "\" (songs: " + names + ")"});
     }
     steps = std::move(*named);
   }

@@ -46,9 +46,10 @@ TitlePicture titlePicture(const std::filesystem::path& disk, bool alternatePalet
   } catch (const ProgramExit&) {
     // The title menu waits for a key: its picture is kept by then.
   } catch (const std::exception& e) {
-    throw ProgramExit{1, std::string("the disk does not draw its title picture: ") + e.what()};
+    throw ProgramExit{kExitError,
+                      std::string("the disk does not draw its title picture: ") + e.what()};
   }
-  if (!backend.kept) throw ProgramExit{1, "the disk does not draw its title picture"};
+  if (!backend.kept) throw ProgramExit{kExitError, "the disk does not draw its title picture"};
   for (int y = kMenuTop; y <= kMenuBottom; ++y)
     for (int x = kMenuLeft; x <= kMenuRight; ++x) backend.picture.screen.setPixel(x, y, 0);
   return backend.picture;

@@ -16,7 +16,7 @@ struct TitlePicture {
 };
 
 // Draws it from the disk's pictures, in the alternate colours when asked. Throws ProgramExit
-// (code 1) when the disk cannot draw it.
+// (kExitError) when the disk cannot draw it.
 TitlePicture titlePicture(const std::filesystem::path& disk, bool alternatePalette = false);
 
 }  // namespace yulora

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   WebOptions o = readArguments(argc, argv);
   o.machine.startSecondOfDay = secondOfDayNow();
   WebBackend backend(o.web);
-  int code = 0;
+  int code = kExitDone;
   std::string message;
   std::optional<Machine> machine;
   try {
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     code = e.code;
     message = e.message;
   } catch (const std::exception& e) {
-    code = 1;
+    code = kExitError;
     message = e.what();
   }
   backend.ended(machine ? &*machine : nullptr, code, message);

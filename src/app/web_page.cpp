@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 namespace {
 
 [[noreturn]] void refuse(const std::string& why) {
-  throw ProgramExit{1, why};
+  throw ProgramExit{kExitError, why};
 }
 
 std::string base64(std::string_view data) {
@@ -180,7 +180,7 @@ void playThrough(const fs::path& disk, WebPageKind kind) {
     StartUp(s);
     RunShow(s, showSteps(), 1);
   } catch (const ProgramExit& e) {
-    const bool waitsForKeys = kind == WebPageKind::Program && e.code == 3;
+    const bool waitsForKeys = kind == WebPageKind::Program && e.code == kExitOutOfKeys;
     if (!waitsForKeys) refuse("the disk does not play through: " + e.message);
   } catch (const std::exception& e) {
     refuse(std::string("the disk does not play through: ") + e.what());

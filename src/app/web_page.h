@@ -66,15 +66,15 @@ struct WebPageRequest {
 inline constexpr std::size_t kGreetingPageLimit = 600'000;
 
 // Writes the page: checks that the disk plays as the page will play it, then writes out in
-// one piece. Throws ProgramExit (code 1) saying why it cannot, with nothing written. Returns
+// one piece. Throws ProgramExit (kExitError) saying why it cannot, with nothing written. Returns
 // the page's size in bytes.
 std::uintmax_t makeWebPage(const WebPageRequest& request);
 
 // Greeting pages for many messages: the program, the pictures, the title picture and the
 // template read and packed once, after which each page is only its message written in (the
-// same page makeWebPage writes for that message). The constructor throws ProgramExit (code 1)
+// same page makeWebPage writes for that message). The constructor throws ProgramExit (kExitError)
 // as makeWebPage does. page() takes the lines as the typing screen keeps them and does not
-// check them; it throws ProgramExit (code 1) when the page would pass kGreetingPageLimit.
+// check them; it throws ProgramExit (kExitError) when the page would pass kGreetingPageLimit.
 class GreetingPages {
  public:
   GreetingPages(const DriveDirs& programDisk, const std::filesystem::path& webBuild);

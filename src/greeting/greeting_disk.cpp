@@ -23,7 +23,7 @@ std::string joined(const std::vector<std::string>& names) {
 }
 
 [[noreturn]] void refuse(const std::string& why) {
-  throw ProgramExit{1, why};
+  throw ProgramExit{kExitError, why};
 }
 
 // The file of that name in dir, whatever the case of its name on the host.

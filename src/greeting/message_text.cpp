@@ -9,7 +9,7 @@ namespace yulora {
 namespace {
 
 [[noreturn]] void refuse(const std::string& why) {
-  throw ProgramExit{1, "the message " + why};
+  throw ProgramExit{kExitError, "the message " + why};
 }
 
 // The whole character that starts at i, however many bytes it takes, as a message quotes it.

@@ -13,8 +13,9 @@ void WriteNameFile(DosFiles& files, const HolidayLines& lines) {
     files.close();
   } catch (const DosError& e) {
     files.close();
-    throw ProgramExit{1, std::string("the message was not saved in ") + kNameFile + " (" +
-                             e.what() + "); any earlier " + kNameFile + " is left as it was"};
+    throw ProgramExit{kExitError, std::string("the message was not saved in ") + kNameFile + " (" +
+                                      e.what() + "); any earlier " + kNameFile +
+                                      " is left as it was"};
   }
 }
 

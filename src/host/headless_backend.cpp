@@ -9,8 +9,8 @@ namespace yulora {
 
 void HeadlessBackend::noKey(Machine& machine, std::string_view where) {
   machine.markScreen("nokeys");
-  throw ProgramExit{
-      3, "headless: the key script ran out while waiting for a key at " + std::string(where)};
+  throw ProgramExit{kExitOutOfKeys, "headless: the key script ran out while waiting for a key at " +
+                                        std::string(where)};
 }
 
 }  // namespace yulora

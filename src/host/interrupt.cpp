@@ -50,7 +50,7 @@ bool interruptRequested() {
 }
 
 void throwIfInterrupted() {
-  if (requested != 0) throw ProgramExit{128 + requested, {}};
+  if (requested != 0) throw ProgramExit{exitCodeForSignal(requested), {}};
 }
 
 }  // namespace yulora

@@ -17,7 +17,7 @@ bool interruptRequested();
 // (non-zero once a request came).
 int* interruptFlag();
 
-// Throws ProgramExit (128 + the signal's number) once a request came.
+// Throws ProgramExit (exitCodeForSignal of the signal) once a request came.
 void throwIfInterrupted();
 
 class InterruptWatch : public MachineObserver {

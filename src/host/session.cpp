@@ -25,7 +25,7 @@ int runSession(const SessionSetup& setup, const SessionBody& body) {
     return reportExit(e);
   }
 
-  int code = 0;
+  int code = kExitDone;
   InterruptWatch interrupt;
   std::optional<ScreenDump> dump;
   std::optional<SoundLog> soundLog;
@@ -38,7 +38,7 @@ int runSession(const SessionSetup& setup, const SessionBody& body) {
       try {
         wav.emplace(setup.wav.string(), setup.wavVoice);
       } catch (const std::exception& e) {
-        throw ProgramExit{1, e.what()};
+        throw ProgramExit{kExitError, e.what()};
       }
     }
     machine.emplace(setup.machine, *backend);
@@ -50,28 +50,28 @@ int runSession(const SessionSetup& setup, const SessionBody& body) {
   } catch (const ProgramExit& e) {
     code = reportExit(e);
   } catch (const std::exception& e) {
-    code = reportExit(ProgramExit{1, e.what()});
+    code = reportExit(ProgramExit{kExitError, e.what()});
   }
   if (!machine) return code;
   try {
     backend->finish(*machine);
   } catch (const std::exception& e) {
     // A backend that writes (a recording) can fail at the end too.
-    const int failed = reportExit(ProgramExit{1, e.what()});
-    if (code == 0) code = failed;
+    const int failed = reportExit(ProgramExit{kExitError, e.what()});
+    if (code == kExitDone) code = failed;
   }
   if (wav) {
     try {
       wav->finish(std::max(machine->now(), machine->sound().endTime()));
     } catch (const std::exception& e) {
-      code = reportExit(ProgramExit{1, e.what()});
+      code = reportExit(ProgramExit{kExitError, e.what()});
     }
   }
   if (soundLog) {
     try {
       soundLog->finish();
     } catch (const std::exception& e) {
-      code = reportExit(ProgramExit{1, e.what()});
+      code = reportExit(ProgramExit{kExitError, e.what()});
     }
   }
   return code;

@@ -45,7 +45,7 @@ void TitleScene(ShowState& s) {
         GreetingMenu(desk, s.MessageLines);
         again = true;
       } else if (k == "E" || k == "e") {
-        throw ProgramExit{0, {}};
+        throw ProgramExit{kExitDone, {}};
       }
     }
   }

@@ -69,7 +69,8 @@ void RecordingBackend::sync(Machine& machine) {
 
 void RecordingBackend::noKey(Machine&, std::string_view where) {
   throw ProgramExit{
-      3, "recording: the key script ran out while waiting for a key at " + std::string(where)};
+      kExitOutOfKeys,
+      "recording: the key script ran out while waiting for a key at " + std::string(where)};
 }
 
 void RecordingBackend::finish(Machine& machine) {

@@ -12,7 +12,7 @@ OutputFile openLog(const std::filesystem::path& file) {
   try {
     return OutputFile(file);
   } catch (const FileError& e) {
-    throw ProgramExit{1, std::string("the sound log: ") + e.what()};
+    throw ProgramExit{kExitError, std::string("the sound log: ") + e.what()};
   }
 }
 

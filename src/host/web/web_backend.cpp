@@ -179,8 +179,8 @@ void WebBackend::takeKeys(Machine& machine) {
 void WebBackend::noKey(Machine& machine, std::string_view where) {
   if (!setup_.test) return;
   yulora_web_mark("nokeys", screenHash(machine).c_str());
-  throw ProgramExit{
-      3, "test: the key script ran out while waiting for a key at " + std::string(where)};
+  throw ProgramExit{kExitOutOfKeys, "test: the key script ran out while waiting for a key at " +
+                                        std::string(where)};
 }
 
 void WebBackend::soundQueued(const SoundEntry& entry) {

@@ -137,21 +137,23 @@ Key keyFor(const SDL_Keysym& sym) {
 SdlBackend::SdlBackend(const WindowSetup& setup) : setup_(setup) {
   if (!setup.audioLog.empty()) {
     log_.reset(std::fopen(setup.audioLog.c_str(), "w"));
-    if (!log_) throw ProgramExit{1, "cannot write the audio log " + setup.audioLog.string()};
+    if (!log_)
+      throw ProgramExit{kExitError, "cannot write the audio log " + setup.audioLog.string()};
   }
   if (setup.window) {
     openWindow();
   } else {
     QuietStderr quiet;
     if (SDL_Init(SDL_INIT_EVENTS) != 0)
-      throw ProgramExit{1, std::string("cannot start SDL (") + SDL_GetError() + ")"};
+      throw ProgramExit{kExitError, std::string("cannot start SDL (") + SDL_GetError() + ")"};
   }
   if (!setup.mute) openSound();
   if (!setup.window && !setup.mute && !audio_) {
     const std::string why = SDL_GetError();
     SDL_Quit();
-    throw ProgramExit{1, "no sound device (" + why +
-                             "); to hear it elsewhere, write it to a file: --headless --wav FILE"};
+    throw ProgramExit{kExitError,
+                      "no sound device (" + why +
+                          "); to hear it elsewhere, write it to a file: --headless --wav FILE"};
   }
   lastPresent_ = Clock::now();
 }
@@ -170,12 +172,13 @@ void SdlBackend::openWindow() {
     started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
   if (started != 0)
-    throw ProgramExit{2, std::string("no display (") + SDL_GetError() + ")" + advice};
+    throw ProgramExit{kExitCommandLine,
+                      std::string("no display (") + SDL_GetError() + ")" + advice};
   // SDL falls back to drivers that show nothing; unless asked for by name they mean no display.
   const std::string driver = SDL_GetCurrentVideoDriver();
   if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
     SDL_Quit();
-    throw ProgramExit{2, "no display" + advice};
+    throw ProgramExit{kExitCommandLine, "no display" + advice};
   }
   const int w = 320 * setup_.scale, h = 240 * setup_.scale;
   window_ = SDL_CreateWindow(
@@ -200,7 +203,7 @@ void SdlBackend::openWindow() {
     std::string why = SDL_GetError();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
-    throw ProgramExit{2, "no display (" + why + ")" + advice};
+    throw ProgramExit{kExitCommandLine, "no display (" + why + ")" + advice};
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   screenTexture_ =
@@ -498,7 +501,7 @@ void SdlBackend::pumpEvents(Machine& machine) {
 }
 
 void SdlBackend::handleEvent(Machine& machine, const SDL_Event& e) {
-  if (e.type == SDL_QUIT) throw ProgramExit{0, {}};
+  if (e.type == SDL_QUIT) throw ProgramExit{kExitDone, {}};
   if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET) mustRedraw_ = true;
   if (e.type == SDL_TEXTINPUT) {
     for (const char* p = e.text.text; *p; ++p)
@@ -511,7 +514,7 @@ void SdlBackend::handleEvent(Machine& machine, const SDL_Event& e) {
     toggleFullscreen();
     return;
   }
-  if (sym.sym == SDLK_c && (sym.mod & KMOD_CTRL)) throw ProgramExit{130, {}};
+  if (sym.sym == SDLK_c && (sym.mod & KMOD_CTRL)) throw ProgramExit{kExitInterrupted, {}};
   Key k = keyFor(sym);
   if (!k.empty()) machine.keyboard().type(std::move(k));
 }

@@ -45,8 +45,8 @@ struct WindowSetup {
 // then this backend sleeps until the wall clock catches up, presenting frames meanwhile.
 class SdlBackend : public Backend {
  public:
-  // Throws ProgramExit: code 2 when there is no display for the window, code 1 when there is
-  // no sound card for a run without a window.
+  // Throws ProgramExit: kExitCommandLine when there is no display for the window, kExitError
+  // when there is no sound card for a run without a window.
   explicit SdlBackend(const WindowSetup& setup);
   ~SdlBackend() override;
 
