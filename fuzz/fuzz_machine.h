@@ -8,9 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "show/show_state.h"
+#include "core/drive_folder.h"
 #include "host/headless_backend.h"
 #include "machine/machine.h"
+#include "show/show_state.h"
 
 namespace yulora::fuzz {
 
@@ -37,8 +38,8 @@ inline void writeScratch(const std::string& name, const std::uint8_t* data, std:
 struct FuzzMachine {
   explicit FuzzMachine(const std::string& keys = "") {
     MachineSetup setup;
-    setup.disk = scratchDir();
-    setup.driveA = scratchDir();
+    setup.disk = driveFolder(scratchDir());
+    setup.driveA = driveFolder(scratchDir());
     machine = std::make_unique<Machine>(setup, backend);
     machine->keyboard().setScript(parseKeyScript(keys));
     state = std::make_unique<ShowState>(*machine);

@@ -40,8 +40,7 @@ GreetingPageTemplate::GreetingPageTemplate(const DriveDirs& programDisk, const f
     : pages_(programDisk, webBuild) {
   std::string everything;
   for (const std::string& n : showPictureFiles())
-    if (n != kProgramDiskMark)
-      everything += hashOf(DosFiles(programDisk, programDisk.disk).resolve(n));
+    if (n != kProgramDiskMark) everything += hashOf(findOnDrive(programDisk, n));
   for (const char* part : {"yulora.js", "yulora.wasm", "page.html"})
     everything += hashOf(webBuild / part);
   fingerprint_ = contentHash(everything);

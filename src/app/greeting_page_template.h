@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/web_page.h"
-#include "machine/dos_files.h"
+#include "system/drive_folders.h"
 
 namespace yulora {
 

@@ -86,7 +86,7 @@ std::string videoOptions(const GreetingsRequest& r) {
   std::snprintf(volume, sizeof volume, "%g", r.volume);
   std::string made;
   for (const std::string& n : showPictureFiles()) {
-    if (const auto h = hashOf(DosFiles(r.programDisk, r.programDisk.disk).resolve(n))) made += *h;
+    if (const auto h = hashOf(findOnDrive(r.programDisk, n))) made += *h;
   }
   try {
     made += contentHash(readWholeFile(r.program, kProgramLimit, "program"));

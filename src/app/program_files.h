@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "machine/dos_files.h"
+#include "system/drive_folders.h"
 
 namespace yulora {
 

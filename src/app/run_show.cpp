@@ -6,13 +6,14 @@
 #include "app/program_files.h"
 #include "app/saved_message_note.h"
 #include "app/show_disk.h"
+#include "core/drive_folder.h"
 #include "greeting/message_text.h"
 #include "host/print/cups_printer.h"
 #include "host/print/printer_sinks.h"
 #include "host/session.h"
-#include "system/program_exit.h"
 #include "show/show_loop.h"
 #include "show/startup.h"
+#include "system/program_exit.h"
 
 namespace yulora {
 
@@ -49,9 +50,8 @@ SessionSetup showSession(ShowOptions& o) {
   window.audioLog = o.audioLog;
   window.command = programCommand();
   setup.backend = chooseBackend(o.headless, window);
-  setup.machine.disk = drive.disk;
-  setup.machine.userFiles = drive.userFiles;
-  setup.machine.driveA = o.driveA;
+  setup.machine.disk = driveFolder(drive);
+  setup.machine.driveA = driveFolder(o.driveA);
   setup.machine.printer = makePrinterSink(o.printer, o.printerRaw, o.printerTimeout);
   if (desktopPrinting)
     setup.machine.printer = notifyPrintouts(setup.machine.printer, o.printer);
@@ -93,9 +93,9 @@ int showCommand(ShowOptions o) {
     if (o.keys.empty()) o.keys = "1\\r\\r\\r";
   }
   o.desktopFolder = desktopFolder(findProgramFiles(executableDir()).installed);
+  const DriveDirs drive = programDrive(o.disk);  // before showSession names the disk itself
   const SessionSetup setup = showSession(o);
-  SavedMessageNote savedNote(DriveDirs{setup.machine.disk, setup.machine.userFiles},
-                             o.desktopFolder);
+  SavedMessageNote savedNote(drive, o.desktopFolder);
   return runSession(setup, [&](Machine& machine, Backend& backend) {
     machine.watch(savedNote);
     playShow(machine, backend, o);

@@ -6,6 +6,7 @@
 
 #include "app/program_files.h"
 #include "app/web_page.h"
+#include "core/drive_folder.h"
 #include "greeting/name_file.h"
 #include "host/desktop_notice.h"
 #include "system/program_exit.h"
@@ -18,7 +19,7 @@ namespace {
 
 // The saved message as the command line takes it: "LINE 1/LINE 2/LINE 3".
 std::string savedMessage(const DriveDirs& drive) {
-  DosFiles files(drive, drive.disk);
+  DosFiles files(driveFolder(drive), driveFolder(drive.disk));
   files.openForReading(kNameFile);
   std::string text;
   for (int k = 0; k < 3; ++k) text += (k ? "/" : "") + files.readItem();

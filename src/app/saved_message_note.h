@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "machine/dos_files.h"
 #include "machine/machine_observer.h"
+#include "system/drive_folders.h"
 
 namespace yulora {
 

@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "core/drive_folder.h"
 #include "host/headless_backend.h"
 #include "machine/machine.h"
-#include "system/program_exit.h"
 #include "show/scenes.h"
 #include "show/startup.h"
+#include "system/program_exit.h"
 
 namespace yulora {
 
@@ -33,8 +34,8 @@ class FirstScreen : public HeadlessBackend {
 TitlePicture titlePicture(const std::filesystem::path& disk, bool alternatePalette) {
   FirstScreen backend;
   MachineSetup setup;
-  setup.disk = disk;
-  setup.driveA = disk;
+  setup.disk = driveFolder(disk);
+  setup.driveA = driveFolder(disk);
   try {
     Machine machine(setup, backend);
     ShowState s(machine);

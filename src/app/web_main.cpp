@@ -10,13 +10,14 @@
 #include <string>
 #include <string_view>
 
-#include "show/show_loop.h"
-#include "show/startup.h"
+#include "core/drive_folder.h"
 #include "host/print/device_printer.h"
 #include "host/web/web_backend.h"
 #include "machine/machine.h"
-#include "system/program_exit.h"
 #include "paper/print_render.h"
+#include "show/show_loop.h"
+#include "show/startup.h"
+#include "system/program_exit.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ struct WebOptions {
 
 WebOptions readArguments(int argc, char** argv) {
   WebOptions o;
-  o.machine.disk = "/disk";
-  o.machine.driveA = "/disk";
+  o.machine.disk = yulora::driveFolder("/disk");
+  o.machine.driveA = yulora::driveFolder("/disk");
   o.machine.printer = std::make_shared<yulora::DevicePrinter>("/printer/PRINTER.PRN");
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
@@ -39,8 +40,8 @@ WebOptions readArguments(int argc, char** argv) {
       o.web.test = true;
       continue;
     }
-    if (a == "--disk") o.machine.disk = value;
-    if (a == "--drive-a") o.machine.driveA = value;
+    if (a == "--disk") o.machine.disk = yulora::driveFolder(value);
+    if (a == "--drive-a") o.machine.driveA = yulora::driveFolder(value);
     if (a == "--printer") o.machine.printer = std::make_shared<yulora::DevicePrinter>(value);
     if (a == "--keys") o.keys = value;
     if (a == "--palette") o.alternatePalette = std::string_view(value) == "alternate";

@@ -15,20 +15,21 @@
 
 #include "app/gzip_data.h"
 #include "app/program_files.h"
-#include "graphics/picture_file.h"
 #include "app/title_picture.h"
+#include "core/drive_folder.h"
+#include "graphics/picture_file.h"
 #include "greeting/greeting_disk.h"
 #include "greeting/name_file.h"
 #include "host/headless_backend.h"
+#include "image/png_writer.h"
 #include "machine/dos_files.h"
 #include "machine/machine.h"
+#include "show/show_loop.h"
+#include "show/startup.h"
 #include "system/program_exit.h"
 #include "system/regular_file.h"
 #include "system/replaced_files.h"
 #include "system/temporary_names.h"
-#include "image/png_writer.h"
-#include "show/show_loop.h"
-#include "show/startup.h"
 
 namespace yulora {
 
@@ -172,8 +173,8 @@ class ScratchDir {
 void playThrough(const fs::path& disk, WebPageKind kind) {
   HeadlessBackend backend;
   MachineSetup setup;
-  setup.disk = disk;
-  setup.driveA = disk;
+  setup.disk = driveFolder(disk);
+  setup.driveA = driveFolder(disk);
   try {
     Machine machine(setup, backend);
     ShowState s(machine);
@@ -198,7 +199,7 @@ void stageDisk(const WebPageRequest& r, const fs::path& disk) {
   std::vector<std::string> missing;
   for (const std::string& n : showPictureFiles()) {
     const bool wanted = r.kind == WebPageKind::Program || n != kProgramDiskMark;
-    const fs::path from = DosFiles(r.programDisk, r.programDisk.disk).resolve(n);
+    const fs::path from = findOnDrive(r.programDisk, n);
     std::error_code ec;
     if (!fs::is_regular_file(from, ec)) {
       missing.push_back(n);
@@ -219,7 +220,7 @@ void stageDisk(const WebPageRequest& r, const fs::path& disk) {
   if (r.message) {
     // As the greeting disk screen saves it, so that the page is the one the whole program
     // makes in a browser for the same message.
-    DosFiles files(disk, disk);
+    DosFiles files(driveFolder(disk), driveFolder(disk));
     WriteNameFile(files, {"", (*r.message)[0], (*r.message)[1], (*r.message)[2]});
     return;
   }
@@ -229,9 +230,7 @@ void stageDisk(const WebPageRequest& r, const fs::path& disk) {
            "or save one with the greeting menu's \"1. Create a Greeting Disk\" first");
   try {
     replaceFile(disk / kNameFile,
-                readShowDiskFile(DosFiles(r.programDisk, r.programDisk.disk).resolve(kNameFile),
-                                 kNameFile),
-                false);
+                readShowDiskFile(findOnDrive(r.programDisk, kNameFile), kNameFile), false);
   } catch (const FileError& e) {
     refuse(e.what());
   }
@@ -362,7 +361,7 @@ GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBu
 
 std::string GreetingPages::page(const std::array<std::string, 3>& message) const {
   const ScratchDir scratch;
-  DosFiles files(scratch.path(), scratch.path());
+  DosFiles files(driveFolder(scratch.path()), driveFolder(scratch.path()));
   WriteNameFile(files, {"", message[0], message[1], message[2]});
   std::map<std::string, std::string> withMessage = pictures_;
   withMessage[kNameFile] = packedFile(readBytes(scratch.path() / kNameFile, kLargestPictureFile, "NAME.DAT"));

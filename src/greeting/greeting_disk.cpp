@@ -26,11 +26,6 @@ std::string joined(const std::vector<std::string>& names) {
   throw ProgramExit{kExitError, why};
 }
 
-// The file of that name in dir, whatever the case of its name on the host.
-fs::path fileIn(const fs::path& dir, const std::string& name) {
-  return DosFiles(dir, dir).resolve(name);
-}
-
 // Anything of that name counts, a link that leads nowhere too.
 bool present(const fs::path& p) {
   std::error_code ec;
@@ -55,7 +50,7 @@ std::vector<std::string> missingShowPictures(const DriveDirs& drive) {
   std::vector<std::string> missing;
   std::error_code ec;
   for (const std::string& n : showPictureFiles())
-    if (n != kProgramDiskMark && !fs::is_regular_file(DosFiles(drive, drive.disk).resolve(n), ec))
+    if (n != kProgramDiskMark && !fs::is_regular_file(findOnDrive(drive, n), ec))
       missing.push_back(n);
   return missing;
 }
@@ -63,9 +58,7 @@ std::vector<std::string> missingShowPictures(const DriveDirs& drive) {
 std::vector<std::string> MakeGreetingDisk(const DriveDirs& programDrive, const fs::path& dir,
                                           bool force) {
   const fs::path& programDisk = programDrive.disk;
-  auto source = [&](const std::string& n) {
-    return DosFiles(programDrive, programDisk).resolve(n);
-  };
+  auto source = [&](const std::string& n) { return findOnDrive(programDrive, n); };
   std::error_code ec;
   if (!fs::is_directory(programDisk, ec))
     refuse("the program disk " + programDisk.string() + " is not a directory");
@@ -95,8 +88,8 @@ std::vector<std::string> MakeGreetingDisk(const DriveDirs& programDrive, const f
 
   std::vector<std::string> inTheWay;
   for (const std::string& n : names)
-    if (present(fileIn(dir, n))) inTheWay.push_back(n);
-  const fs::path mark = fileIn(dir, kProgramDiskMark);
+    if (present(fileInFolder(dir, n))) inTheWay.push_back(n);
+  const fs::path mark = fileInFolder(dir, kProgramDiskMark);
   if (present(mark)) inTheWay.push_back(kProgramDiskMark);
   if (!inTheWay.empty() && !force)
     refuse(dir.string() + " already holds " + joined(inTheWay) +
@@ -107,7 +100,8 @@ std::vector<std::string> MakeGreetingDisk(const DriveDirs& programDrive, const f
   // link in the way is replaced, never written through.
   try {
     ReplacedFiles staged;
-    for (const std::string& n : names) staged.stage(fileIn(dir, n), readShowDiskFile(source(n), n));
+    for (const std::string& n : names)
+      staged.stage(fileInFolder(dir, n), readShowDiskFile(source(n), n));
     staged.commit();
   } catch (const FileError& e) {
     refuse(e.what());

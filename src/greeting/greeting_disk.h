@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/dos_files.h"
+#include "system/drive_folders.h"
 
 namespace yulora {
 

@@ -1,5 +1,6 @@
 #include "greeting/name_file.h"
 
+#include "core/drive_folder.h"
 #include "machine/dos_error.h"
 #include "machine/dos_files.h"
 #include "system/program_exit.h"
@@ -25,7 +26,7 @@ std::vector<std::uint8_t> NameFileBytes(const HolidayLines& lines) {
 }
 
 bool HasCompleteNameFile(const DriveDirs& drive) {
-  DosFiles files(drive, drive.disk);
+  DosFiles files(driveFolder(drive), driveFolder(drive.disk));
   try {
     files.openForReading(kNameFile);
     for (int k = 1; k <= 3; ++k) files.readItem();

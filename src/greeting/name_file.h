@@ -7,6 +7,7 @@
 
 #include "greeting/holiday_message.h"
 #include "machine/dos_files.h"
+#include "system/drive_folders.h"
 
 namespace yulora {
 

@@ -1,5 +1,6 @@
 #include "machine/dos_files.h"
 
+#include <cctype>
 #include <cerrno>
 #include <system_error>
 
@@ -15,15 +16,6 @@ namespace {
 
 bool plainName(const std::string& n) {
   return !n.empty() && n != "." && n != ".." && n.find_first_of("/\\:") == std::string::npos;
-}
-
-bool sameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
 }
 
 int codeFromErrno(int e) {
@@ -55,53 +47,45 @@ std::vector<char> closeRecord(std::vector<char> text) {
 
 namespace {
 
-// The name in dir, whatever the case of its name on the host; the exact name when absent.
-fs::path nameIn(const fs::path& dir, const std::string& name) {
-  std::error_code ec;
-  fs::path exact = dir / name;
-  if (fs::exists(exact, ec)) return exact;
-  for (const auto& entry : fs::directory_iterator(dir, ec))
-    if (sameIgnoringCase(entry.path().filename().string(), name)) return entry.path();
-  return exact;
+// A name as the program gives it: on drive A when it starts with "A:", the rest its plain name.
+struct DriveName {
+  bool driveA = false;
+  std::string name;
+};
+
+DriveName splitName(const std::string& fullName) {
+  if (fullName.size() < 2 || fullName[1] != ':') return {false, fullName};
+  const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(fullName[0])));
+  return {drive == 'A', fullName.substr(2)};
+}
+
+[[noreturn]] void diskNotReady(const std::string& fullName) {
+  throw DosError(kDiskNotReady, "Disk not ready: " + fullName);
 }
 
 }  // namespace
 
 fs::path DosFiles::resolve(const std::string& fullName) const {
-  std::string name = fullName;
-  fs::path dir = current_;
-  bool currentDrive = true;
-  if (name.size() >= 2 && name[1] == ':') {
-    const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    if (drive == 'A') {
-      dir = driveA_;
-      currentDrive = false;
-    }
-    name = name.substr(2);
-  }
-  if (!plainName(name)) throw DosError(kPathNotFound, "Path not found: " + fullName);
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) throw DosError(kDiskNotReady, "Disk not ready: " + fullName);
-  if (currentDrive && !userFiles_.empty()) {
-    const fs::path own = nameIn(userFiles_, name);
-    if (fs::exists(own, ec)) return own;
-  }
-  return nameIn(dir, name);
+  const DriveName n = splitName(fullName);
+  if (!plainName(n.name)) throw DosError(kPathNotFound, "Path not found: " + fullName);
+  const DriveFiles* drive = n.driveA ? driveA_.get() : current_.get();
+  fs::path found = drive ? drive->find(n.name) : fs::path();
+  if (found.empty()) diskNotReady(fullName);
+  return found;
 }
 
 fs::path DosFiles::resolveForWriting(const std::string& fullName) const {
-  const bool driveA = fullName.size() >= 2 && fullName[1] == ':' &&
-                      std::toupper(static_cast<unsigned char>(fullName[0])) == 'A';
-  if (userFiles_.empty() || driveA) return resolve(fullName);
-  const std::string name =
-      fullName.size() >= 2 && fullName[1] == ':' ? fullName.substr(2) : fullName;
-  if (!plainName(name)) throw DosError(kPathNotFound, "Path not found: " + fullName);
-  std::error_code ec;
-  fs::create_directories(userFiles_, ec);
-  if (!fs::is_directory(userFiles_, ec))
-    throw DosError(kPathNotFound, "cannot make the directory " + userFiles_.string() +
-                                      (ec ? ": " + ec.message() : std::string()));
-  return nameIn(userFiles_, name);
+  const DriveName n = splitName(fullName);
+  if (!plainName(n.name)) throw DosError(kPathNotFound, "Path not found: " + fullName);
+  DriveFiles* drive = n.driveA ? driveA_.get() : current_.get();
+  fs::path place;
+  try {
+    if (drive) place = drive->placeForWriting(n.name);
+  } catch (const FileError& e) {
+    throw DosError(kPathNotFound, e.what());
+  }
+  if (place.empty()) diskNotReady(fullName);
+  return place;
 }
 
 void DosFiles::openForReading(const std::string& name) {

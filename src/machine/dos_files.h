@@ -2,42 +2,28 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "machine/drive_files.h"
+
 namespace yulora {
 
-// The current drive as the host keeps it. An installed program disk is read-only: then the
-// files the program writes go to the user's own directory, and a name found there is read
-// from there before the disk.
-struct DriveDirs {
-  std::filesystem::path disk;
-  std::filesystem::path userFiles;  // empty: the disk keeps the user's files too
-};
-
 // The program's view of the disks: file names on the current drive, or on drive A when the
-// name starts with "A:". Each drive is a directory. At most one file is open at a time.
-// Failures throw DosError.
+// name starts with "A:". The host's side of each drive is handed in (DriveFiles); a missing one
+// holds no disk. At most one file is open at a time. Failures throw DosError.
 class DosFiles {
  public:
-  DosFiles(DriveDirs currentDrive, std::filesystem::path driveA)
-      : current_(std::move(currentDrive.disk)),
-        userFiles_(std::move(currentDrive.userFiles)),
-        driveA_(std::move(driveA)) {}
-  DosFiles(std::filesystem::path currentDrive, std::filesystem::path driveA)
-      : DosFiles(DriveDirs{std::move(currentDrive), {}}, std::move(driveA)) {}
-
-  const std::filesystem::path& currentDrive() const { return current_; }
-  const std::filesystem::path& userFiles() const { return userFiles_; }
-  const std::filesystem::path& driveA() const { return driveA_; }
+  DosFiles(std::shared_ptr<DriveFiles> currentDrive, std::shared_ptr<DriveFiles> driveA)
+      : current_(std::move(currentDrive)), driveA_(std::move(driveA)) {}
 
   // Where a program file name lives on the host; throws DosError for a name that is not a
-  // plain file name or a drive that does not exist. Lookup ignores case as the old disks did.
+  // plain file name or a drive that does not exist.
   std::filesystem::path resolve(const std::string& name) const;
-  // Where a file the program writes goes: the user's directory, created on first need, when
-  // the current drive has one.
+  // Where a file the program writes goes.
   std::filesystem::path resolveForWriting(const std::string& name) const;
 
   // A text file is read up to one record, all the program's own text files hold; the open
@@ -67,9 +53,8 @@ class DosFiles {
  private:
   enum class Mode { Closed, Reading, Writing };
 
-  std::filesystem::path current_;
-  std::filesystem::path userFiles_;
-  std::filesystem::path driveA_;
+  std::shared_ptr<DriveFiles> current_;
+  std::shared_ptr<DriveFiles> driveA_;
   Mode mode_ = Mode::Closed;
   std::vector<char> data_;
   std::size_t pos_ = 0;

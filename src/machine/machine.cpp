@@ -6,7 +6,7 @@ namespace yulora {
 
 Machine::Machine(const MachineSetup& setup, MachineObserver& host)
     : observers_{&host},
-      files_(DriveDirs{setup.disk, setup.userFiles}, setup.driveA),
+      files_(setup.disk, setup.driveA),
       printer_(setup.printer),
       startSecondOfDay_(setup.startSecondOfDay) {}
 

@@ -19,9 +19,9 @@
 namespace yulora {
 
 struct MachineSetup {
-  std::filesystem::path disk = ".";
-  std::filesystem::path userFiles;  // empty: the disk keeps the user's files (DriveDirs)
-  std::filesystem::path driveA = ".";
+  // The host's side of the current drive and of drive A; none: a drive without a disk.
+  std::shared_ptr<DriveFiles> disk;
+  std::shared_ptr<DriveFiles> driveA;
   std::shared_ptr<PrinterSink> printer;  // none: every print job fails
   int startSecondOfDay = 12 * 3600;      // time of day when the program starts
 };

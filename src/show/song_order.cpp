@@ -28,7 +28,7 @@ class NoKeys : public MachineObserver {
 std::vector<SongStep> recordSteps(std::initializer_list<void (*)(ShowState&)> steps) {
   NoKeys host;
   MachineSetup setup;
-  setup.disk = setup.driveA = "";  // no pictures: drawing draws nothing
+  // No drives, so no pictures: drawing draws nothing.
   Machine machine(setup, host);
   machine.setCosts(kFreeCosts);
   ShowState s(machine);

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/drive_folder.h"
 #include "core/field_input_screen.h"
-#include "system/program_exit.h"
 #include "support/test_machine.h"
+#include "system/program_exit.h"
 
 namespace yulora {
 namespace {
@@ -133,7 +134,7 @@ TEST(FieldInput, TheCursorBlinksEveryFiftyPollsOfMachineTime) {
   testing::TempDir disk;
   PollingBackend backend(150);
   MachineSetup setup;
-  setup.disk = setup.driveA = disk.path();
+  setup.disk = setup.driveA = driveFolder(disk.path());
   Machine m(setup, backend);
   const MachineTicks before = m.now();
   EXPECT_EQ(FieldInput(m, "A+", 10), "");

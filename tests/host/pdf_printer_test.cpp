@@ -4,12 +4,13 @@
 
 #include <functional>
 
-#include "show/show_state.h"
+#include "core/drive_folder.h"
 #include "host/headless_backend.h"
 #include "machine/machine.h"
-#include "printing/print_model.h"
 #include "paper/print_render.h"
+#include "printing/print_model.h"
 #include "printing/printer_output.h"
+#include "show/show_state.h"
 #include "support/file_size_limit.h"
 #include "support/pdf_tools.h"
 #include "support/test_machine.h"
@@ -39,7 +40,7 @@ void fill(ScreenMemory& s, const std::function<int(int, int)>& colour) {
 struct PdfRig {
   PdfRig() {
     MachineSetup setup;
-    setup.disk = dir.path();
+    setup.disk = driveFolder(dir.path());
     setup.printer = std::make_shared<PdfPrinter>(pdf());
     machine = std::make_unique<Machine>(setup, backend);
     state = std::make_unique<ShowState>(*machine);

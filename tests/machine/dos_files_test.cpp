@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "core/drive_folder.h"
 #include "machine/dos_error.h"
 #include "support/file_size_limit.h"
 #include "support/test_machine.h"
@@ -16,7 +17,7 @@ using testing::TempDir;
 TEST(DosFiles, ReadsQuotedAndUnquotedItems) {
   TempDir d;
   d.write("T.DAT", "\"A, B\",  plain one ,\"\"\r\nlast\r\n\"x\"");
-  DosFiles f(d.path(), d.path());
+  DosFiles f(driveFolder(d.path()), driveFolder(d.path()));
   f.openForReading("T.DAT");
   EXPECT_EQ(f.readItem(), "A, B");
   EXPECT_EQ(f.readItem(), "plain one");
@@ -29,7 +30,7 @@ TEST(DosFiles, ReadsQuotedAndUnquotedItems) {
 TEST(DosFiles, AFileThatEndsEarlyRaisesInputPastEnd) {
   TempDir d;
   d.write("T.DAT", std::string("\"ONE\",\"TWO\"\r\n\x1a\0\0", 16));
-  DosFiles f(d.path(), d.path());
+  DosFiles f(driveFolder(d.path()), driveFolder(d.path()));
   f.openForReading("T.DAT");
   f.readItem();
   f.readItem();
@@ -43,7 +44,7 @@ TEST(DosFiles, AFileThatEndsEarlyRaisesInputPastEnd) {
 
 TEST(DosFiles, WrittenFileEndsWithEofByteInA128ByteRecord) {
   TempDir d;
-  DosFiles f(d.path(), d.path());
+  DosFiles f(driveFolder(d.path()), driveFolder(d.path()));
   f.openForWriting("OUT.DAT");
   f.writeItems({"MERRY", "", "TO ALL"});
   f.close();
@@ -58,19 +59,19 @@ TEST(DosFiles, DriveLetterNamesDriveAAndMissingThingsRaise) {
   TempDir d;
   std::filesystem::create_directories(d / "a");
   d.write("a/X10C.HSL", "x");
-  DosFiles f(d.path(), d / "a");
+  DosFiles f(driveFolder(d.path()), driveFolder(d / "a"));
   EXPECT_NO_THROW(f.openForReading("A:X10C.HSL"));
   f.close();
   EXPECT_THROW(f.openForReading("X10C.HSL"), DosError);
   EXPECT_THROW(f.openForReading("../etc/passwd"), DosError);
-  DosFiles noDrive(d.path(), d / "missing");
+  DosFiles noDrive(driveFolder(d.path()), driveFolder(d / "missing"));
   EXPECT_THROW(noDrive.openForReading("A:X10C.HSL"), DosError);
 }
 
 TEST(DosFiles, NamesMatchWhateverTheirCase) {
   TempDir d;
   d.write("x01n.hsl", "abc");
-  DosFiles f(d.path(), d.path());
+  DosFiles f(driveFolder(d.path()), driveFolder(d.path()));
   std::uint8_t buf[8] = {};
   const auto r = f.readBytes("X01N.HSL", buf);
   EXPECT_EQ(r.error, 0);
@@ -81,7 +82,7 @@ TEST(DosFiles, NamesMatchWhateverTheirCase) {
 TEST(DosFiles, AFailedWriteLeavesTheOldFileWholeAndNothingBeside) {
   TempDir d;
   d.write("NAME.DAT", "old");
-  DosFiles f(d.path(), d.path());
+  DosFiles f(driveFolder(d.path()), driveFolder(d.path()));
   f.openForWriting("NAME.DAT");
   f.writeItems({"NEW"});
   {
@@ -104,7 +105,7 @@ TEST(DosFiles, ASavedFileKeepsItsPermissions) {
   TempDir d;
   d.write("NAME.DAT", "old");
   ::chmod((d / "NAME.DAT").c_str(), 0600);
-  DosFiles f(d.path(), d.path());
+  DosFiles f(driveFolder(d.path()), driveFolder(d.path()));
   f.openForWriting("NAME.DAT");
   f.writeItems({"NOEL", "", ""});
   f.close();
@@ -121,7 +122,7 @@ TEST(DosFiles, UserFilesAreReadFirstAndTakeEveryWrite) {
   d.write("disk/X01N.HSL", "picture");
   d.write("disk/NAME.DAT", "\"DISK\",\"\",\"\"\r\n");
   const std::filesystem::path user = d / "home/yulora";  // made on first need
-  DosFiles f(DriveDirs{d / "disk", user}, d / "disk");
+  DosFiles f(driveFolder(DriveDirs{d / "disk", user}), driveFolder(d / "disk"));
 
   f.openForReading("NAME.DAT");
   EXPECT_EQ(f.readItem(), "DISK") << "no user file yet: the disk's";
@@ -138,6 +139,33 @@ TEST(DosFiles, UserFilesAreReadFirstAndTakeEveryWrite) {
   EXPECT_EQ(f.resolve("X01N.HSL"), d / "disk/X01N.HSL");
   EXPECT_EQ(f.resolve("A:NAME.DAT"), d / "disk/NAME.DAT");
   EXPECT_THROW(f.openForWriting("../NAME.DAT"), DosError);
+}
+
+// The drives the host hands in decide where files are; the program sees only DOS errors: a
+// drive without a disk is not ready, and a user folder that cannot be made is a path not found.
+TEST(DosFiles, WhatTheHostCannotGiveIsADosError) {
+  TempDir d;
+  d.write("file", "in the way of the user folder");
+  DosFiles f(driveFolder(DriveDirs{d.path(), d / "file/yulora"}), nullptr);
+  try {
+    f.openForWriting("NAME.DAT");
+    ADD_FAILURE() << "the user folder cannot be made";
+  } catch (const DosError& e) {
+    EXPECT_EQ(e.code(), kPathNotFound);
+    EXPECT_NE(std::string(e.what()).find((d / "file/yulora").string()), std::string::npos)
+        << e.what();
+  }
+  EXPECT_FALSE(f.isOpen());
+  for (const char* name : {"A:X10C.HSL", "A:NAME.DAT"}) {
+    std::uint8_t buf[8] = {};
+    EXPECT_EQ(f.readBytes(name, buf).error, kDiskNotReady) << name;
+    try {
+      f.openForWriting(name);
+      ADD_FAILURE() << name;
+    } catch (const DosError& e) {
+      EXPECT_EQ(e.code(), kDiskNotReady) << name;
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/drive_folder.h"
 #include "host/headless_backend.h"
 #include "host/record/sound_log.h"
 #include "machine/machine.h"
@@ -63,7 +64,7 @@ TEST(SoundQueue, TheSoundLogHasEveryEntryInTicks) {
   testing::TempDir dir;
   HeadlessBackend backend;
   MachineSetup setup;
-  setup.disk = dir.path();
+  setup.disk = driveFolder(dir.path());
   {
     SoundLog log(dir / "sound.log");
     Machine m(setup, backend);

@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
+#include "core/drive_folder.h"
 #include "graphics/picture_file.h"
-#include "host/print/device_printer.h"
 #include "host/headless_backend.h"
+#include "host/print/device_printer.h"
 #include "host/record/screen_dump.h"
 #include "machine/keyboard.h"
-#include "system/program_exit.h"
 #include "print_model.h"
 #include "printing/print_greeting_card.h"
 #include "printing/quarter_page.h"
 #include "show/scenes.h"
 #include "support/test_machine.h"
+#include "system/program_exit.h"
 
 namespace yulora {
 namespace {
@@ -41,8 +42,8 @@ struct PrintRig {
     for (int n = 1; n <= 29; ++n) letters.push_back(solid(24, 20, 1 + n % 3));
     writePicture("X11C.HSL", letters);
     MachineSetup setup;
-    setup.disk = disk.path();
-    setup.driveA = disk.path();
+    setup.disk = driveFolder(disk.path());
+    setup.driveA = driveFolder(disk.path());
     setup.printer = std::make_shared<DevicePrinter>(disk / "PRINTER.PRN");
     machine = std::make_unique<Machine>(setup, backend);
     machine->watch(dump);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <random>
 
+#include "core/drive_folder.h"
 #include "host/print/device_printer.h"
 #include "host/record/screen_dump.h"
 #include "print_model.h"
@@ -159,7 +160,7 @@ TEST(PrintScreenJob, PrinterThatCannotBeOpenedOrWrittenShowsCheckPrinter) {
       testing::TempDir disk;
       HeadlessBackend backend;
       MachineSetup setup;
-      setup.disk = disk.path();
+      setup.disk = driveFolder(disk.path());
       setup.printer = std::make_shared<DevicePrinter>(c.path(disk));
       Machine m(setup, backend);
       testing::SoundHistory sounds;
@@ -249,7 +250,7 @@ TEST(PrintScreenJob, ScreenDumpsRecordThePageThatWasPrinted) {
   testing::TempDir disk;
   HeadlessBackend backend;
   MachineSetup setup;
-  setup.disk = disk.path();
+  setup.disk = driveFolder(disk.path());
   setup.printer = std::make_shared<DevicePrinter>(disk / "PRINTER.PRN");
   ScreenDump dump(disk / "dumps");
   Machine m(setup, backend);

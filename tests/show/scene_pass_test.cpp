@@ -5,17 +5,18 @@
 #include <algorithm>
 #include <functional>
 
-#include "show/show_loop.h"
-#include "show/startup.h"
+#include "core/drive_folder.h"
 #include "host/print/device_printer.h"
-#include "system/program_exit.h"
 #include "show/music_player.h"
 #include "show/scene_order.h"
 #include "show/scenes.h"
+#include "show/show_loop.h"
 #include "show/songs.h"
+#include "show/startup.h"
 #include "support/scene_model.h"
 #include "support/show_test_disk.h"
 #include "support/test_machine.h"
+#include "system/program_exit.h"
 
 namespace yulora {
 namespace {
@@ -200,7 +201,7 @@ TEST(ShowPass, EveryPlayOfTwoCyclesComesBeforeItsSongFallsSilent) {
     std::filesystem::copy_file(f.path(), disk / f.path().filename().string());
   HeadlessBackend backend;
   MachineSetup setup;
-  setup.disk = setup.driveA = disk.path();
+  setup.disk = setup.driveA = driveFolder(disk.path());
   setup.printer = std::make_shared<DevicePrinter>(disk / "PRINTER.PRN");
   Machine machine(setup, backend);
   testing::SoundHistory sounds;

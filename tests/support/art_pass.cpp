@@ -2,11 +2,12 @@
 
 #include <filesystem>
 
-#include "show/startup.h"
+#include "core/drive_folder.h"
 #include "host/print/device_printer.h"
 #include "machine/keyboard.h"
 #include "show/scene_order.h"
 #include "show/scenes.h"
+#include "show/startup.h"
 
 namespace yulora::testing {
 
@@ -40,8 +41,8 @@ ArtPass::ArtPass(const std::string& keys, int fps) {
   std::filesystem::create_directories(disk / "A");
   std::filesystem::copy_file(built / "X10C.HSL", disk / "A" / "X10C.HSL");
   MachineSetup setup;
-  setup.disk = disk.path();
-  setup.driveA = disk / "A";
+  setup.disk = driveFolder(disk.path());
+  setup.driveA = driveFolder(disk / "A");
   setup.printer = std::make_shared<DevicePrinter>(disk / "PRINTER.PRN");
   machine = std::make_unique<Machine>(setup, spy);
   machine->keyboard().setScript(parseKeyScript(keys));

@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "core/drive_folder.h"
 #include "graphics/picture_file.h"
 #include "graphics/snowfall.h"
 #include "host/print/device_printer.h"
@@ -136,8 +137,8 @@ ShowRig::ShowRig(const std::string& keys, bool programDisk, const std::string& n
   if (programDisk) disk.write("A/X10C.HSL", disk.read("X10C.HSL"));
   if (!nameDat.empty()) disk.write("NAME.DAT", nameDat);
   MachineSetup setup;
-  setup.disk = disk.path();
-  setup.driveA = disk / "A";
+  setup.disk = driveFolder(disk.path());
+  setup.driveA = driveFolder(disk / "A");
   setup.printer = std::make_shared<DevicePrinter>(disk / "PRINTER.PRN");
   dump = std::make_unique<ScreenDump>(disk / "dumps");
   machine = std::make_unique<Machine>(setup, spy);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "core/drive_folder.h"
 #include "host/print/device_printer.h"
 #include "machine/keyboard.h"
 
@@ -34,8 +35,8 @@ std::string TempDir::read(const std::string& name) const {
 
 TestMachine::TestMachine(const std::string& keys) {
   MachineSetup setup;
-  setup.disk = disk.path();
-  setup.driveA = disk.path() / "A";
+  setup.disk = driveFolder(disk.path());
+  setup.driveA = driveFolder(disk.path() / "A");
   setup.printer = std::make_shared<DevicePrinter>(disk.path() / "PRINTER.PRN");
   machine = std::make_unique<Machine>(setup, backend);
   machine->watch(sounds);
