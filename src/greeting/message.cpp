@@ -59,7 +59,9 @@ Message Message::checked() const {
 }
 
 std::string Message::text() const {
-  return lines_[0] + "/" + lines_[1] + "/" + lines_[2];
+  std::string text = lines_[0];
+  for (int k = 1; k < kLines; ++k) text += "/" + lines_[k];
+  return text;
 }
 
 }  // namespace yulora

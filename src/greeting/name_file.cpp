@@ -28,7 +28,7 @@ std::optional<Message> savedMessage(const DriveDirs& drive) {
 void WriteNameFile(DosFiles& files, const Message& message) {
   try {
     files.openForWriting(kNameFile);
-    files.writeItems({message[0], message[1], message[2]});
+    files.writeItems({message.begin(), message.end()});
     files.close();
   } catch (const DosError& e) {
     files.close();
@@ -38,7 +38,7 @@ void WriteNameFile(DosFiles& files, const Message& message) {
 }
 
 std::vector<std::uint8_t> NameFileBytes(const Message& message) {
-  const std::vector<char> record = closeRecord(itemsLine({message[0], message[1], message[2]}));
+  const std::vector<char> record = closeRecord(itemsLine({message.begin(), message.end()}));
   return {record.begin(), record.end()};
 }
 
