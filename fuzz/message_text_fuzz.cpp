@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "greeting/message_text.h"
+#include "greeting/message.h"
 #include "system/program_exit.h"
 
 using namespace yulora;
@@ -31,7 +31,7 @@ bool oneShortLine(const std::string& message) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
-    for (const std::string& line : MessageLinesFromText(text))
+    for (const std::string& line : Message::parse(text))
       if (!lineTyped(line)) __builtin_trap();
   } catch (const ProgramExit& e) {
     if (e.code == 0 || !oneShortLine(e.message)) __builtin_trap();

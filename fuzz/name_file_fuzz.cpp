@@ -1,5 +1,6 @@
 // NAME.DAT as any file may hold it: read at start-up, its lines drawn by the finale, judged
 // by create-disk, then saved again and read back.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -26,9 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::FuzzMachine f;
   ShowState& s = *f.state;
   ReadMessageAndProbe(s);
-  const bool complete = HasCompleteNameFile(DriveDirs{fuzz::scratchDir(), {}});
+  const bool complete = savedMessage(DriveDirs{fuzz::scratchDir(), {}}).has_value();
   if (complete != !s.ShowLoopFlag) __builtin_trap();
-  for (int k = 1; k <= 3; ++k) DrawMessageLine(s, s.MessageLines[k], 55 + 30 * k);
+  for (int k = 0; k < 3; ++k) DrawMessageLine(s, s.MessageLines[k], 85 + 30 * k);
 
   const auto lines = s.MessageLines;
   try {
@@ -39,12 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto saved = std::filesystem::file_size(fuzz::scratchDir() / kNameFile);
   if (saved == 0 || saved % 128 != 0) __builtin_trap();
   std::size_t text = 11;
-  for (int k = 1; k <= 3; ++k) text += lines[k].size();
+  for (const std::string& line : lines) text += line.size();
   fuzz::FuzzMachine again;
   ReadMessageAndProbe(*again.state);
-  if (text <= 128 && survivesSaving(lines[1]) && survivesSaving(lines[2]) &&
-      survivesSaving(lines[3]))
-    for (int k = 1; k <= 3; ++k)
-      if (again.state->MessageLines[k] != lines[k]) __builtin_trap();
+  if (text <= 128 && std::all_of(lines.begin(), lines.end(), survivesSaving) &&
+      again.state->MessageLines != lines)
+    __builtin_trap();
   return 0;
 }

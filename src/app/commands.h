@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "greeting/message_text.h"
+#include "greeting/message.h"
 #include "machine/keyboard.h"
 #include "system/program_exit.h"
 #include "system/quoted_text.h"
@@ -54,7 +54,7 @@ inline CLI::Validator messageCheck() {
   return CLI::Validator(
       [](std::string& value) -> std::string {
         try {
-          MessageLinesFromText(value);
+          Message::parse(value);
         } catch (const ProgramExit& e) {
           return e.message;
         }

@@ -6,7 +6,7 @@
 #include "app/show_disk.h"
 #include "app/web_page.h"
 #include "greeting/greeting_disk.h"
-#include "greeting/message_text.h"
+#include "greeting/message.h"
 #include "system/program_exit.h"
 
 namespace yulora {
@@ -91,7 +91,7 @@ void addGreetingCommands(CLI::App& app, CommandAction& action) {
           request.out = o->web;
           request.programDisk = from;
           request.webBuild = o->webBuild.empty() ? defaultWebBuild() : o->webBuild;
-          if (!o->message.empty()) request.message = MessageLinesFromText(o->message);
+          if (!o->message.empty()) request.message = Message::parse(o->message);
           return writeWebPage(request);
         }
         const auto names = MakeGreetingDisk(from, o->dir, o->force);

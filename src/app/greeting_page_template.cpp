@@ -23,15 +23,15 @@ std::string hashOf(const fs::path& file) {
   }
 }
 
-// The message as the page holds it: the NAME.DAT of the lines, packed, in quotes.
-std::string packedMessage(const std::array<std::string, 3>& lines) {
-  const std::vector<std::uint8_t> bytes = NameFileBytes({"", lines[0], lines[1], lines[2]});
+// The message as the page holds it: its NAME.DAT, packed, in quotes.
+std::string packedMessage(const Message& message) {
+  const std::vector<std::uint8_t> bytes = NameFileBytes(message);
   return "\"" + packedFile(bytes) + "\"";
 }
 
 // Two messages unlike in every line and in length, to find the place by and to check it with.
-const std::array<std::string, 3> kProbe = {"MERRY", "CHRISTMAS", "TO ALL"};
-const std::array<std::string, 3> kCheck = {"", "HO'HO-HO", "SEASON'S"};
+const Message kProbe = {"MERRY", "CHRISTMAS", "TO ALL"};
+const Message kCheck = {"", "HO'HO-HO", "SEASON'S"};
 
 }  // namespace
 
@@ -57,19 +57,19 @@ GreetingPageTemplate::GreetingPageTemplate(const DriveDirs& programDisk, const f
   }
 }
 
-std::string GreetingPageTemplate::spliced(const std::array<std::string, 3>& lines) const {
-  const std::string message = packedMessage(lines);
+std::string GreetingPageTemplate::spliced(const Message& message) const {
+  const std::string packed = packedMessage(message);
   std::string page;
-  page.reserve(before_.size() + message.size() + after_.size());
+  page.reserve(before_.size() + packed.size() + after_.size());
   page += before_;
-  page += message;
+  page += packed;
   page += after_;
   return page;
 }
 
-std::string GreetingPageTemplate::page(const std::array<std::string, 3>& lines) const {
-  if (before_.empty()) return pages_.page(lines);
-  std::string page = spliced(lines);
+std::string GreetingPageTemplate::page(const Message& message) const {
+  if (before_.empty()) return pages_.page(message);
+  std::string page = spliced(message);
   if (page.size() > kGreetingPageLimit)
     throw ProgramExit{kExitError, "the greeting page would be " + std::to_string(page.size()) +
                                       " bytes, more than " + std::to_string(kGreetingPageLimit)};

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <string>
 
@@ -22,13 +21,13 @@ class GreetingPageTemplate {
   GreetingPageTemplate(const DriveDirs& programDisk, const std::filesystem::path& webBuild);
 
   // The page of a message already kept as the typing screen keeps it.
-  std::string page(const std::array<std::string, 3>& lines) const;
+  std::string page(const Message& message) const;
 
   // Names all that makes the pages besides the message: a different one makes other pages.
   const std::string& fingerprint() const { return fingerprint_; }
 
  private:
-  std::string spliced(const std::array<std::string, 3>& lines) const;
+  std::string spliced(const Message& message) const;
 
   GreetingPages pages_;
   std::string fingerprint_;

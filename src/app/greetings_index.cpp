@@ -116,8 +116,8 @@ std::string greetingsIndexPage(const std::string& listName, const std::vector<Ro
     const RowOutcome& o = outcomes[i];
     const Recipient& r = p.recipient;
     page += "<tr><td>" + std::to_string(r.row) + "</td><td>" + html(r.file) + "</td><td>";
-    const auto& lines = p.problem.empty() ? p.lines : r.lines;
-    for (int k = 0; k < 3; ++k) page += (k ? "<br>" : "") + html(lines[k]);
+    const Message& lines = p.problem.empty() ? p.lines : r.lines;
+    for (int k = 0; k < Message::kLines; ++k) page += (k ? "<br>" : "") + html(lines[k]);
     page += "</td>";
     for (const auto& [name, value] : r.extra) page += "<td>" + html(value) + "</td>";
     page += "<td>";

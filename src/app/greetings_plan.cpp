@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "greeting/message_text.h"
+#include "greeting/message.h"
 #include "system/program_exit.h"
 
 namespace yulora {
@@ -34,14 +34,6 @@ std::string foldedCase(std::string s) {
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
   return s;
-}
-
-std::string messageProblem(const std::array<std::string, 3>& lines) {
-  for (int k = 0; k < 3; ++k)
-    if (lines[k].find('/') != std::string::npos)
-      return "the message cannot hold \"/\" (line " + std::to_string(k + 1) +
-             "): a line takes only the letters A to Z, blanks, apostrophes and dashes";
-  return {};
 }
 
 }  // namespace
@@ -76,11 +68,10 @@ std::vector<RowPlan> planGreetings(const std::vector<Recipient>& list,
         p.problem =
             "the file name \"" + r.file + "\" is taken by row " + std::to_string(at->second);
     }
-    if (p.problem.empty()) p.problem = messageProblem(r.lines);
     if (p.problem.empty()) {
       try {
-        p.lines = MessageLinesFromText(r.lines[0] + "/" + r.lines[1] + "/" + r.lines[2]);
-        p.message = p.lines[0] + "/" + p.lines[1] + "/" + p.lines[2];
+        p.lines = r.lines.checked();
+        p.message = p.lines.text();
       } catch (const ProgramExit& e) {
         p.problem = e.message;
       }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/recipient_list.h"
+#include "greeting/message.h"
 
 namespace yulora {
 
@@ -31,7 +31,7 @@ struct PlannedOutput {
 // One row of the list and what becomes of it.
 struct RowPlan {
   Recipient recipient;
-  std::array<std::string, 3> lines;  // as the typing screen keeps them
+  Message lines;                     // as the typing screen keeps them
   std::string message;               // "LINE 1/LINE 2/LINE 3"
   std::string problem;               // why the row cannot be made; empty for a good row
   bool inShard = true;               // this run's to make

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "app/program_files.h"
+#include "greeting/message.h"
 #include "host/print/printer_failure.h"
 #include "host/session.h"
 #include "host/voice/tone_synth.h"
@@ -36,7 +36,7 @@ struct ShowOptions {
   double volume = kDefaultVolume;
   int scale = 3;
   int passes = 0;  // above 0: stop after that many passes
-  std::optional<std::array<std::string, 3>> message;
+  std::optional<Message> message;
   std::string messageText;  // --message as typed  // play as a greeting disk holding it
   // Set for a user who started the installed program from the desktop: where the cards and
   // the greeting page go.

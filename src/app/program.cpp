@@ -8,7 +8,7 @@
 #include "app/program_files.h"
 #include "app/sound_options.h"
 #include "app/version.h"
-#include "greeting/message_text.h"
+#include "greeting/message.h"
 #include "host/session.h"
 
 namespace yulora {
@@ -93,7 +93,7 @@ int runProgram(int argc, char** argv) {
   if (action) return action();
   if (!o.messageText.empty()) {
     try {
-      o.message = MessageLinesFromText(o.messageText);
+      o.message = Message::parse(o.messageText);
     } catch (const ProgramExit& e) {
       return reportExit(e);
     }

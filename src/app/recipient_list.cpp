@@ -85,7 +85,7 @@ std::vector<Recipient> readRecipientList(std::string_view text) {
     r.row = row->line;
     r.index = static_cast<int>(list.size());
     r.file = field(*row, columns.at[0]);
-    for (int k = 0; k < 3; ++k) r.lines[k] = field(*row, columns.at[k + 1]);
+    for (int k = 0; k < Message::kLines; ++k) r.lines[k] = field(*row, columns.at[k + 1]);
     for (const auto& [name, i] : columns.extra) r.extra.emplace_back(name, field(*row, i));
     list.push_back(std::move(r));
   }

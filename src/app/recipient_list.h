@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "greeting/message.h"
+
 namespace yulora {
 
 // One row of a greeting list: whom it is for and what their greeting says, as written in the
@@ -14,7 +16,7 @@ struct Recipient {
   int row = 0;       // the list's line the row starts on; the header is on line 1 or later
   int index = 0;     // its place among the rows, from 0; empty rows are not counted
   std::string file;  // the base name of the greeting's files
-  std::array<std::string, 3> lines;  // the message's three lines
+  Message lines;     // as the list has them
   // The further columns, kept for the sender: the header's name and the row's value.
   std::vector<std::pair<std::string, std::string>> extra;
 };

@@ -10,7 +10,7 @@
 #include "app/show_disk.h"
 #include "app/title_picture.h"
 #include "greeting/greeting_disk.h"
-#include "greeting/message_text.h"
+#include "greeting/message.h"
 #include "host/headless_backend.h"
 #include "host/record/mp4_file.h"
 #include "host/record/png_frames.h"
@@ -72,7 +72,7 @@ ShowOptions showOptions(const RecordOptions& r, const fs::path& disk) {
   o.volume = r.volume;
   o.passes = r.passes;
   o.keys = r.keys;
-  if (!r.message.empty()) o.message = MessageLinesFromText(r.message);
+  if (!r.message.empty()) o.message = Message::parse(r.message);
   // A program disk starts at the title menu: each pass takes it with an empty message.
   if (o.keys.empty() && !o.message)
     for (int i = 0; i < r.passes; ++i) o.keys += "1\\r\\r\\r";

@@ -7,7 +7,7 @@
 #include "app/saved_message_note.h"
 #include "app/show_disk.h"
 #include "core/drive_folder.h"
-#include "greeting/message_text.h"
+#include "greeting/message.h"
 #include "host/print/cups_printer.h"
 #include "host/print/printer_sinks.h"
 #include "host/session.h"

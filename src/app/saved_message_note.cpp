@@ -1,6 +1,7 @@
 #include "app/saved_message_note.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -16,16 +17,6 @@ namespace yulora {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The saved message as the command line takes it: "LINE 1/LINE 2/LINE 3".
-std::string savedMessage(const DriveDirs& drive) {
-  DosFiles files(driveFolder(drive), driveFolder(drive.disk));
-  files.openForReading(kNameFile);
-  std::string text;
-  for (int k = 0; k < 3; ++k) text += (k ? "/" : "") + files.readItem();
-  files.close();
-  return text;
-}
 
 bool hasWebBuild(const fs::path& webBuild) {
   std::error_code ec;
@@ -49,7 +40,9 @@ void SavedMessageNote::fileSaved(const Machine&, const fs::path& file) {
 }
 
 void SavedMessageNote::writeGreetingPage() {
-  const std::string message = savedMessage(drive_);
+  const std::optional<Message> saved = savedMessage(drive_);
+  if (!saved) return;  // gone again since it was saved: there is nothing to make
+  const std::string message = saved->text();
   const fs::path video = desktopFolder_ / "greeting.mp4";
   const std::string makeVideo =
       programCommand() + " record '" + video.string() + "' --message '" + message + "'";

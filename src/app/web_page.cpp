@@ -217,23 +217,15 @@ void stageDisk(const WebPageRequest& r, const fs::path& disk) {
     refuse("the program disk " + r.programDisk.disk.string() + " lacks " + names);
   }
   if (r.kind == WebPageKind::Program) return;
-  if (r.message) {
-    // As the greeting disk screen saves it, so that the page is the one the whole program
-    // makes in a browser for the same message.
-    DosFiles files(driveFolder(disk), driveFolder(disk));
-    WriteNameFile(files, {"", (*r.message)[0], (*r.message)[1], (*r.message)[2]});
-    return;
-  }
-  if (!HasCompleteNameFile(r.programDisk))
+  const std::optional<Message> message = r.message ? r.message : savedMessage(r.programDisk);
+  if (!message)
     refuse(r.programDisk.disk.string() + " has no complete " + kNameFile +
            " (three message lines); give the message with --message \"LINE 1/LINE 2/LINE 3\" "
            "or save one with the greeting menu's \"1. Create a Greeting Disk\" first");
-  try {
-    replaceFile(disk / kNameFile,
-                readShowDiskFile(findOnDrive(r.programDisk, kNameFile), kNameFile), false);
-  } catch (const FileError& e) {
-    refuse(e.what());
-  }
+  // As the greeting disk screen saves it, so that the page is the one the whole program makes
+  // in a browser for the same message.
+  DosFiles files(driveFolder(disk), driveFolder(disk));
+  WriteNameFile(files, *message);
 }
 
 // Writes beside the target and renames into place, so that a failure leaves nothing.
@@ -343,7 +335,7 @@ GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBu
   const ScratchDir scratch;
   WebPageRequest r;
   r.programDisk = programDisk;
-  r.message = std::array<std::string, 3>{};
+  r.message = Message{};
   stageDisk(r, scratch.path());
   // Every page plays as this one: the disk is checked once, as makeWebPage checks each.
   playThrough(scratch.path(), WebPageKind::Greeting);
@@ -359,12 +351,9 @@ GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBu
   template_ = readText(webBuild / "page.html", kLargestTemplate, "page template");
 }
 
-std::string GreetingPages::page(const std::array<std::string, 3>& message) const {
-  const ScratchDir scratch;
-  DosFiles files(driveFolder(scratch.path()), driveFolder(scratch.path()));
-  WriteNameFile(files, {"", message[0], message[1], message[2]});
+std::string GreetingPages::page(const Message& message) const {
   std::map<std::string, std::string> withMessage = pictures_;
-  withMessage[kNameFile] = packedFile(readBytes(scratch.path() / kNameFile, kLargestPictureFile, "NAME.DAT"));
+  withMessage[kNameFile] = packedFile(NameFileBytes(message));
   PackedWebParts parts = parts_;
   parts.files = packedFiles(withMessage);
   std::string page = fillWebPage(template_, parts);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "greeting/message.h"
 #include "system/drive_folders.h"
 
 namespace yulora {
@@ -59,7 +59,7 @@ struct WebPageRequest {
   DriveDirs programDisk;  // with the user's files, where the message is saved
   std::filesystem::path webBuild;
   // A greeting's message; none: the NAME.DAT saved on the program disk.
-  std::optional<std::array<std::string, 3>> message;
+  std::optional<Message> message;
 };
 
 // The most a greeting page may weigh, here and when the whole program makes one in a browser.
@@ -73,12 +73,12 @@ std::uintmax_t makeWebPage(const WebPageRequest& request);
 // Greeting pages for many messages: the program, the pictures, the title picture and the
 // template read and packed once, after which each page is only its message written in (the
 // same page makeWebPage writes for that message). The constructor throws ProgramExit (kExitError)
-// as makeWebPage does. page() takes the lines as the typing screen keeps them and does not
-// check them; it throws ProgramExit (kExitError) when the page would pass kGreetingPageLimit.
+// as makeWebPage does. page() takes the message as the typing screen keeps it and does not
+// check it; it throws ProgramExit (kExitError) when the page would pass kGreetingPageLimit.
 class GreetingPages {
  public:
   GreetingPages(const DriveDirs& programDisk, const std::filesystem::path& webBuild);
-  std::string page(const std::array<std::string, 3>& message) const;
+  std::string page(const Message& message) const;
 
  private:
   std::string template_;

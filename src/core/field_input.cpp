@@ -94,8 +94,4 @@ int readDigit(Machine& m) {
   return digit.empty() ? 0 : digit[0] - '0';
 }
 
-std::string readMessageLine(Machine& m) {
-  return FieldInput(m, "A+", kMessageLineLength);
-}
-
 }  // namespace yulora

@@ -15,11 +15,6 @@ std::string FieldInput(Machine& machine, std::string_view mode, int maxLength);
 // A one-digit answer at the cursor, as the menus ask for one; an empty answer counts as 0.
 int readDigit(Machine& machine);
 
-inline constexpr int kMessageLineLength = 10;
-
-// One line of the holiday message: capitals, space, apostrophe and dash, ten at most.
-std::string readMessageLine(Machine& machine);
-
 // Discards the keys typed ahead; the screens call it before waiting for a single key.
 void KeyboardFlush(Machine& machine);
 

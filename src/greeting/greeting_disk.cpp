@@ -62,7 +62,7 @@ std::vector<std::string> MakeGreetingDisk(const DriveDirs& programDrive, const f
   std::error_code ec;
   if (!fs::is_directory(programDisk, ec))
     refuse("the program disk " + programDisk.string() + " is not a directory");
-  if (!HasCompleteNameFile(programDrive))
+  if (!savedMessage(programDrive))
     refuse((programDrive.userFiles.empty() ? programDisk : programDrive.userFiles).string() +
            " has no complete " + kNameFile +
            " (three message lines); save a message with the greeting menu's "

@@ -33,7 +33,7 @@ int readChoice(Machine& m) {
 
 }  // namespace
 
-void GreetingMenu(CardDesk& desk, HolidayLines& lines) {
+void GreetingMenu(CardDesk& desk, Message& message) {
   Machine& m = desk.machine;
   ClearPanel(m);
   m.printLineAt(9, 9, "1. Create a Greeting Disk");
@@ -43,7 +43,7 @@ void GreetingMenu(CardDesk& desk, HolidayLines& lines) {
 
   switch (readChoice(m)) {
     case 1:
-      CreateGreetingDisk(m, lines);
+      CreateGreetingDisk(m, message);
       break;
     case 2:
       PrintGreetingCard(desk);
@@ -55,7 +55,7 @@ void GreetingMenu(CardDesk& desk, HolidayLines& lines) {
   ClearPanel(m);
 }
 
-void CreateGreetingDisk(Machine& m, HolidayLines& lines) {
+void CreateGreetingDisk(Machine& m, Message& message) {
   ClearPanel(m);
   static constexpr std::array<Placed, 5> kAsk{{
       {3, 8, false, "CREATE-A-DISK INSTRUCTIONS"},
@@ -65,9 +65,9 @@ void CreateGreetingDisk(Machine& m, HolidayLines& lines) {
       {8, 3, false, "   will appear on the created disk."},
   }};
   for (const Placed& p : kAsk) printPlaced(m, p);
-  ReadMessageLines(m, lines, 10, 15);
+  ReadMessageFields(m, message, 10, 15);
 
-  WriteNameFile(m.files(), lines);
+  WriteNameFile(m.files(), message);
   m.markFileSaved(m.files().resolve(kNameFile));
 
   m.fillBox(16, 32, 296, 188, 0);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "greeting/holiday_message.h"
+#include "greeting/message.h"
 #include "printing/card_desk.h"
 
 namespace yulora {
@@ -9,11 +9,11 @@ namespace yulora {
 inline constexpr const char* kBulletPrefix = "\x04  ";
 
 // The title menu's "2": greeting disk, greeting card or back. The greeting disk takes a new
-// message into the lines.
-void GreetingMenu(CardDesk& desk, HolidayLines& lines);
+// message.
+void GreetingMenu(CardDesk& desk, Message& message);
 
 // The greeting disk screen: the user types the message, it is saved as NAME.DAT, and the
 // screen tells how to make the disk.
-void CreateGreetingDisk(Machine& machine, HolidayLines& lines);
+void CreateGreetingDisk(Machine& machine, Message& message);
 
 }  // namespace yulora

@@ -9,28 +9,27 @@ namespace yulora {
 
 namespace {
 
-constexpr int kLineLength = 10;
-const std::string kEmptyField(kLineLength, '_');
-const std::string kBlankField(kLineLength, ' ');
+const std::string kEmptyField(Message::kLineLength, '_');
+const std::string kBlankField(Message::kLineLength, ' ');
 
 }  // namespace
 
-void ReadMessageLines(Machine& m, HolidayLines& lines, int firstRow, int column) {
-  for (int row = firstRow; row < firstRow + 3; ++row) {
+void ReadMessageFields(Machine& m, Message& message, int firstRow, int column) {
+  for (int row = firstRow; row < firstRow + Message::kLines; ++row) {
     m.printAt(row, column, kEmptyField);
   }
-  const int centre = column + kLineLength / 2;
-  for (int k = 1; k <= 3; ++k) {
-    const int row = firstRow + k - 1;
+  const int centre = column + Message::kLineLength / 2;
+  for (int k = 0; k < Message::kLines; ++k) {
+    const int row = firstRow + k;
     m.locate(row, column);
-    lines[k] = readMessageLine(m);
+    message[k] = FieldInput(m, "A+", Message::kLineLength);
     m.printLineAt(row, column, kBlankField);
-    const std::string& line = lines[k];
+    const std::string& line = message[k];
     m.printAt(row, centre - static_cast<int>(line.size()) / 2, line);
   }
 }
 
-void EnterHolidayMessage(Machine& m, HolidayLines& lines) {
+void EnterHolidayMessage(Machine& m, Message& message) {
   m.fillBox(169, 101, 270, 182, 0);
   // The background stays colour 0 with the intensity bit, as start-up set it: nothing in
   // this program changes it, so there is nothing to set again.
@@ -39,7 +38,7 @@ void EnterHolidayMessage(Machine& m, HolidayLines& lines) {
   for (int i = 0; i < 6; ++i) {
     m.printAt(14 + i, 23, kInstruction[i]);
   }
-  ReadMessageLines(m, lines, 20, 23);
+  ReadMessageFields(m, message, 20, 23);
 }
 
 }  // namespace yulora

@@ -2,15 +2,34 @@
 
 #include "core/drive_folder.h"
 #include "machine/dos_error.h"
-#include "machine/dos_files.h"
 #include "system/program_exit.h"
 
 namespace yulora {
 
-void WriteNameFile(DosFiles& files, const HolidayLines& lines) {
+bool ReadNameFile(DosFiles& files, Message& message) {
+  bool whole = false;
+  try {
+    files.openForReading(kNameFile);
+    for (int k = 0; k < Message::kLines; ++k) message[k] = files.readItem();
+    whole = true;
+  } catch (const DosError&) {
+    // Missing or short: the lines read so far stay.
+  }
+  files.close();
+  return whole;
+}
+
+std::optional<Message> savedMessage(const DriveDirs& drive) {
+  DosFiles files(driveFolder(drive), driveFolder(drive.disk));
+  Message message;
+  if (!ReadNameFile(files, message)) return std::nullopt;
+  return message;
+}
+
+void WriteNameFile(DosFiles& files, const Message& message) {
   try {
     files.openForWriting(kNameFile);
-    files.writeItems({lines[1], lines[2], lines[3]});
+    files.writeItems({message.begin(), message.end()});
     files.close();
   } catch (const DosError& e) {
     files.close();
@@ -20,20 +39,9 @@ void WriteNameFile(DosFiles& files, const HolidayLines& lines) {
   }
 }
 
-std::vector<std::uint8_t> NameFileBytes(const HolidayLines& lines) {
-  const std::vector<char> record = closeRecord(itemsLine({lines[1], lines[2], lines[3]}));
+std::vector<std::uint8_t> NameFileBytes(const Message& message) {
+  const std::vector<char> record = closeRecord(itemsLine({message.begin(), message.end()}));
   return {record.begin(), record.end()};
-}
-
-bool HasCompleteNameFile(const DriveDirs& drive) {
-  DosFiles files(driveFolder(drive), driveFolder(drive.disk));
-  try {
-    files.openForReading(kNameFile);
-    for (int k = 1; k <= 3; ++k) files.readItem();
-  } catch (const DosError&) {
-    return false;
-  }
-  return true;
 }
 
 }  // namespace yulora

@@ -27,6 +27,7 @@ struct CardDesk {
   PrintState& print;      // the choices made in the menus
   float delayCorrection;  // paces the waits after a printer error
   ShowArt art;
+  int messageLineLength;  // the holiday message's: the card's own lines are as long
 };
 
 }  // namespace yulora

@@ -47,8 +47,9 @@ void composeOwnWords(CardDesk& d) {
   Machine& m = d.machine;
   d.print.WithMessage = false;
   LoadPicture(m.files(), d.picture, "X11C.HSL", true);
+  const int length = d.messageLineLength;
   for (const int r : {8, 13, 18}) {
-    m.printAt(r, 15, "__________");
+    m.printAt(r, 15, std::string(length, '_'));
   }
   static constexpr MenuText kHelp[] = {
       {21, 3, "Type a holiday message, pressing ", false},
@@ -59,8 +60,8 @@ void composeOwnWords(CardDesk& d) {
   printLines(m, kHelp);
   for (const int r : {8, 13, 18}) {
     m.locate(r, 15);
-    const std::string line = readMessageLine(m);
-    m.printLineAt(r, 15, std::string(10, ' '));
+    const std::string line = FieldInput(m, "A+", length);
+    m.printLineAt(r, 15, std::string(length, ' '));
     d.art.drawLetters(line, 8 * r - 25);
   }
   m.fillBox(16, 152, 296, 195, 0);

@@ -10,7 +10,8 @@ CardDesk cardDesk(ShowState& s) {
       s.print,
       s.DelayCorrection,
       ShowArt{[&s] { stageMouseSoldier(s); }, [&s] { stageGifts(s); },
-              [&s](const std::string& text, int row) { DrawMessageLine(s, text, row); }}};
+              [&s](const std::string& text, int row) { DrawMessageLine(s, text, row); }},
+      Message::kLineLength};
 }
 
 }  // namespace yulora

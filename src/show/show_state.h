@@ -6,7 +6,7 @@
 #include "graphics/picture_state.h"
 #include "graphics/snow_state.h"
 #include "graphics/sprite_state.h"
-#include "greeting/holiday_message.h"
+#include "greeting/message.h"
 #include "machine/machine.h"
 #include "printing/print_state.h"
 #include "show/music_state.h"
@@ -26,7 +26,7 @@ struct ShowState {
   float SpeedFactor = 1.0f;
   std::int16_t DelayUnits = 0;  // of the delay under way
   bool ShowLoopFlag = true;
-  HolidayLines MessageLines;      // 1 to 3
+  Message MessageLines;
   bool alternatePalette = false;  // asked for on the command line
 
   PictureState picture;

@@ -1,6 +1,7 @@
 #include "show/startup.h"
 
 #include "graphics/snowfall.h"
+#include "greeting/name_file.h"
 #include "machine/dos_error.h"
 #include "show/calibration.h"
 
@@ -18,18 +19,6 @@ void setUpScreen(ShowState& s) {
   m.setPalette(s.SpeedFactor < 0.8f || s.alternatePalette ? kAlternatePalette : kNormalPalette);
 }
 
-void readMessage(ShowState& s) {
-  DosFiles& files = s.machine.files();
-  try {
-    files.openForReading("NAME.DAT");
-    for (int k = 1; k <= 3; ++k) s.MessageLines[k] = files.readItem();
-    s.ShowLoopFlag = false;
-  } catch (const DosError&) {
-    // Missing or short: the lines read so far stay, the show repeats.
-  }
-  files.close();
-}
-
 void probeProgramDisk(ShowState& s) {
   DosFiles& files = s.machine.files();
   try {
@@ -44,8 +33,8 @@ void probeProgramDisk(ShowState& s) {
 }  // namespace
 
 void ReadMessageAndProbe(ShowState& s) {
-  s.ShowLoopFlag = true;
-  readMessage(s);
+  // A whole message makes the run a greeting disk's; without one the show repeats.
+  s.ShowLoopFlag = !ReadNameFile(s.machine.files(), s.MessageLines);
   probeProgramDisk(s);
 }
 
@@ -57,8 +46,8 @@ void StartUp(ShowState& s) {
   ReadMessageAndProbe(s);
 }
 
-void PlayAsGreetingDisk(ShowState& s, const std::array<std::string, 3>& lines) {
-  for (int k = 1; k <= 3; ++k) s.MessageLines[k] = lines[k - 1];
+void PlayAsGreetingDisk(ShowState& s, const Message& message) {
+  s.MessageLines = message;
   s.ShowLoopFlag = false;
 }
 

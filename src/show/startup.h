@@ -1,8 +1,6 @@
 #pragma once
 
-#include <array>
-#include <string>
-
+#include "greeting/message.h"
 #include "show/show_state.h"
 
 namespace yulora {
@@ -12,8 +10,8 @@ namespace yulora {
 void StartUp(ShowState& s);
 // Steps 6 to 9 of start-up on their own: NAME.DAT and the probe of drive A.
 void ReadMessageAndProbe(ShowState& s);
-// Makes the run a greeting disk's run holding these lines, whatever start-up found: one pass
+// Makes the run a greeting disk's run holding this message, whatever start-up found: one pass
 // with the message and no title menu. Nothing is written to any disk. Call after start-up.
-void PlayAsGreetingDisk(ShowState& s, const std::array<std::string, 3>& lines);
+void PlayAsGreetingDisk(ShowState& s, const Message& message);
 
 }  // namespace yulora

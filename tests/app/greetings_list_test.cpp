@@ -40,7 +40,7 @@ TEST(RecipientList, ReadsWhatSpreadsheetsExport) {
   EXPECT_EQ(list[0].row, 2);
   EXPECT_EQ(list[0].index, 0);
   EXPECT_EQ(list[0].file, "ann");
-  EXPECT_EQ(list[0].lines, (std::array<std::string, 3>{"MERRY", "CHRISTMAS", "TO ALL"}));
+  EXPECT_EQ(list[0].lines, (Message{"MERRY", "CHRISTMAS", "TO ALL"}));
   ASSERT_EQ(list[0].extra.size(), 1u);
   EXPECT_EQ(list[0].extra[0].first, "e-mail");
   EXPECT_EQ(list[0].extra[0].second, "ann@example.org, home");
@@ -51,7 +51,7 @@ TEST(RecipientList, ReadsWhatSpreadsheetsExport) {
   EXPECT_EQ(list[1].extra[0].second, "two\r\nlines");
   EXPECT_EQ(list[2].row, 7);  // after the two-line field
   EXPECT_EQ(list[2].index, 2);
-  EXPECT_EQ(list[2].lines, (std::array<std::string, 3>{"SEASONS", "", ""}));
+  EXPECT_EQ(list[2].lines, (Message{"SEASONS", "", ""}));
 }
 
 TEST(RecipientList, RefusesWhatIsNoListAndSaysWhere) {

@@ -55,7 +55,7 @@ TEST(FieldInput, EachModeTakesItsOwnCharactersInCapitals) {
 TEST(FieldInput, ShowsWhatItTakesAndEndsWithTheCursorAfterIt) {
   testing::TestMachine t("hi\r");
   t.machine->locate(7, 4);
-  EXPECT_EQ(readMessageLine(*t.machine), "HI");
+  EXPECT_EQ(FieldInput(*t.machine, "A+", 10), "HI");
   EXPECT_EQ(screenText(t.machine->screen(), 7, 4, 2), "HI");
   EXPECT_EQ(t.machine->text().row(), 7);
   EXPECT_EQ(t.machine->text().column(), 6);
@@ -111,7 +111,7 @@ TEST(FieldInput, KeysTypedBeforeTheFieldAreLost) {
   testing::TestMachine t("Z\r");
   t.machine->keyboard().type("Q");
   t.machine->keyboard().type(Key(1, kEnter));
-  EXPECT_EQ(readMessageLine(*t.machine), "Z");
+  EXPECT_EQ(FieldInput(*t.machine, "A+", 10), "Z");
 }
 
 // Types Enter after a given number of empty polls and notes what the cursor cell showed.
@@ -148,7 +148,7 @@ TEST(FieldInput, HeadlessRunOutOfKeysNamesTheField) {
   testing::TestMachine t("AB");
   t.machine->locate(21, 23);
   try {
-    readMessageLine(*t.machine);
+    FieldInput(*t.machine, "A+", 10);
     FAIL() << "the field should not end without Enter";
   } catch (const ProgramExit& e) {
     EXPECT_EQ(e.code, 3);

@@ -102,9 +102,9 @@ TEST(CreateGreetingDisk, FromTheMenuSavesTheMessageAndKeepsItForTheShow) {
   testing::TestMachine t("1noel\r\rjoy\rx");
   greetingMenu(*t.state);
   EXPECT_EQ(t.disk.read("NAME.DAT"), nameFile("\"NOEL\",\"\",\"JOY\"\r\n"));
-  EXPECT_EQ(t.state->MessageLines[1], "NOEL");
-  EXPECT_EQ(t.state->MessageLines[2], "");
-  EXPECT_EQ(t.state->MessageLines[3], "JOY");
+  EXPECT_EQ(t.state->MessageLines[0], "NOEL");
+  EXPECT_EQ(t.state->MessageLines[1], "");
+  EXPECT_EQ(t.state->MessageLines[2], "JOY");
   EXPECT_TRUE(panelIsClear(*t.machine));
 }
 
@@ -160,9 +160,9 @@ TEST(CreateGreetingDisk, StartUpReadsTheSavedLinesBack) {
   createGreetingDisk(*t.state);
   t.state->MessageLines = {};
   ReadMessageAndProbe(*t.state);
-  EXPECT_EQ(t.state->MessageLines[1], "IT'S");
-  EXPECT_EQ(t.state->MessageLines[2], "X-MAS");
-  EXPECT_EQ(t.state->MessageLines[3], "  - '");
+  EXPECT_EQ(t.state->MessageLines[0], "IT'S");
+  EXPECT_EQ(t.state->MessageLines[1], "X-MAS");
+  EXPECT_EQ(t.state->MessageLines[2], "  - '");
   EXPECT_EQ(t.state->ShowLoopFlag, false);  // a greeting disk: no program disk in drive A
 }
 

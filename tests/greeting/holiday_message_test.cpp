@@ -40,10 +40,10 @@ TEST(EnterHolidayMessage, ShowsEachLineCentredOverItsErasedField) {
   };
   for (const Case& c : cases) {
     testing::TestMachine t(c.keys);
-    t.state->MessageLines = {"", "OLD 1", "OLD 2", "OLD 3"};
+    t.state->MessageLines = {"OLD 1", "OLD 2", "OLD 3"};
     EnterHolidayMessage(*t.machine, t.state->MessageLines);
     for (int k = 1; k <= 3; ++k) {
-      EXPECT_EQ(t.state->MessageLines[k], c.lines[k - 1]) << c.keys;
+      EXPECT_EQ(t.state->MessageLines[k - 1], c.lines[k - 1]) << c.keys;
       EXPECT_EQ(screenText(t.machine->screen(), 19 + k, 23, 10), c.shown[k - 1]) << c.keys;
       // Nothing of the editor's blink is left after the field.
       EXPECT_EQ(screenText(t.machine->screen(), 19 + k, 33, 1), " ") << c.keys;

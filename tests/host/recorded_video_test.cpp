@@ -104,7 +104,7 @@ void record(Recording& rec) {
   for (long k = 0; k < 400 * kFps; k += kFps / 2) wanted.insert(k);
   ShowOptions o;
   o.disk = rec.disk.path();
-  o.message = std::array<std::string, 3>{"MERRY", "CHRISTMAS", "TO ALL"};
+  o.message = Message{"MERRY", "CHRISTMAS", "TO ALL"};
   SessionSetup setup = showSession(o);
   const auto play = [&](Machine& m, Backend& b) { playShow(m, b, o); };
   for (int run = 0; run < 2; ++run) {

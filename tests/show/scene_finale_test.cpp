@@ -56,7 +56,7 @@ TEST(MessageFinale, WritesEachLineCentredOnItsFixedRow) {
     testing::ShowRig rig("");
     rig.startUp(0);
     ShowState& s = *rig.state;
-    for (int k = 1; k <= 3; ++k) s.MessageLines[k] = c.lines[k - 1];
+    for (int k = 0; k < 3; ++k) s.MessageLines[k] = c.lines[k];
     // The test pictures of the letters are 20 rows tall: rows 85, 115 and 145 hold them.
     SceneModel model(rig.machine->screen().bytes(), s.sprites);
     model.load("X11C.HSL");
@@ -78,7 +78,7 @@ TEST(MessageFinale, ALongLineIsClippedToThePictureWindow) {
   testing::ShowRig rig("");
   rig.startUp(0);
   ShowState& s = *rig.state;
-  s.MessageLines = {"", "", "ABCDEFGHIJKLMN", ""};
+  s.MessageLines = {"", "ABCDEFGHIJKLMN", ""};
   // Fourteen letters: the first at column −2 loses its left three bytes, the last at 76
   // keeps only its first byte.
   SceneModel model(rig.machine->screen().bytes(), s.sprites);

@@ -324,9 +324,9 @@ void messageLine(SceneModel& m, const std::string& text, int row, int& letter) {
 void finale(SceneModel& m, const ShowState& s) {
   m.load("X11C.HSL");
   int letter = s.scene.LetterSprite;
-  messageLine(m, s.MessageLines[1], 85, letter);
-  messageLine(m, s.MessageLines[2], 115, letter);
-  messageLine(m, s.MessageLines[3], 145, letter);
+  messageLine(m, s.MessageLines[0], 85, letter);
+  messageLine(m, s.MessageLines[1], 115, letter);
+  messageLine(m, s.MessageLines[2], 145, letter);
   delays(m, 10, 30000);
 }
 

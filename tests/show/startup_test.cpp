@@ -40,7 +40,7 @@ TEST(StartUp, MessageFileAndDriveADecideWhetherTheShowRepeats) {
     if (c.programDisk) t.disk.write("A/X10C.HSL", "x");
     ReadMessageAndProbe(*t.state);
     EXPECT_EQ(t.state->ShowLoopFlag, c.loop) << c.name;
-    for (int k = 1; k <= 3; ++k) EXPECT_EQ(t.state->MessageLines[k], c.lines[k - 1]) << c.name;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(t.state->MessageLines[k], c.lines[k]) << c.name;
     EXPECT_FALSE(t.machine->files().isOpen()) << c.name;
   }
 }

@@ -1,4 +1,4 @@
-#include "greeting/message_text.h"
+#include "greeting/message.h"
 #include "show/startup.h"
 
 #include <gtest/gtest.h>
@@ -11,20 +11,20 @@ namespace yulora {
 namespace {
 
 // The lines the typing screen keeps when each line of the text is typed and Enter pressed.
-std::array<std::string, 3> typed(const std::string& text) {
+Message typed(const std::string& text) {
   std::string keys;
   for (char c : text) keys += c == '/' ? std::string("\\r") : std::string(1, c);
   for (auto n = std::count(text.begin(), text.end(), '/'); n < 3; ++n) keys += "\\r";
   testing::TestMachine t(keys);
   EnterHolidayMessage(*t.machine, t.state->MessageLines);
-  return {t.state->MessageLines[1], t.state->MessageLines[2], t.state->MessageLines[3]};
+  return t.state->MessageLines;
 }
 
 TEST(MessageText, KeepsEachLineAsTheTypingScreenDoes) {
   for (const char* text : {"MERRY/CHRISTMAS/TO ALL", "merry/Christmas/to all", "", "//", "JOY",
                            "A/B", "IT'S-A-BOY/ JOY TO  /ABCDEFGHIJ", " / / "}) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(MessageLinesFromText(text), typed(text));
+    EXPECT_EQ(Message::parse(text), typed(text));
   }
 }
 
@@ -44,7 +44,7 @@ TEST(MessageText, RefusesWhatTheTypingScreenWouldNotTake) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     try {
-      MessageLinesFromText(c.text);
+      Message::parse(c.text);
       ADD_FAILURE() << "taken";
     } catch (const ProgramExit& e) {
       EXPECT_EQ(e.code, 1);
@@ -57,9 +57,9 @@ TEST(MessageText, MakesTheRunAGreetingDiskRun) {
   testing::TestMachine t;
   PlayAsGreetingDisk(*t.state, {"MERRY", "", "TO ALL"});
   EXPECT_FALSE(t.state->ShowLoopFlag);
-  EXPECT_EQ(t.state->MessageLines[1], "MERRY");
-  EXPECT_EQ(t.state->MessageLines[2], "");
-  EXPECT_EQ(t.state->MessageLines[3], "TO ALL");
+  EXPECT_EQ(t.state->MessageLines[0], "MERRY");
+  EXPECT_EQ(t.state->MessageLines[1], "");
+  EXPECT_EQ(t.state->MessageLines[2], "TO ALL");
 }
 
 }  // namespace

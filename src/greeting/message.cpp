@@ -1,4 +1,4 @@
-#include "greeting/message_text.h"
+#include "greeting/message.h"
 
 #include "core/field_input.h"
 #include "system/program_exit.h"
@@ -29,27 +29,39 @@ std::string lineKeptAsTyped(std::string_view typed, int number) {
              "): a line takes only the letters A to Z, blanks, apostrophes and dashes");
     line += static_cast<char>(k);
   }
-  if (static_cast<int>(line.size()) > kMessageLineLength)
+  if (static_cast<int>(line.size()) > Message::kLineLength)
     refuse("line " + std::to_string(number) + " " + quotedInput(line) + " has " +
            std::to_string(line.size()) + " characters; a line holds at most " +
-           std::to_string(kMessageLineLength));
+           std::to_string(Message::kLineLength));
   return line;
 }
 
 }  // namespace
 
-std::array<std::string, 3> MessageLinesFromText(std::string_view text) {
-  std::array<std::string, 3> lines;
+Message Message::parse(std::string_view text) {
+  Message message;
   std::size_t from = 0;
   for (int k = 0;; ++k) {
     const std::size_t slash = text.find('/', from);
-    if (k == 2 && slash != std::string_view::npos)
+    if (k == kLines - 1 && slash != std::string_view::npos)
       refuse("has more than three lines; split it into at most three with \"/\"");
-    lines[k] = lineKeptAsTyped(text.substr(from, slash - from), k + 1);
+    message[k] = lineKeptAsTyped(text.substr(from, slash - from), k + 1);
     if (slash == std::string_view::npos) break;
     from = slash + 1;
   }
-  return lines;
+  return message;
+}
+
+Message Message::checked() const {
+  Message message;
+  for (int k = 0; k < kLines; ++k) message[k] = lineKeptAsTyped(lines_[k], k + 1);
+  return message;
+}
+
+std::string Message::text() const {
+  std::string text = lines_[0];
+  for (int k = 1; k < kLines; ++k) text += "/" + lines_[k];
+  return text;
 }
 
 }  // namespace yulora
