@@ -52,7 +52,7 @@ void snowStep(ShowState& s) {
 }
 
 void wait(ShowState& s, std::int16_t d) {
-  s.DelayUnits = d;
+  if (s.scene.delays) s.scene.delays->delayStarts(d);
   PacedDelay(s.machine, d, s.DelayCorrection);
 }
 

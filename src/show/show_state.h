@@ -24,7 +24,6 @@ struct ShowState {
 
   float DelayCorrection = 0.0f;
   float SpeedFactor = 1.0f;
-  std::int16_t DelayUnits = 0;  // of the delay under way
   bool ShowLoopFlag = true;
   Message MessageLines;
   bool alternatePalette = false;  // asked for on the command line

@@ -421,7 +421,7 @@ void checkStep(testing::ShowRig& rig, int step) {
 
   rig.spy.delays.clear();
   rig.spy.recording = true;
-  s.DelayUnits = 0;
+  rig.spy.forgetDelay();
   showSteps()[step - 1](s);
   rig.spy.recording = false;
 
@@ -490,7 +490,7 @@ TEST(ShowScreens, EdgesOfTheScripts) {
     before[step] = rig.machine->screen().bytes();
     rig.spy.delays.clear();
     rig.spy.recording = true;
-    s.DelayUnits = 0;
+    rig.spy.forgetDelay();
     showSteps()[step - 1](s);
     rig.spy.recording = false;
     delays[step] = rig.spy.delays;

@@ -27,9 +27,9 @@ void FrameSpy::sync(Machine& m) {
       onFrame({step, index_++, 0, m.screen().bytes()});
       nextTick_ += period;
     }
-  } else if (state && state->DelayUnits > 0 && delta == state->DelayUnits * m.costs().delayPass) {
-    onFrame({step, index_++, state->DelayUnits, m.screen().bytes()});
-    state->DelayUnits = 0;
+  } else if (units_ > 0 && delta == units_ * m.costs().delayPass) {
+    onFrame({step, index_++, units_, m.screen().bytes()});
+    units_ = 0;
   }
 }
 
@@ -47,7 +47,7 @@ ArtPass::ArtPass(const std::string& keys, int fps) {
   machine = std::make_unique<Machine>(setup, spy);
   machine->keyboard().setScript(parseKeyScript(keys));
   state = std::make_unique<ShowState>(*machine);
-  spy.state = state.get();
+  state->scene.delays = &spy;
   spy.fps = fps;
 }
 
@@ -59,7 +59,7 @@ void ArtPass::play(const std::function<void(const ArtFrame&)>& onFrame) {
     spy.step = step;
     spy.index_ = 0;
     spy.nextTick_ = 0;
-    state->DelayUnits = 0;
+    spy.units_ = 0;
     showSteps()[step - 1](*state);
   }
   spy.step = 0;

@@ -9,6 +9,7 @@
 
 #include "host/headless_backend.h"
 #include "machine/machine.h"
+#include "show/delay_watch.h"
 #include "show/show_state.h"
 #include "support/show_test_disk.h"
 #include "support/test_machine.h"
@@ -31,11 +32,11 @@ struct ArtFrame {
 
 // A backend that keeps the frames: at every paced delay, and, with fps above 0, at every
 // 1/fps second of machine time (the effects draw without paced delays).
-class FrameSpy : public HeadlessBackend {
+class FrameSpy : public HeadlessBackend, public DelayWatch {
  public:
   void sync(Machine& m) override;
+  void delayStarts(std::int16_t units) override { units_ = units; }
 
-  ShowState* state = nullptr;
   int step = 0;
   int fps = 0;
   std::function<void(const ArtFrame&)> onFrame;
@@ -44,6 +45,7 @@ class FrameSpy : public HeadlessBackend {
   MachineTicks last_ = 0;
   MachineTicks nextTick_ = 0;
   int index_ = 0;
+  std::int16_t units_ = 0;  // of the delay that started and has not run yet
   friend class ArtPass;
 };
 

@@ -125,10 +125,10 @@ void writeTestPictures(const std::filesystem::path& dir) {
 void DelaySpy::sync(Machine& m) {
   const MachineTicks delta = m.now() - last_;
   last_ = m.now();
-  if (!recording || !state || state->DelayUnits <= 0) return;
-  if (delta != state->DelayUnits * m.costs().delayPass) return;
-  delays.push_back({state->DelayUnits, m.screen().bytes()});
-  state->DelayUnits = 0;
+  if (!recording || units_ <= 0) return;
+  if (delta != units_ * m.costs().delayPass) return;
+  delays.push_back({units_, m.screen().bytes()});
+  units_ = 0;
 }
 
 ShowRig::ShowRig(const std::string& keys, bool programDisk, const std::string& nameDat) {
@@ -146,7 +146,7 @@ ShowRig::ShowRig(const std::string& keys, bool programDisk, const std::string& n
   machine->watch(sounds);
   machine->keyboard().setScript(parseKeyScript(keys));
   state = std::make_unique<ShowState>(*machine);
-  spy.state = state.get();
+  state->scene.delays = &spy;
 }
 
 std::vector<std::array<std::uint8_t, 16384>> ShowRig::dumps(const std::string& label) const {

@@ -10,6 +10,7 @@
 #include "host/headless_backend.h"
 #include "host/record/screen_dump.h"
 #include "machine/machine.h"
+#include "show/delay_watch.h"
 #include "show/show_state.h"
 #include "support/test_machine.h"
 
@@ -35,22 +36,25 @@ std::uint8_t testSpriteByte(const std::string& file, int n, int x, int y);
 void writeTestPictures(const std::filesystem::path& dir);
 
 // A headless backend that notes every paced delay of the show, with the screen as it stood
-// while the delay ran. A delay is an advance of the clock by exactly DelayUnits passes; the
-// spy then clears DelayUnits, which nothing reads until the next delay sets it again.
-class DelaySpy : public HeadlessBackend {
+// while the delay ran. A delay is an advance of the clock by exactly as many passes as the
+// delay that started has units; the spy then forgets that delay until the next one starts.
+class DelaySpy : public HeadlessBackend, public DelayWatch {
  public:
   struct Delay {
     int units;
     std::array<std::uint8_t, 16384> screen;
   };
   void sync(Machine& m) override;
+  void delayStarts(std::int16_t units) override { units_ = units; }
+  // Forgets a delay that started but has not run.
+  void forgetDelay() { units_ = 0; }
 
-  ShowState* state = nullptr;
   bool recording = false;
   std::vector<Delay> delays;
 
  private:
   MachineTicks last_ = 0;
+  std::int16_t units_ = 0;
 };
 
 // A machine on a disk of test pictures, started up as the program starts: paced delays are

@@ -3,30 +3,16 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
+#include <cstdint>
+#include <vector>
 
+#include "host/web/page_calls.h"
+#include "host/web/web_test_run.h"
 #include "machine/machine.h"
-#include "system/program_exit.h"
-
-// The page's side, in web_backend.js.
-extern "C" {
-void yulora_web_wait_for_tap();
-double yulora_web_clock();
-int yulora_web_hidden();
-int yulora_web_audio_rate();
-double yulora_web_audio_latency();
-double yulora_web_audio_moved();
-void yulora_web_audio_play(const float* samples, int count, double firstSample, double base);
-void yulora_web_picture(const std::uint8_t* screen, const std::uint8_t* palette, double at);
-int yulora_web_next_key();
-void yulora_web_mark(const char* label, const char* hash);
-void yulora_web_sound(double start, int frequency, int ticks);
-void yulora_web_waiting(int waiting);
-void yulora_web_end(int code, const char* message, const std::uint8_t* screen,
-                    const std::uint8_t* palette);
-}
+#include "machine/palette.h"
+#include "machine/screen_memory.h"
 
 namespace yulora {
 
@@ -57,31 +43,51 @@ Key keyFromPage(int code) {
   return extendedKey(-code);
 }
 
-std::string screenHash(const Machine& machine) {
-  // FNV-1a over the screen memory: a short name for a screen that a test compares.
-  std::uint64_t h = 1469598103934665603ull;
-  for (std::uint8_t b : machine.screen().bytes()) h = (h ^ b) * 1099511628211ull;
-  char text[20];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
-  return text;
-}
-
 MachineTicks ticksFor(double seconds) {
   return static_cast<MachineTicks>(seconds * kTicksPerSecond);
 }
 
-}  // namespace
+// The show played to a viewer, on the page's clock from the tap on.
+class RealTimePage : public Backend {
+ public:
+  explicit RealTimePage(const WebSetup& setup) : setup_(setup) {}
 
-WebBackend::WebBackend(const WebSetup& setup) : setup_(setup) {}
+  void sync(Machine& machine) override;
+  void soundQueued(const SoundEntry& entry) override {
+    if (synth_) synth_->add(entry);
+  }
+  void startRealTime(Machine& machine) override;
+  void finish(Machine& machine) override;
 
-double WebBackend::wallFor(MachineTicks t) const {
+ private:
+  double wallFor(MachineTicks t) const;
+  double pictureLag(Machine& machine) const;
+  // How long after the page's clock reaches a machine time its sound is heard.
+  double soundLag() const;
+  // Hands the screen to the page, to paint `lag` seconds after its machine time.
+  void offerPicture(Machine& machine, bool always, double lag);
+  void feedAudio(Machine& machine, MachineTicks until);
+  void takeKeys(Machine& machine);
+  void yieldUntil(Machine& machine, double wall);
+
+  WebSetup setup_;
+  std::unique_ptr<ToneSynth> synth_;
+  std::vector<float> samples_;
+  double anchorWall_ = 0;
+  MachineTicks anchorMachine_ = 0;
+  bool anchored_ = false;
+  // The picture last handed to the page, and when.
+  std::array<std::uint8_t, kScreenBytes> offered_{};
+  Palette offeredPalette_{};
+  MachineTicks offeredAt_ = 0;
+  bool offeredAny_ = false;
+};
+
+double RealTimePage::wallFor(MachineTicks t) const {
   return anchorWall_ + toSeconds(t - anchorMachine_);
 }
 
-void WebBackend::startRealTime(Machine& machine) {
-  // Start-up ran while the page showed its cover: the show starts at the tap.
-  yulora_web_wait_for_tap();
-  if (setup_.test) return;
+void RealTimePage::startRealTime(Machine& machine) {
   anchorWall_ = yulora_web_clock();
   anchorMachine_ = machine.now();
   anchored_ = true;
@@ -98,9 +104,9 @@ void WebBackend::startRealTime(Machine& machine) {
   offerPicture(machine, true, synth_ ? soundLag() : 0);
 }
 
-void WebBackend::sync(Machine& machine) {
+void RealTimePage::sync(Machine& machine) {
   // Start-up's measurements run at the machine's own speed: nobody waits for them.
-  if (setup_.test || !anchored_) return;
+  if (!anchored_) return;
   if (machine.now() >= offeredAt_ + kFrame) offerPicture(machine, false, pictureLag(machine));
   const double lead = yulora_web_hidden() ? kHiddenLead : kLead;
   const double target = wallFor(machine.now());
@@ -117,7 +123,7 @@ void WebBackend::sync(Machine& machine) {
   }
 }
 
-double WebBackend::pictureLag(Machine& machine) const {
+double RealTimePage::pictureLag(Machine& machine) const {
   // Only while the music plays or has just played: a screen where the user types answers at
   // once, and the step between the two falls where nothing sounds.
   if (!synth_) return 0;
@@ -125,11 +131,11 @@ double WebBackend::pictureLag(Machine& machine) const {
   return soundLag();
 }
 
-double WebBackend::soundLag() const {
+double RealTimePage::soundLag() const {
   return kSoundAhead + yulora_web_audio_latency() + yulora_web_audio_moved();
 }
 
-void WebBackend::offerPicture(Machine& machine, bool always, double lag) {
+void RealTimePage::offerPicture(Machine& machine, bool always, double lag) {
   const auto& screen = machine.screen().bytes();
   const Palette& palette = machine.palette();
   offeredAt_ = machine.now();
@@ -144,7 +150,7 @@ void WebBackend::offerPicture(Machine& machine, bool always, double lag) {
                      wallFor(machine.now()) + lag);
 }
 
-void WebBackend::yieldUntil(Machine& machine, double wall) {
+void RealTimePage::yieldUntil(Machine& machine, double wall) {
   for (;;) {
     const double now = yulora_web_clock();
     if (now >= wall) break;
@@ -155,7 +161,7 @@ void WebBackend::yieldUntil(Machine& machine, double wall) {
   takeKeys(machine);
 }
 
-void WebBackend::feedAudio(Machine& machine, MachineTicks until) {
+void RealTimePage::feedAudio(Machine& machine, MachineTicks until) {
   if (!synth_) return;
   // What the tone queue holds sounds whatever the program does next: it is made a little
   // beyond the present too.
@@ -171,38 +177,57 @@ void WebBackend::feedAudio(Machine& machine, MachineTicks until) {
   yulora_web_audio_play(samples_.data(), static_cast<int>(samples_.size()), first, base);
 }
 
-void WebBackend::takeKeys(Machine& machine) {
+void RealTimePage::takeKeys(Machine& machine) {
   for (int code = yulora_web_next_key(); code != 0; code = yulora_web_next_key())
     machine.keyboard().type(keyFromPage(code));
 }
 
-void WebBackend::noKey(Machine& machine, std::string_view where) {
-  if (!setup_.test) return;
-  yulora_web_mark("nokeys", screenHash(machine).c_str());
-  throw ProgramExit{kExitOutOfKeys, "test: the key script ran out while waiting for a key at " +
-                                        std::string(where)};
-}
-
-void WebBackend::soundQueued(const SoundEntry& entry) {
-  if (synth_) synth_->add(entry);
-  if (setup_.test) yulora_web_sound(static_cast<double>(entry.start), entry.frequency, entry.ticks);
-}
-
-void WebBackend::screenMarked(const Machine& machine, std::string_view label) {
-  if (setup_.test) yulora_web_mark(std::string(label).c_str(), screenHash(machine).c_str());
-  // The program waits for keys at every "key" mark; a show step is marked once it is over.
-  if (label == "key") yulora_web_waiting(1);
-  if (label.starts_with("step")) yulora_web_waiting(0);
-}
-
-void WebBackend::finish(Machine& machine) {
-  if (setup_.test || !anchored_) return;
+void RealTimePage::finish(Machine& machine) {
+  if (!anchored_) return;
   // The last picture, then the last notes sound before the page says the show is over.
   offerPicture(machine, false, pictureLag(machine));
   const MachineTicks end = std::max(machine.now(), machine.sound().endTime());
   feedAudio(machine, end);
   const double heard = synth_ ? soundLag() : pictureLag(machine);
   yieldUntil(machine, wallFor(end) + heard);
+}
+
+std::unique_ptr<Backend> runFor(const WebSetup& setup) {
+  if (setup.test) return std::make_unique<WebTestRun>();
+  return std::make_unique<RealTimePage>(setup);
+}
+
+}  // namespace
+
+WebBackend::WebBackend(const WebSetup& setup) : run_(runFor(setup)) {}
+
+void WebBackend::startRealTime(Machine& machine) {
+  // Start-up ran while the page showed its cover: the show starts at the tap.
+  yulora_web_wait_for_tap();
+  run_->startRealTime(machine);
+}
+
+void WebBackend::sync(Machine& machine) {
+  run_->sync(machine);
+}
+
+void WebBackend::noKey(Machine& machine, std::string_view where) {
+  run_->noKey(machine, where);
+}
+
+void WebBackend::soundQueued(const SoundEntry& entry) {
+  run_->soundQueued(entry);
+}
+
+void WebBackend::screenMarked(const Machine& machine, std::string_view label) {
+  run_->screenMarked(machine, label);
+  // The program waits for keys at every "key" mark; a show step is marked once it is over.
+  if (label == "key") yulora_web_waiting(1);
+  if (label.starts_with("step")) yulora_web_waiting(0);
+}
+
+void WebBackend::finish(Machine& machine) {
+  run_->finish(machine);
 }
 
 void WebBackend::ended(const Machine* machine, int code, const std::string& message) {

@@ -1,16 +1,10 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "host/backend.h"
 #include "host/voice/tone_synth.h"
-#include "machine/machine_clock.h"
-#include "machine/palette.h"
-#include "machine/screen_memory.h"
 
 namespace yulora {
 
@@ -22,12 +16,14 @@ struct WebSetup {
   SpeakerKind speaker = SpeakerKind::Pc;
 };
 
-// The show in a browser page: the page's canvas paints the pictures it is handed when their
-// time comes, the tone queue plays through Web Audio, keys come from the page. The machine
-// clock runs a little ahead of the page's clock, then this backend yields to the browser until
-// the page's clock catches up. The sound is scheduled well ahead on the sound card's clock,
-// so that a page kept busy for a moment does not leave it without sound; while music sounds
-// the pictures are shown as late, so that picture and sound meet.
+// The show in a browser page. For a viewer the page's canvas paints the pictures it is handed
+// when their time comes, the tone queue plays through Web Audio, keys come from the page. The
+// machine clock runs a little ahead of the page's clock, then this backend yields to the
+// browser until the page's clock catches up. The sound is scheduled well ahead on the sound
+// card's clock, so that a page kept busy for a moment does not leave it without sound; while
+// music sounds the pictures are shown as late, so that picture and sound meet. For a test the
+// show runs as headless and reports to the page instead (`WebTestRun`). Either way the page
+// hears when the program waits for keys, and how it ended.
 class WebBackend : public Backend {
  public:
   explicit WebBackend(const WebSetup& setup);
@@ -42,27 +38,8 @@ class WebBackend : public Backend {
   void ended(const Machine* machine, int code, const std::string& message);
 
  private:
-  double wallFor(MachineTicks t) const;
-  double pictureLag(Machine& machine) const;
-  // How long after the page's clock reaches a machine time its sound is heard.
-  double soundLag() const;
-  // Hands the screen to the page, to paint `lag` seconds after its machine time.
-  void offerPicture(Machine& machine, bool always, double lag);
-  void feedAudio(Machine& machine, MachineTicks until);
-  void takeKeys(Machine& machine);
-  void yieldUntil(Machine& machine, double wall);
-
-  WebSetup setup_;
-  std::unique_ptr<ToneSynth> synth_;
-  std::vector<float> samples_;
-  double anchorWall_ = 0;
-  MachineTicks anchorMachine_ = 0;
-  bool anchored_ = false;
-  // The picture last handed to the page, and when.
-  std::array<std::uint8_t, kScreenBytes> offered_{};
-  Palette offeredPalette_{};
-  MachineTicks offeredAt_ = 0;
-  bool offeredAny_ = false;
+  // The show played to a viewer, or a test run: chosen once, as the page asked.
+  std::unique_ptr<Backend> run_;
 };
 
 }  // namespace yulora

@@ -1,0 +1,90 @@
+#include "host/window/window_events.h"
+
+#include <SDL.h>
+
+#include <thread>
+#include <utility>
+
+#include "host/window/sdl_window.h"
+#include "machine/machine.h"
+#include "system/program_exit.h"
+
+namespace yulora {
+
+namespace {
+
+Key keyFor(const SDL_Keysym& sym) {
+  switch (sym.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key(1, kEnter);
+    case SDLK_BACKSPACE:
+      return Key(1, kBackspace);
+    case SDLK_ESCAPE:
+      return Key(1, kEscape);
+    case SDLK_UP:
+      return extendedKey(72);
+    case SDLK_DOWN:
+      return extendedKey(80);
+    case SDLK_LEFT:
+      return extendedKey(75);
+    case SDLK_RIGHT:
+      return extendedKey(77);
+    case SDLK_HOME:
+      return extendedKey(71);
+    case SDLK_END:
+      return extendedKey(79);
+    case SDLK_PAGEUP:
+      return extendedKey(73);
+    case SDLK_PAGEDOWN:
+      return extendedKey(81);
+    case SDLK_INSERT:
+      return extendedKey(82);
+    case SDLK_DELETE:
+      return extendedKey(83);
+    default:
+      break;
+  }
+  if (sym.sym >= SDLK_F1 && sym.sym <= SDLK_F10) return functionKey(sym.sym - SDLK_F1 + 1);
+  return {};
+}
+
+}  // namespace
+
+void WindowEvents::pump(Machine& machine) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(machine, e);
+}
+
+void WindowEvents::wait(std::chrono::steady_clock::duration span, Machine& machine) {
+  if (span <= std::chrono::steady_clock::duration::zero()) return;
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(span).count();
+  if (window_ && ms >= 1) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(ms))) handle(machine, e);
+    return;
+  }
+  std::this_thread::sleep_for(span);
+}
+
+void WindowEvents::handle(Machine& machine, const SDL_Event& e) {
+  if (e.type == SDL_QUIT) throw ProgramExit{kExitDone, {}};
+  if ((e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET) && window_)
+    window_->mustRedraw();
+  if (e.type == SDL_TEXTINPUT) {
+    for (const char* p = e.text.text; *p; ++p)
+      if (*p >= 32 && *p <= 126) machine.keyboard().type(Key(1, *p));
+    return;
+  }
+  if (e.type != SDL_KEYDOWN) return;
+  const SDL_Keysym& sym = e.key.keysym;
+  if (sym.sym == SDLK_F11 || (sym.sym == SDLK_RETURN && (sym.mod & KMOD_ALT))) {
+    if (window_) window_->toggleFullscreen();
+    return;
+  }
+  if (sym.sym == SDLK_c && (sym.mod & KMOD_CTRL)) throw ProgramExit{kExitInterrupted, {}};
+  Key k = keyFor(sym);
+  if (!k.empty()) machine.keyboard().type(std::move(k));
+}
+
+}  // namespace yulora
