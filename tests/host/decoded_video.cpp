@@ -90,6 +90,7 @@ DecodedVideo decodeVideo(const std::filesystem::path& path, int fps, const std::
     decoders[i] = avcodec_alloc_context3(codec);
     avcodec_parameters_to_context(decoders[i], par);
     decoders[i]->pkt_timebase = format->streams[indices[i]]->time_base;
+    decoders[i]->thread_count = 0;  // one a core: a whole show is thousands of pictures
     check(avcodec_open2(decoders[i], codec, nullptr), "cannot open a decoder");
   }
   v.videoCodec = avcodec_get_name(decoders[0]->codec_id);
