@@ -112,7 +112,8 @@ include(CPack)
 if(YULORA_TESTS AND NOT YULORA_SANITIZE)
   file(GLOB YULORA_INSTALL_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/install/*.cpp)
   add_executable(yulora_install_tests ${YULORA_INSTALL_TESTS}
-    ${CMAKE_SOURCE_DIR}/tests/support/test_machine.cpp)
+    ${CMAKE_SOURCE_DIR}/tests/support/test_machine.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/child_process.cpp)
   target_include_directories(yulora_install_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(yulora_install_tests PRIVATE yulora_lib GTest::gtest GTest::gtest_main)
   target_compile_definitions(yulora_install_tests PRIVATE

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
+#include "support/child_process.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -17,14 +17,12 @@ struct Ran {
   std::string output;  // standard output and standard error together
 };
 
+// The arguments are as a shell reads them: the cases quote.
 Ran yulora(const std::string& env, const std::string& args) {
-  const std::string cmd = env + " " + YULORA_BINARY + " " + args + " 2>&1";
-  std::FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[256];
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  const int status = pclose(p);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  const testing::Finished f =
+      testing::runToEnd(testing::shellCommand(env + " " + YULORA_BINARY + " " + args),
+                        std::chrono::seconds(60));
+  return {f.exitCode, f.output};
 }
 
 std::string replaced(std::string s, const std::string& from, const std::string& to) {

@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "host/decoded_video.h"
-#include "machine/palette.h"
 #include "support/child_process.h"
 #include "support/test_machine.h"
 
@@ -41,7 +40,7 @@ std::vector<std::string> command(const testing::TempDir& tmp) {
 }
 
 void expectWhole(const fs::path& video) {
-  const testing::DecodedVideo v = testing::decodeVideo(video, 30, {}, kNormalPalette);
+  const testing::DecodedVideo v = testing::videoHeaders(video);
   EXPECT_EQ(v.videoCodec, "h264") << video;
   EXPECT_GT(v.duration, 60) << video;
 }

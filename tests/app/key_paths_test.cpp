@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
+#include "support/child_process.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -36,15 +36,12 @@ TEST(KeyPaths, EachDocumentedPathThroughTheMenusEndsCleanly) {
     for (const auto& f : fs::directory_iterator(built))
       if (f.path().extension() == ".HSL")
         fs::copy_file(f.path(), disk / f.path().filename().string());
-    const std::string cmd = std::string(YULORA_BINARY) + " --headless --disk " +
-                            disk.path().string() + " --printer " + (disk / "out.prn").string() +
-                            " --keys '" + path.keys + "' 2>&1";
-    std::FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    const int status = pclose(p);
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << path.keys << "\n" << out;
+    const testing::Finished run = testing::runToEnd(
+        {YULORA_BINARY, "--headless", "--disk", disk.path().string(), "--printer",
+         (disk / "out.prn").string(), "--keys", path.keys},
+        std::chrono::seconds(60));
+    const std::string& out = run.output;
+    EXPECT_EQ(run.exitCode, 0) << path.keys << "\n" << out;
     EXPECT_EQ(fs::exists(disk / "NAME.DAT"), path.savesMessage) << path.keys;
     if (path.savesMessage) {
       // The terminal names the command that makes the disk the screen speaks of.

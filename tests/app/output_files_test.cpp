@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -276,9 +275,12 @@ TEST(OutputFiles, ATerminationOrHangUpLeavesNothingBeside) {
 TEST(OutputFiles, AKilledWebPageRunsScratchFolderIsRemovedByTheNext) {
   Inputs in;
   TempDir temp, out;
-  const pid_t gone = ::fork();
-  if (gone == 0) ::_exit(0);
-  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  pid_t gone = 0;
+  {
+    testing::ChildProcess ended({"/bin/true"});
+    ASSERT_TRUE(ended.waitFor());
+    gone = ended.pid();
+  }
   const fs::path killed = temp / ("yulora-web-" + std::to_string(gone) + "-AbC123");
   const fs::path running = temp / ("yulora-web-" + std::to_string(::getpid()) + "-XyZ789");
   for (const fs::path& p : {killed, running}) {

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -18,8 +17,8 @@ int runHeadless(const testing::TempDir& disk, const std::string& extra) {
   if (!std::filesystem::exists(disk / "X01N.HSL")) testing::writeTestPictures(disk.path());
   const std::string cmd = std::string(YULORA_BINARY) + " --headless --disk " +
                           disk.path().string() + " --drive-a " + (disk / "A").string() + " " +
-                          extra + " >/dev/null 2>&1";
-  return testing::runShell(cmd);
+                          extra;
+  return testing::runToEnd(testing::shellCommand(cmd), std::chrono::minutes(2)).exitCode;
 }
 
 TEST(Program, GreetingDiskPlaysOnePassAndEnds) {
@@ -49,12 +48,11 @@ TEST(Program, ScreenDumpsAreWrittenAfterEveryStep) {
 // the notes queued earlier run out.
 TEST(Program, ThePaceReportOfTheProgramDiskShowsNoSilentGapAndRoomToSpare) {
   const std::string disk = (std::filesystem::path(YULORA_BINARY).parent_path() / "disk").string();
-  std::FILE* p = popen((std::string(YULORA_BINARY) + " --pace-report --disk " + disk).c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string report;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) report.append(buf, n);
-  ASSERT_EQ(pclose(p), 0);
+  const testing::Finished ran =
+      testing::runToEnd({YULORA_BINARY, "--pace-report", "--disk", disk}, std::chrono::minutes(2));
+  ASSERT_TRUE(ran.inTime);
+  const std::string& report = ran.standardOutput;
+  ASSERT_EQ(ran.exitCode, 0) << ran.standardError;
   const std::size_t tight = report.rfind("tightest margin: ");
   ASSERT_NE(tight, std::string::npos) << report;
   EXPECT_GE(std::stod(report.substr(tight + 17)), 0.15) << report.substr(tight);
@@ -98,7 +96,7 @@ TEST(Program, EveryCommandRefusesAMissingOrIncompleteDiskAlike) {
       if (const auto at = c.find("OUT"); at != std::string::npos) c.replace(at, 3, out);
       SCOPED_TRACE(c);
       const testing::Finished r =
-          testing::runToEnd({"/bin/sh", "-c", std::string(YULORA_BINARY) + " " + c + " 2>&1"});
+          testing::runToEnd(testing::shellCommand(std::string(YULORA_BINARY) + " " + c));
       EXPECT_EQ(r.exitCode, 1);
       EXPECT_NE(r.output.find(d.says), std::string::npos) << r.output;
       EXPECT_EQ(r.output.find("Disk not ready"), std::string::npos) << r.output;

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <chrono>
 #include <fstream>
 
 #include "graphics/picture_file.h"
 #include "graphics/picture_loader.h"
 #include "graphics/sprites.h"
 #include "image/png_writer.h"
+#include "support/child_process.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -19,14 +20,11 @@ struct ToolRun {
   std::string output;
 };
 
+// The arguments as a shell reads them.
 ToolRun yulora(const std::string& args) {
-  const std::string cmd = std::string(YULORA_BINARY) + " " + args + " 2>&1";
-  std::FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[256];
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  const int status = pclose(p);
-  return {WEXITSTATUS(status), out};
+  const testing::Finished f = testing::runToEnd(
+      testing::shellCommand(std::string(YULORA_BINARY) + " " + args), std::chrono::minutes(1));
+  return {f.exitCode, f.output};
 }
 
 std::string bytesOf(std::initializer_list<int> v) {

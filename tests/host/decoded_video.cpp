@@ -70,7 +70,7 @@ std::vector<std::uint8_t> screenOf(const std::vector<std::uint8_t>& rgb, int wid
 }  // namespace
 
 DecodedVideo decodeVideo(const std::filesystem::path& path, int fps, const std::set<long>& wanted,
-                         const Palette& palette) {
+                         const Palette& palette, Decode decode) {
   DecodedVideo v;
   v.topBoxes = topBoxes(path);
   AVFormatContext* format = nullptr;
@@ -90,6 +90,7 @@ DecodedVideo decodeVideo(const std::filesystem::path& path, int fps, const std::
     decoders[i] = avcodec_alloc_context3(codec);
     avcodec_parameters_to_context(decoders[i], par);
     decoders[i]->pkt_timebase = format->streams[indices[i]]->time_base;
+    decoders[i]->thread_count = 0;  // one a core: a whole show is thousands of pictures
     check(avcodec_open2(decoders[i], codec, nullptr), "cannot open a decoder");
   }
   v.videoCodec = avcodec_get_name(decoders[0]->codec_id);
@@ -99,6 +100,11 @@ DecodedVideo decodeVideo(const std::filesystem::path& path, int fps, const std::
   v.pixelFormat = av_get_pix_fmt_name(decoders[0]->pix_fmt);
   v.soundRate = decoders[1]->sample_rate;
   const AVRational videoBase = format->streams[videoIndex]->time_base;
+  if (decode == Decode::HeadersOnly) {
+    for (AVCodecContext*& c : decoders) avcodec_free_context(&c);
+    avformat_close_input(&format);
+    return v;
+  }
 
   SwsContext* sws = nullptr;
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(v.width) * v.height * 3);
@@ -165,6 +171,10 @@ DecodedVideo decodeVideo(const std::filesystem::path& path, int fps, const std::
   for (AVCodecContext*& c : decoders) avcodec_free_context(&c);
   avformat_close_input(&format);
   return v;
+}
+
+DecodedVideo videoHeaders(const std::filesystem::path& path) {
+  return decodeVideo(path, 1, {}, kNormalPalette, Decode::HeadersOnly);
 }
 
 }  // namespace yulora::testing

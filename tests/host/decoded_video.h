@@ -25,7 +25,13 @@ struct DecodedVideo {
   std::vector<std::string> topBoxes;  // the MP4 boxes in file order
 };
 
+enum class Decode { Everything, HeadersOnly };
+
 DecodedVideo decodeVideo(const std::filesystem::path& path, int fps, const std::set<long>& wanted,
-                         const Palette& palette);
+                         const Palette& palette, Decode decode = Decode::Everything);
+
+// What the file says of itself: its codecs, picture size and format, duration, sound rate and
+// boxes; no picture or sound is decoded.
+DecodedVideo videoHeaders(const std::filesystem::path& path);
 
 }  // namespace yulora::testing

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
+#include <chrono>
 #include <string>
 
+#include "support/child_process.h"
 #include "support/cups_server.h"
 #include "support/pdf_tools.h"
 #include "support/show_test_disk.h"
@@ -26,10 +26,9 @@ struct WalkResult {
 WalkResult runWalk(const testing::TempDir& disk, const std::string& keys, const std::string& extra,
                    const std::string& environment = "") {
   const std::string cmd = environment + " " + YULORA_BINARY + " --headless --disk " +
-                          disk.path().string() + " --keys '" + keys + "E' " + extra + " 2>" +
-                          (disk / "stderr.txt").string() + " >/dev/null";
-  const int status = std::system(cmd.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, disk.read("stderr.txt")};
+                          disk.path().string() + " --keys '" + keys + "E' " + extra;
+  const testing::Finished f = testing::runToEnd(testing::shellCommand(cmd), std::chrono::minutes(2));
+  return {f.exitCode, f.standardError};
 }
 
 struct WalkDisk {

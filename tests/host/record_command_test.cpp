@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
+#include <chrono>
+#include <cstdio>
 #include <string>
 
+#include "support/child_process.h"
 #include "support/show_test_disk.h"
 #include "support/test_machine.h"
 
@@ -17,12 +18,13 @@ struct Outcome {
   std::string errors;
 };
 
-// Runs the built program with the arguments; gives its exit code and standard error.
+// Runs the built program with the arguments (as a shell reads them); gives its exit code and
+// standard error, which it also keeps in DIR/stderr.txt.
 Outcome yulora(const testing::TempDir& dir, const std::string& args) {
-  const fs::path err = dir / "stderr.txt";
-  const std::string cmd = std::string(YULORA_BINARY) + " " + args + " >/dev/null 2>" + err.string();
-  const int status = std::system(cmd.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.read("stderr.txt")};
+  const testing::Finished f = testing::runToEnd(
+      testing::shellCommand(std::string(YULORA_BINARY) + " " + args), std::chrono::minutes(5));
+  dir.write("stderr.txt", f.standardError);
+  return {f.exitCode, f.standardError};
 }
 
 long filesIn(const fs::path& dir) {

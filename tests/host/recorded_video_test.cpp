@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <set>
 
 #include "app/options.h"
@@ -94,10 +93,9 @@ void record(Recording& rec) {
   for (const auto& f : fs::directory_iterator(fs::path(YULORA_BINARY).parent_path() / "disk"))
     fs::copy_file(f.path(), rec.disk / f.path().filename().string());
   const fs::path out = rec.disk / "greeting.mp4";
-  const std::string cmd = std::string(YULORA_BINARY) + " record " + out.string() + " --disk " +
-                          rec.disk.path().string() + " --message '" + kMessage + "' >/dev/null";
-  const int status = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // The program records while the headless runs here take their looks.
+  testing::ChildProcess recording({YULORA_BINARY, "record", out.string(), "--disk",
+                                   rec.disk.path().string(), "--message", kMessage});
 
   // Two looks a second at the whole show; a first run finds the last frame, to look at too.
   std::set<long> wanted;
@@ -113,6 +111,8 @@ void record(Recording& rec) {
     ASSERT_EQ(runSession(setup, play), 0);
     wanted.insert(static_cast<long>(std::ceil(rec.showSeconds() * kFps - 1e-9)) - 1);
   }
+  ASSERT_TRUE(recording.waitFor(std::chrono::minutes(10)));
+  ASSERT_TRUE(recording.exited() && recording.exitCode() == 0) << recording.standardError();
   rec.video = testing::decodeVideo(out, kFps, wanted, kNormalPalette);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include "machine/machine.h"
 #include "show/songs.h"
+#include "support/child_process.h"
 #include "support/command_line.h"
 #include "support/test_machine.h"
 
@@ -164,20 +166,19 @@ TEST(WavFile, TheSnowSongHasItsNotesAtTheirPitchesAndLengths) {
 
 // The integrated loudness of a WAV file by FFmpeg's EBU R128 meter, in LUFS.
 double integratedLoudness(const std::string& path) {
-  std::FILE* p = popen(("ffmpeg -hide_banner -nostats -i " + path +
-                        " -af ebur128 -f null - 2>&1 | grep -E '^ +I:' | tail -n 1")
-                           .c_str(),
-                       "r");
-  char line[256] = {};
-  const bool read = std::fgets(line, sizeof line, p) != nullptr;
-  pclose(p);
-  return read ? std::stod(std::string(line).substr(std::string(line).find(':') + 1)) : 0.0;
+  const std::string line =
+      testing::runToEnd(testing::shellCommand("ffmpeg -hide_banner -nostats -i " + path +
+                                              " -af ebur128 -f null - 2>&1 | grep -E '^ +I:' | "
+                                              "tail -n 1"),
+                        std::chrono::minutes(2))
+          .standardOutput;
+  return !line.empty() ? std::stod(line.substr(line.find(':') + 1)) : 0.0;
 }
 
 // Loudness follows the volume exactly (20 log10 of it), so one rendering at full volume shows
 // both that nothing clips there and how loud the default is.
 TEST(WavFile, AtFullVolumeNothingClipsAndTheDefaultPlaysAShowAtAboutMinus16Lufs) {
-  const bool meter = std::system("command -v ffmpeg >/dev/null 2>&1") == 0;
+  const bool meter = testing::runShell("command -v ffmpeg >/dev/null 2>&1") == 0;
   testing::TestMachine t;
   RunSongSteps(*t.state, *SongStepsByName("show"));
   for (SpeakerKind speaker : {SpeakerKind::Pc, SpeakerKind::Flat}) {

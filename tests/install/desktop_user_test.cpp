@@ -4,14 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <fstream>
+#include <memory>
 #include <thread>
 
+#include "support/child_process.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -21,8 +20,7 @@ namespace fs = std::filesystem;
 using testing::TempDir;
 
 int shell(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return testing::runShell(command);
 }
 
 std::string readFile(const fs::path& p) {
@@ -56,22 +54,21 @@ class Desktop : public ::testing::Test {
                     (t / "bus.pid").string()),
               0);
     busPid = std::stoi(readFile(t / "bus.pid"));
-    stubPid = ::fork();
-    if (stubPid == 0) {
-      ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-      const std::string stub = std::string(YULORA_SOURCE_DIR) + "/tests/install/notification_stub.py";
-      ::execl(kPython, kPython, stub.c_str(), notices().c_str(), (t / "ready").c_str(),
-               nullptr);
-      ::_exit(127);
-    }
+    testing::RunOptions onTheBus;
+    onTheBus.environment = {"DBUS_SESSION_BUS_ADDRESS=" + address};
+    const std::string stubFile =
+        std::string(YULORA_SOURCE_DIR) + "/tests/install/notification_stub.py";
+    stub = std::make_unique<testing::ChildProcess>(
+        std::vector<std::string>{kPython, stubFile, notices().string(), (t / "ready").string()},
+        onTheBus);
     ASSERT_TRUE(waitFor(t / "ready")) << "the notification stub did not start";
     fs::create_directories(home());
   }
 
   void TearDown() override {
-    if (stubPid > 0) {
-      ::kill(stubPid, SIGTERM);
-      ::waitpid(stubPid, nullptr, 0);
+    if (stub) {
+      stub->signal(SIGTERM);
+      stub->waitFor(std::chrono::seconds(10));
     }
     if (busPid > 0) ::kill(busPid, SIGTERM);
   }
@@ -95,7 +92,7 @@ class Desktop : public ::testing::Test {
   fs::path yulora;
   std::string address;
   int busPid = 0;
-  pid_t stubPid = 0;
+  std::unique_ptr<testing::ChildProcess> stub;
 };
 
 std::vector<fs::path> filesIn(const fs::path& dir) {

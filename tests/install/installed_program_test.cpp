@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -10,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "support/child_process.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -23,16 +25,11 @@ struct Ran {
   std::string output;
 };
 
+// A shell command line, with both its streams.
 Ran run(const std::string& command) {
-  Ran r;
-  std::FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  const int status = pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  const testing::Finished f =
+      testing::runToEnd(testing::shellCommand(command), std::chrono::minutes(5));
+  return {f.exitCode, f.output};
 }
 
 std::string readFile(const fs::path& p) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "print_model.h"
 #include "printed_cards.h"
 #include "paper/print_render.h"
+#include "support/child_process.h"
 #include "support/pdf_tools.h"
 
 namespace yulora {
@@ -14,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 int renderPrint(const std::string& args) {
-  const std::string cmd = std::string(YULORA_BINARY) + " render-print " + args + " >/dev/null 2>&1";
-  return std::system(cmd.c_str());
+  const std::string cmd = std::string(YULORA_BINARY) + " render-print " + args;
+  return testing::runToEnd(testing::shellCommand(cmd), std::chrono::minutes(2)).exitCode;
 }
 
 // Where the picture is dark, row after row; empty when the PNG cannot be read.

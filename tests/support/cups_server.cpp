@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,16 +42,13 @@ CupsServer::CupsServer(const std::vector<Queue>& queues) {
     return;
   }
   writeConfiguration(queues);
-  pid_ = ::fork();
-  if (pid_ == 0) {
-    const std::string conf = (dir_ / "etc" / "cupsd.conf").string();
-    const std::string files = (dir_ / "etc" / "cups-files.conf").string();
-    const std::string log = (dir_ / "log" / "cupsd.out").string();
-    if (!std::freopen(log.c_str(), "w", stdout) || !std::freopen(log.c_str(), "a", stderr))
-      ::_exit(127);
-    ::execl(kCupsd, kCupsd, "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr);
-    ::_exit(127);
-  }
+  // In the foreground, its own output in its log folder.
+  const std::string conf = (dir_ / "etc" / "cupsd.conf").string();
+  const std::string files = (dir_ / "etc" / "cups-files.conf").string();
+  const std::string log = (dir_ / "log" / "cupsd.out").string();
+  server_ = std::make_unique<ChildProcess>(shellCommand(
+      std::string("exec ") + kCupsd + " -f -c '" + conf + "' -s '" + files + "' >'" + log +
+      "' 2>&1"));
   if (!waitForSocket()) {
     failure_ = "cupsd did not start; see " + (dir_ / "log").string();
     stop();
@@ -118,8 +114,7 @@ bool CupsServer::waitForSocket() const {
   std::strcpy(addr.sun_path, path.c_str());
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < deadline) {
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == pid_) return false;
+    if (server_->ended()) return false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     const bool up = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
     ::close(fd);
@@ -130,11 +125,10 @@ bool CupsServer::waitForSocket() const {
 }
 
 void CupsServer::stop() {
-  if (pid_ <= 0) return;
-  ::kill(pid_, SIGTERM);
-  int status = 0;
-  ::waitpid(pid_, &status, 0);
-  pid_ = -1;
+  if (!server_) return;
+  server_->signal(SIGTERM);
+  server_->waitFor(std::chrono::seconds(20));
+  server_.reset();
 }
 
 std::vector<std::string> CupsServer::jobs(std::size_t count) const {

@@ -3,9 +3,11 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/test_machine.h"
 
 namespace yulora::testing {
@@ -25,7 +27,7 @@ class CupsServer {
   CupsServer& operator=(const CupsServer&) = delete;
 
   // Whether it started and answers on its socket; why not otherwise.
-  bool running() const { return pid_ > 0; }
+  bool running() const { return server_ != nullptr; }
   const std::string& failure() const { return failure_; }
   // What a client puts in CUPS_SERVER to reach it.
   std::string socket() const { return (dir_ / "cups.sock").string(); }
@@ -40,7 +42,7 @@ class CupsServer {
   bool waitForSocket() const;
 
   TempDir dir_;
-  pid_t pid_ = -1;
+  std::unique_ptr<ChildProcess> server_;
   std::string failure_;
 };
 

@@ -1,20 +1,16 @@
 #include "support/pdf_tools.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "support/child_process.h"
+
 namespace yulora::testing {
 
 std::string commandOutput(const std::string& command) {
-  std::string out;
-  std::FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
+  return runToEnd(shellCommand(command), std::chrono::minutes(2)).standardOutput;
 }
 
 PdfInfo pdfInfo(const std::filesystem::path& pdf) {
