@@ -1,8 +1,8 @@
 # One library per folder of src/ (HACKING.md's layer table). A layer sees only the folders
 # its row allows: its include directory is a folder of the build tree holding links to just
 # those folders, so an include the wrong way fails to compile. Consumers get that same
-# folder, and with it nothing beyond what they may see themselves. Every third-party library
-# is private to the one folder that uses it.
+# folder, and with it nothing beyond what they may see themselves. An outside library is seen
+# only by the folders that use it.
 
 set(YULORA_LAYERS_DIR ${CMAKE_BINARY_DIR}/layers)
 
