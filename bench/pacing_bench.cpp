@@ -30,7 +30,7 @@ double cpuSeconds() {
 void waitingStep(ShowState& s) {
   for (int i = 0; i < 20; ++i) {
     s.machine.fillBox(12 + 10 * i, 11, 20 + 10 * i, 40, i % 4);
-    wait(s, static_cast<std::int16_t>(kDelayUnitsPerSecond / 2));
+    PacedDelay(s, static_cast<std::int16_t>(kDelayUnitsPerSecond / 2));
   }
 }
 

@@ -14,7 +14,7 @@ set(YULORA_GENERATED ${CMAKE_BINARY_DIR}/install-files)
 
 # Icons: the lit tree of the X09C picture, drawn at each size by a small tool of ours.
 add_executable(yulora_icon ${CMAKE_SOURCE_DIR}/tools/icon/make_icon.cpp)
-target_link_libraries(yulora_icon PRIVATE yulora_lib PNG::PNG)
+target_link_libraries(yulora_icon PRIVATE yulora_graphics PNG::PNG)
 # The sprite is drawn by the `disk` target (cmake/disk.cmake): the icons wait for that target
 # and are made again when what the sprite is drawn from changes.
 set(YULORA_ICON_SPRITE ${YULORA_ART_DIR}/X09C/01.png)
@@ -34,10 +34,7 @@ endforeach()
 
 # The manual page: its text with every option and subcommand of the program's command line.
 add_executable(yulora_man_page ${CMAKE_SOURCE_DIR}/tools/man/make_man_page.cpp)
-target_link_libraries(yulora_man_page PRIVATE yulora_lib)
-if(TARGET CLI11::CLI11)
-  target_link_libraries(yulora_man_page PRIVATE CLI11::CLI11)
-endif()
+target_link_libraries(yulora_man_page PRIVATE yulora_app)
 set(DATE ${YULORA_RELEASE_DATE})
 set(VERSION ${PROJECT_VERSION})
 configure_file(${CMAKE_SOURCE_DIR}/packaging/yulora.1.in ${YULORA_GENERATED}/yulora.1.in @ONLY)
@@ -115,7 +112,7 @@ if(YULORA_TESTS AND NOT YULORA_SANITIZE)
     ${CMAKE_SOURCE_DIR}/tests/support/test_machine.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/child_process.cpp)
   target_include_directories(yulora_install_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(yulora_install_tests PRIVATE yulora_lib GTest::gtest GTest::gtest_main)
+  target_link_libraries(yulora_install_tests PRIVATE yulora_app GTest::gtest GTest::gtest_main)
   target_compile_definitions(yulora_install_tests PRIVATE
     YULORA_BUILD_DIR="${CMAKE_BINARY_DIR}"
     YULORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

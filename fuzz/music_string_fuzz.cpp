@@ -10,7 +10,7 @@ using namespace yulora;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view music(reinterpret_cast<const char*>(data), size);
   try {
-    ParseMusic(music);
+    parseMusic(music);
   } catch (const MusicError&) {
   }
   fuzz::FuzzMachine f;

@@ -42,10 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DrawSprite(s, sprite, {.NoClip = sprite % 7 == 0});
   }
   s.sprites.SpriteTable[1] = {20, 60};
-  zoom(s, 1, 20, 12, 3, true);
-  staircase(s, 2, 80, 40, 240, 8, 4);
+  ZoomReveal(s, 1, 20, 12, 3, true);
+  StaircaseWipe(s, 2, 80, 40, 240, 8, 4);
   s.sprites.AnimSprite = 3;
-  closeFrame(s, 100, 60, 220, 140, 1, 3, 2);
+  ClosingFrame(s, 100, 60, 220, 140, 1, 3, 2);
   AdvanceSnow(s.machine, s.snow, 5);
   return 0;
 }

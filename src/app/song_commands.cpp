@@ -36,10 +36,10 @@ struct PlayOptions {
 int play(const PlayOptions& o) {
   std::vector<SongStep> steps;
   if (!o.song.empty()) {
-    auto named = SongStepsByName(o.song);
+    auto named = songStepsByName(o.song);
     if (!named) {
       std::string names;
-      for (const NamedSong& n : SongNames())
+      for (const NamedSong& n : songNames())
         names += (names.empty() ? "" : ", ") + std::string(n.name);
       return reportExit(
           ProgramExit{kExitCommandLine, "no song named \"" + o.song + "\" (songs: " + names + ")"});
@@ -48,7 +48,7 @@ int play(const PlayOptions& o) {
   }
   // Check every string before a note sounds, and that together they end in good time.
   try {
-    const double seconds = MusicSeconds(o.strings);
+    const double seconds = musicSeconds(o.strings);
     if (seconds > kLongestMusicSeconds)
       return reportExit(ProgramExit{
           kExitCommandLine, "the music strings last " + std::to_string(std::lround(seconds / 60)) +
@@ -90,7 +90,7 @@ void addSongCommands(CLI::App& app, CommandAction& action) {
       "music strings)");
   auto* strings = cmd->add_option("strings", o->strings, "music strings, played in order");
   std::string songs = "play one of the show's songs as its scene does:";
-  for (const NamedSong& n : SongNames())
+  for (const NamedSong& n : songNames())
     songs += "\n  " + std::string(n.name) + ": " + std::string(n.about);
   auto* song = cmd->add_option("--song", o->song, songs);
   song->excludes(strings);

@@ -25,7 +25,7 @@ float speedFactorFromHundredths(int h) {
   return 235.0f / static_cast<float>(h);
 }
 
-void measureDelayCorrection(ShowState& s) {
+void MeasureDelayCorrection(ShowState& s) {
   Machine& m = s.machine;
   const std::string before = m.timeOfDayText();
   m.advance(kCountingLoopPasses * kCountingLoopPass);
@@ -33,7 +33,7 @@ void measureDelayCorrection(ShowState& s) {
   s.DelayCorrection = delayCorrectionFromReadings(before, after);
 }
 
-void measureSpeedFactor(ShowState& s) {
+void MeasureSpeedFactor(ShowState& s) {
   Machine& m = s.machine;
   const auto a = m.timeOfDayHundredths();
   m.advance(kBusyLoopTime);

@@ -23,7 +23,7 @@ int elapsedHundredths(int m1, int s1, int h1, int m2, int s2, int h2);
 // 235 / H; a loop that ends within one clock step counts as a very fast machine.
 float speedFactorFromHundredths(int h);
 
-void measureDelayCorrection(ShowState& s);
-void measureSpeedFactor(ShowState& s);
+void MeasureDelayCorrection(ShowState& s);
+void MeasureSpeedFactor(ShowState& s);
 
 }  // namespace yulora

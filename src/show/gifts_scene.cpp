@@ -16,29 +16,29 @@ constexpr CoordinatePair kGiftPairs[] = {{52, 12},   {52, 12},   {80, 129},  {80
 
 }  // namespace
 
-void stageGifts(ShowState& s) {
+void StageGifts(ShowState& s) {
   LoadPicture(s, "X04C.HSL", true);
-  fillSpriteTable(s, kTreePairs);
+  FillSpriteTable(s, kTreePairs);
 }
 
 void GiftsSetUp(ShowState& s) {
-  stageGifts(s);
+  StageGifts(s);
   StoreSong(s, Song::Gifts);
 }
 
 void GiftsAnimation(ShowState& s) {
-  play(s, {1, 2, 3});
-  play(s, {4});
+  PlaySlots(s, {1, 2, 3});
+  PlaySlots(s, {4});
   EmptySlots(s, 1, 2);
   {
     PaceMark mark(s, "zoom");
-    zoom(s, 1, 40, 100, 100, false);
+    ZoomReveal(s, 1, 40, 100, 100, false);
   }
-  play(s, {5});
-  play(s, {6});
-  play(s, {7, 8});
+  PlaySlots(s, {5});
+  PlaySlots(s, {6});
+  PlaySlots(s, {7, 8});
   LoadPicture(s, "X05N.HSL", false);
-  fillSpriteTable(s, kGiftPairs);
+  FillSpriteTable(s, kGiftPairs);
 
   // Three cycles at their own rhythms; each draw shortens the frame's wait.
   int c1 = 1, c2 = 1, c3 = 1;
@@ -63,9 +63,9 @@ void GiftsAnimation(ShowState& s) {
         c1 = c1 == 1 ? 2 : 1;
         DrawSprite(s, c1 + 9);
         k -= 150;
-        wait(s, static_cast<std::int16_t>(k));
+        PacedDelay(s, static_cast<std::int16_t>(k));
       }
-      wait(s, static_cast<std::int16_t>(k));
+      PacedDelay(s, static_cast<std::int16_t>(k));
     }
   }
   FinishSong(s);

@@ -39,9 +39,9 @@ void DrawMessageLine(ShowState& s, const std::string& text, int row) {
 void MessageFinale(ShowState& s) {
   LoadPicture(s, "X11C.HSL", true);
   EmptySlots(s, 8, 16);
-  play(s, {1, 2, 3});
+  PlaySlots(s, {1, 2, 3});
   for (int k = 0; k < Message::kLines; ++k) DrawMessageLine(s, s.MessageLines[k], 85 + 30 * k);
-  for (int i = 0; i < 10; ++i) wait(s, 30000);
+  for (int i = 0; i < 10; ++i) PacedDelay(s, 30000);
   FinishSong(s);
 }
 

@@ -18,7 +18,7 @@ void walk(ShowState& s, int w) {
   for (const auto& step : steps) {
     column(s, step[0]) = static_cast<std::int16_t>(w + step[1]);
     DrawSprite(s, step[0]);
-    wait(s, 9000);
+    PacedDelay(s, 9000);
   }
 }
 
@@ -28,80 +28,80 @@ void drawLeftPart(ShowState& s, int n, int width) {
 
 }  // namespace
 
-void stageMouseSoldier(ShowState& s) {
+void StageMouseSoldier(ShowState& s) {
   LoadPicture(s, "X06C.HSL", true);
-  fillSpriteTable(s, kStagePairs);
+  FillSpriteTable(s, kStagePairs);
 }
 
 void MouseSoldierSetUp(ShowState& s) {
-  stageMouseSoldier(s);
+  StageMouseSoldier(s);
   StoreSong(s, Song::MouseSoldier);
 }
 
 void MouseSoldierAnimation(ShowState& s) {
-  play(s, {1, 2});
-  play(s, {3, 4});
+  PlaySlots(s, {1, 2});
+  PlaySlots(s, {3, 4});
 
   // The curtain: sprite 1 is revealed as far as the right end of sprite 10.
   const int e10 = column(s, 10) + spriteWidthBytes(s, 10) - 1;
   {
     PaceMark mark(s, "curtain");
     for (int j = 3; j <= 76; ++j) {
-      blackBox(s, 4 * j, 4 * j + 3, 12, 188);
+      FillBlackBox(s, 4 * j, 12, 4 * j + 3, 188);
       if (column(s, 1) <= j && j <= e10) drawLeftPart(s, 1, j - column(s, 1) + 1);
       if (j >= column(s, 2)) drawLeftPart(s, 2, j - column(s, 2) + 1);
-      wait(s, 400);
+      PacedDelay(s, 400);
     }
   }
 
-  play(s, {5});
+  PlaySlots(s, {5});
   for (int i = 0; i < 5; ++i) {
     DrawSprite(s, 2);
-    wait(s, 15000);
+    PacedDelay(s, 15000);
     DrawSprite(s, 3);
-    wait(s, 15000);
+    PacedDelay(s, 15000);
   }
-  play(s, {6});
+  PlaySlots(s, {6});
   for (int n = 4; n <= 6; ++n) {
     DrawSprite(s, n);
-    wait(s, 25000);
+    PacedDelay(s, 25000);
   }
-  play(s, {7});
-  play(s, {8});
+  PlaySlots(s, {7});
+  PlaySlots(s, {8});
   for (int w : {7, 15, 23, 31}) walk(s, w);
-  play(s, {9});
+  PlaySlots(s, {9});
   for (int w : {39, 47, 55, 63}) walk(s, w);
-  blackBox(s, 272, 307, 70, 180);
+  FillBlackBox(s, 272, 70, 307, 180);
 
-  play(s, {10});
+  PlaySlots(s, {10});
   {
     PaceMark mark(s, "second sweep");
     for (int j = 3; j <= 76; ++j) {
-      blackBox(s, 4 * j, 4 * j + 3, 12, 75);
+      FillBlackBox(s, 4 * j, 12, 4 * j + 3, 75);
       if (j >= column(s, 10)) drawLeftPart(s, 10, j - column(s, 10) + 1);
-      wait(s, 400);
+      PacedDelay(s, 400);
     }
   }
-  play(s, {11});
+  PlaySlots(s, {11});
   for (int w : {-29, -21, -13, -5}) walk(s, w);
 
   column(s, 7) = 3;
   row(s, 7) = 75;
   DrawSprite(s, 7);
-  wait(s, 12000);
+  PacedDelay(s, 12000);
   column(s, 9) = 7;
   row(s, 9) = 75;
   DrawSprite(s, 9);
-  wait(s, 12000);
+  PacedDelay(s, 12000);
   column(s, 7) = 4;
   row(s, 7) = 75;
   DrawSprite(s, 7);
-  wait(s, 12000);
+  PacedDelay(s, 12000);
   DrawSprite(s, 11);
-  wait(s, 20000);
+  PacedDelay(s, 20000);
   DrawSprite(s, 7);
   DrawSprite(s, 12);
-  wait(s, 14000);
+  PacedDelay(s, 14000);
   FinishSong(s);
 }
 

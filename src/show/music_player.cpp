@@ -117,7 +117,7 @@ MusicError::MusicError(std::string_view music, std::size_t position, const std::
                          std::to_string(position + 1) + ": " + what),
       position_(position) {}
 
-std::vector<MusicCommand> ParseMusic(std::string_view music) {
+std::vector<MusicCommand> parseMusic(std::string_view music) {
   using K = MusicCommand::Kind;
   std::vector<MusicCommand> out;
   Reader r(music);
@@ -164,7 +164,7 @@ std::vector<MusicCommand> ParseMusic(std::string_view music) {
   return out;
 }
 
-int NoteFrequency(int octave, int semitone) {
+int noteFrequency(int octave, int semitone) {
   const int top = kTopOctave.at(semitone);
   const int shift = 6 - octave;
   if (shift == 0) return top;
@@ -172,7 +172,7 @@ int NoteFrequency(int octave, int semitone) {
   return (top >> shift) + ((top >> (shift - 1)) & 1);
 }
 
-int NoteTicks(int tempo, int length, int dots) {
+int noteTicks(int tempo, int length, int dots) {
   std::int64_t d = kWholeNoteTicks / (tempo * length);
   for (int i = 0; i < dots && d < kLongestEntry; ++i) d = 3 * d / 2;
   return static_cast<int>(std::min(d, kLongestEntry));
@@ -180,19 +180,19 @@ int NoteTicks(int tempo, int length, int dots) {
 
 void PlayMusic(Machine& machine, MusicState& music, std::string_view text) {
   using K = MusicCommand::Kind;
-  for (const MusicCommand& c : ParseMusic(text)) {
+  for (const MusicCommand& c : parseMusic(text)) {
     switch (c.kind) {
       case K::Note: {
-        const int d = NoteTicks(music.tempo, c.length ? c.length : music.defaultLength, c.dots);
+        const int d = noteTicks(music.tempo, c.length ? c.length : music.defaultLength, c.dots);
         if (d == 0) break;
         const int tone = std::max(1, music.staccato ? 3 * d / 4 : 7 * d / 8);
         const int silence = music.staccato ? d / 4 : d / 8;
-        machine.queueNote(NoteFrequency(music.octave, c.value), tone);
+        machine.queueNote(noteFrequency(music.octave, c.value), tone);
         if (silence > 0) machine.queueNote(0, silence);
         break;
       }
       case K::Rest: {
-        const int d = NoteTicks(music.tempo, c.length, c.dots);
+        const int d = noteTicks(music.tempo, c.length, c.dots);
         if (d > 0) machine.queueNote(0, d);
         break;
       }
@@ -218,15 +218,15 @@ void PlayMusic(Machine& machine, MusicState& music, std::string_view text) {
   }
 }
 
-double MusicSeconds(const std::vector<std::string>& strings, MusicState music) {
+double musicSeconds(const std::vector<std::string>& strings, MusicState music) {
   using K = MusicCommand::Kind;
   std::int64_t ticks = 0;
   for (const std::string& text : strings) {
-    for (const MusicCommand& c : ParseMusic(text)) {
+    for (const MusicCommand& c : parseMusic(text)) {
       if (c.kind == K::Note)
-        ticks += NoteTicks(music.tempo, c.length ? c.length : music.defaultLength, c.dots);
+        ticks += noteTicks(music.tempo, c.length ? c.length : music.defaultLength, c.dots);
       else if (c.kind == K::Rest)
-        ticks += NoteTicks(music.tempo, c.length, c.dots);
+        ticks += noteTicks(music.tempo, c.length, c.dots);
       else if (c.kind == K::Length)
         music.defaultLength = c.value;
       else if (c.kind == K::Tempo)

@@ -34,16 +34,16 @@ struct MusicCommand {
 
 // Reads a whole string; throws MusicError at the first fault, so nothing of a bad string
 // plays.
-std::vector<MusicCommand> ParseMusic(std::string_view music);
+std::vector<MusicCommand> parseMusic(std::string_view music);
 
 // The frequency of semitone 1 (C) to 12 (B) in octave 0 to 6, in Hz.
-int NoteFrequency(int octave, int semitone);
+int noteFrequency(int octave, int semitone);
 // The ticks of a 1/length note at the tempo, with its dots.
-int NoteTicks(int tempo, int length, int dots);
+int noteTicks(int tempo, int length, int dots);
 
 // How long the strings sound, played one after the other from the state given, in seconds.
-// Throws MusicError as ParseMusic does.
-double MusicSeconds(const std::vector<std::string>& strings, MusicState music = {});
+// Throws MusicError as parseMusic does.
+double musicSeconds(const std::vector<std::string>& strings, MusicState music = {});
 
 // Plays a music string: updates the state and queues its tones. In background mode it
 // returns once the last entry is queued (waiting only while the queue is full); in

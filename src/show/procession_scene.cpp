@@ -17,10 +17,10 @@ constexpr CoordinatePair kProcessionPairs[] = {{32, 129}, {32, 165}, {32, 165},
 void processionStep(ShowState& s, int m) {
   column(s, 6) = static_cast<std::int16_t>(m + 25);
   if (4 < column(s, 6) && column(s, 6) < 79)
-    blackBox(s, 4 * column(s, 6) - 8, 4 * column(s, 6) - 1, 100, 129);
+    FillBlackBox(s, 4 * column(s, 6) - 8, 100, 4 * column(s, 6) - 1, 129);
   DrawSprite(s, 6);
   column(s, 1) = static_cast<std::int16_t>(m);
-  if (m > 4) blackBox(s, 4 * m - 12, 4 * m - 1, 129, 175);
+  if (m > 4) FillBlackBox(s, 4 * m - 12, 129, 4 * m - 1, 175);
   DrawSprite(s, 1);
   std::int16_t& feet = s.scene.ProcessionFeet;
   const int n = feet + 1;
@@ -33,69 +33,69 @@ void processionStep(ShowState& s, int m) {
 void walkIn(ShowState& s, int i, int pass, int& w) {
   column(s, i) = static_cast<std::int16_t>(w);
   DrawSprite(s, i);
-  wait(s, 11000);
+  PacedDelay(s, 11000);
   w -= 5;
-  if (i == 3 && pass == 2) blackBox(s, 304, 307, 100, 175);
+  if (i == 3 && pass == 2) FillBlackBox(s, 304, 100, 307, 175);
 }
 
 }  // namespace
 
-void stageProcession(ShowState& s) {
+void StageProcession(ShowState& s) {
   LoadPicture(s, "X07C.HSL", true);
-  fillSpriteTable(s, kGroupPairs);
+  FillSpriteTable(s, kGroupPairs);
   s.scene.ProcessionFeet = 1;
 }
 
 void ProcessionSetUp(ShowState& s) {
-  stageProcession(s);
+  StageProcession(s);
   StoreSong(s, Song::X07C);
 }
 
 void ProcessionAnimation(ShowState& s) {
-  play(s, {1, 2});
-  play(s, {3});
+  PlaySlots(s, {1, 2});
+  PlaySlots(s, {3});
   DrawSprite(s, 1);
-  wait(s, 12000);
-  blackBox(s, 108, 109, 100, 110);
+  PacedDelay(s, 12000);
+  FillBlackBox(s, 108, 100, 109, 110);
   column(s, 2) = 0;
   DrawSprite(s, 2, {.Width = 27});
-  blackBox(s, 50, 105, 92, 96);
-  wait(s, 6200);
-  play(s, {4});
+  FillBlackBox(s, 50, 92, 105, 96);
+  PacedDelay(s, 6200);
+  PlaySlots(s, {4});
 
   // The group steps out to the left edge.
   column(s, 3) = static_cast<std::int16_t>(column(s, 2) - 5);
   DrawSprite(s, 3);
-  wait(s, 8000);
+  PacedDelay(s, 8000);
   const int e = 4 * column(s, 3) + spriteWidthBytes(s, 3) * 4 - 10;
-  blackBox(s, e - 32, e, row(s, 3), row(s, 3) + 85);
+  FillBlackBox(s, e - 32, row(s, 3), e, row(s, 3) + 85);
   column(s, 4) = static_cast<std::int16_t>(column(s, 3) - 5);
   DrawSprite(s, 4);
-  wait(s, 8000);
+  PacedDelay(s, 8000);
   column(s, 5) = static_cast<std::int16_t>(column(s, 4) - 5);
   DrawSprite(s, 5);
-  wait(s, 8000);
-  play(s, {5, 6});
+  PacedDelay(s, 8000);
+  PlaySlots(s, {5, 6});
   column(s, 2) = static_cast<std::int16_t>(column(s, 5) - 5);
   DrawSprite(s, 2);
-  wait(s, 8000);
-  blackBox(s, 12, 32, 90, 179);
-  play(s, {7, 8});
+  PacedDelay(s, 8000);
+  FillBlackBox(s, 12, 90, 32, 179);
+  PlaySlots(s, {7, 8});
 
   // A black column sweeps right to left and leaves the new background behind it.
   {
     PaceMark mark(s, "sweep");
     for (int j = 76; j >= 3; --j) {
-      blackBox(s, 4 * j, 4 * j + 3, 12, 188);
+      FillBlackBox(s, 4 * j, 12, 4 * j + 3, 188);
       column(s, 10) = static_cast<std::int16_t>(j);
       DrawSprite(s, 10, {.SkipCols = j - 3});
       if (j % 3 == 0) {
         column(s, 9) = static_cast<std::int16_t>(j);
         DrawSprite(s, 9);
       }
-      wait(s, 250);
-      if (j == 50) play(s, {9});
-      if (j == 10) play(s, {10});
+      PacedDelay(s, 250);
+      if (j == 50) PlaySlots(s, {9});
+      if (j == 10) PlaySlots(s, {10});
     }
   }
 
@@ -105,31 +105,31 @@ void ProcessionAnimation(ShowState& s) {
   walkIn(s, 2, 3, w);
   walkIn(s, 3, 3, w);
 
-  blackBox(s, 236, 290, 102, 178);
-  blackBox(s, 143, 250, 96, 101);
+  FillBlackBox(s, 236, 102, 290, 178);
+  FillBlackBox(s, 143, 96, 250, 101);
   DrawSprite(s, 6);
-  wait(s, 13000);
+  PacedDelay(s, 13000);
   DrawSprite(s, 7);
-  wait(s, 12000);
+  PacedDelay(s, 12000);
   DrawSprite(s, 8);
-  blackBox(s, 131, 219, 106, 139);
+  FillBlackBox(s, 131, 106, 219, 139);
 
   LoadPicture(s, "X08C.HSL", true);
-  fillSpriteTable(s, kProcessionPairs);
+  FillSpriteTable(s, kProcessionPairs);
   StoreSong(s, Song::X08C);
   FinishSong(s);
-  play(s, {1, 2});
-  play(s, {3});
-  wait(s, 20000);
-  wait(s, 20000);
+  PlaySlots(s, {1, 2});
+  PlaySlots(s, {3});
+  PacedDelay(s, 20000);
+  PacedDelay(s, 20000);
 
   for (int m = -50; m <= 8; m += 2) {
     processionStep(s, m);
-    wait(s, 8000);
-    if (m == -40) play(s, {4, 5});
+    PacedDelay(s, 8000);
+    if (m == -40) PlaySlots(s, {4, 5});
   }
   DrawSprite(s, 4);
-  play(s, {6, 7, 8, 9});
+  PlaySlots(s, {6, 7, 8, 9});
 
   // The tall figure's lower half joins the procession for four steps.
   int m = 10;
@@ -137,9 +137,9 @@ void ProcessionAnimation(ShowState& s) {
     processionStep(s, m);
     row(s, 4) = 77;
     column(s, 4) = static_cast<std::int16_t>(m + 3);
-    blackBox(s, 4 * column(s, 4) - 8, 4 * column(s, 4) - 1, 77, 127);
+    FillBlackBox(s, 4 * column(s, 4) - 8, 77, 4 * column(s, 4) - 1, 127);
     DrawSprite(s, 4, {.Width = 21, .SkipRows = 51});
-    wait(s, 7400);
+    PacedDelay(s, 7400);
   }
   column(s, 5) = static_cast<std::int16_t>(m + 1);
   DrawSprite(s, 5);
@@ -147,9 +147,9 @@ void ProcessionAnimation(ShowState& s) {
     processionStep(s, m);
     column(s, 5) = static_cast<std::int16_t>(m + 3);
     if (column(s, 5) < 79)
-      blackBox(s, 4 * column(s, 5) - 8, 4 * column(s, 5) - 1, row(s, 5), row(s, 5) + 50);
+      FillBlackBox(s, 4 * column(s, 5) - 8, row(s, 5), 4 * column(s, 5) - 1, row(s, 5) + 50);
     DrawSprite(s, 5);
-    wait(s, 7400);
+    PacedDelay(s, 7400);
   }
   FinishSong(s);
 }

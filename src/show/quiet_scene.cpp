@@ -11,36 +11,36 @@ namespace {
 constexpr CoordinatePair kQuietPairs[] = {{252, 74}, {252, 106}, {28, 12}, {28, 12}};
 
 void waitTimes(ShowState& s, int times, std::int16_t d) {
-  for (int i = 0; i < times; ++i) wait(s, d);
+  for (int i = 0; i < times; ++i) PacedDelay(s, d);
 }
 
 }  // namespace
 
-void stageQuietScene(ShowState& s) {
+void StageQuietScene(ShowState& s) {
   // This scene fills its table before it loads its picture.
-  fillSpriteTable(s, kQuietPairs);
+  FillSpriteTable(s, kQuietPairs);
   LoadPicture(s, "X09C.HSL", true);
 }
 
 void QuietSceneSetUp(ShowState& s) {
-  stageQuietScene(s);
+  StageQuietScene(s);
   StoreSong(s, Song::X09C);
-  play(s, {1, 2});
+  PlaySlots(s, {1, 2});
 }
 
 void QuietSceneAnimation(ShowState& s) {
-  play(s, {3, 4});
-  play(s, {5});
-  play(s, {6, 7});
+  PlaySlots(s, {3, 4});
+  PlaySlots(s, {5});
+  PlaySlots(s, {6, 7});
   DrawSprite(s, 1);
   waitTimes(s, 5, 30000);
-  play(s, {8, 9});
+  PlaySlots(s, {8, 9});
   DrawSprite(s, 3);
-  wait(s, 12000);
-  play(s, {10});
+  PacedDelay(s, 12000);
+  PlaySlots(s, {10});
   DrawSprite(s, 2);
   waitTimes(s, 2, 30000);
-  play(s, {11});
+  PlaySlots(s, {11});
   DrawSprite(s, 4);
   waitTimes(s, 6, 30000);
   FinishSong(s);

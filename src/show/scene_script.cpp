@@ -29,7 +29,7 @@ void LoadPicture(ShowState& s, const char* name, bool compressed) {
   LoadPicture(s.machine.files(), s.picture, name, compressed);
 }
 
-void fillSpriteTable(ShowState& s, std::span<const CoordinatePair> pairs) {
+void FillSpriteTable(ShowState& s, std::span<const CoordinatePair> pairs) {
   int n = 1;
   for (const CoordinatePair& p : pairs) {
     s.sprites.SpriteTable[n].column = static_cast<std::int16_t>(p.x / 4);
@@ -43,15 +43,15 @@ void DrawSprite(ShowState& s, int n, const SpriteDrawState& options) {
   DrawSprite(s.machine, s.picture, n, s.sprites.SpriteTable[n], options);
 }
 
-void blackBox(ShowState& s, int x1, int x2, int y1, int y2) {
+void FillBlackBox(ShowState& s, int x1, int y1, int x2, int y2) {
   s.machine.fillBox(x1, y1, x2, y2, 0);
 }
 
-void snowStep(ShowState& s) {
+void AdvanceSnow(ShowState& s) {
   AdvanceSnow(s.machine, s.snow, 1);
 }
 
-void wait(ShowState& s, std::int16_t d) {
+void PacedDelay(ShowState& s, std::int16_t d) {
   if (s.scene.delays) s.scene.delays->delayStarts(d);
   PacedDelay(s.machine, d, s.DelayCorrection);
 }
@@ -61,18 +61,19 @@ int spriteWidthBytes(const ShowState& s, int n) {
   return block ? block->W : 0;
 }
 
-void zoom(ShowState& s, int n, int startCol, int startRow, int steps, bool snowOn) {
+void ZoomReveal(ShowState& s, int n, int startCol, int startRow, int steps, bool snowOn) {
   if (n < 1 || n > kSpriteTableEntries) return;
   ZoomReveal(s.machine, s.snow, s.picture, n, s.sprites.SpriteTable[n], startCol, startRow, steps,
              snowOn);
 }
 
-void staircase(ShowState& s, int n, int left, int top, int right, int pieceWidth, int pieceRows) {
+void StaircaseWipe(ShowState& s, int n, int left, int top, int right, int pieceWidth,
+                   int pieceRows) {
   StaircaseWipe(s.machine, s.picture, n, left, top, right, pieceWidth, pieceRows);
 }
 
-void closeFrame(ShowState& s, int left, int top, int right, int bottom, int fillColour, int steps,
-                int animMode) {
+void ClosingFrame(ShowState& s, int left, int top, int right, int bottom, int fillColour, int steps,
+                  int animMode) {
   ClosingFrame(s.machine, s.snow, s.picture, s.sprites, left, top, right, bottom, fillColour, steps,
                animMode);
 }
@@ -82,11 +83,11 @@ void StoreSong(ShowState& s, Song song) {
   StoreSong(s.music, song);
 }
 
-void play(ShowState& s, std::initializer_list<int> slots) {
+void PlaySlots(ShowState& s, std::initializer_list<int> slots) {
   record(s, {SongStep::Kind::Play, Song::Snow, slots});
   if (s.scene.pace)
     s.scene.pace->songPlayed(s.machine.now(), s.machine.sound().endTime(), slotNames(slots));
-  PlayMusic(s.machine, s.music, JoinSlots(s.music, slots));
+  PlayMusic(s.machine, s.music, joinSlots(s.music, slots));
 }
 
 void EmptySlots(ShowState& s, int first, int last) {

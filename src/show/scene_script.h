@@ -11,7 +11,9 @@
 namespace yulora {
 
 // The vocabulary of the scene scripts: each word works on the show state, handing the lower
-// layers what they use.
+// layers what they use. A word that hands its arguments to one routine has that routine's
+// name (DrawSprite, PacedDelay, ZoomReveal, ...); the words that only answer a question are
+// camelCase like every such function.
 
 struct CoordinatePair {
   int x;    // pixel column
@@ -21,29 +23,31 @@ struct CoordinatePair {
 // Loads a picture file of the current drive into the sprite buffer.
 void LoadPicture(ShowState& s, const char* name, bool compressed);
 // Fills SpriteTable entries 1 to k from the pairs; the pixel column becomes a byte column.
-void fillSpriteTable(ShowState& s, std::span<const CoordinatePair> pairs);
+void FillSpriteTable(ShowState& s, std::span<const CoordinatePair> pairs);
 // Draws sprite n at its table entry, as much of it as the options say.
 void DrawSprite(ShowState& s, int n, const SpriteDrawState& options = {});
 // Fills pixel columns x1..x2, rows y1..y2 with black.
-void blackBox(ShowState& s, int x1, int x2, int y1, int y2);
-void snowStep(ShowState& s);
-// Waits d delay units, scaled by the measured correction: the scripts' "wait d".
-void wait(ShowState& s, std::int16_t d);
+void FillBlackBox(ShowState& s, int x1, int y1, int x2, int y2);
+// Moves the snow one pass.
+void AdvanceSnow(ShowState& s);
+// Waits d delay units (DelayUnits), scaled by the measured correction.
+void PacedDelay(ShowState& s, std::int16_t d);
 // Width in bytes of sprite n of the loaded picture, from its block.
 int spriteWidthBytes(const ShowState& s, int n);
 
 // The effects, on sprite n at its table entry.
-void zoom(ShowState& s, int n, int startCol, int startRow, int steps, bool snowOn);
-void staircase(ShowState& s, int n, int left, int top, int right, int pieceWidth, int pieceRows);
-void closeFrame(ShowState& s, int left, int top, int right, int bottom, int fillColour, int steps,
-                int animMode);
+void ZoomReveal(ShowState& s, int n, int startCol, int startRow, int steps, bool snowOn);
+void StaircaseWipe(ShowState& s, int n, int left, int top, int right, int pieceWidth,
+                   int pieceRows);
+void ClosingFrame(ShowState& s, int left, int top, int right, int bottom, int fillColour, int steps,
+                  int animMode);
 
 // The songs. Each of these is noted in the song record when one is kept, which is how the
 // play order of every song is read from the scenes themselves.
 // Stores a song's fragments in slots 1 to n; the other slots keep what they hold.
 void StoreSong(ShowState& s, Song song);
 // Plays the song slots joined into one string, in the mode the song set.
-void play(ShowState& s, std::initializer_list<int> slots);
+void PlaySlots(ShowState& s, std::initializer_list<int> slots);
 // Empties slots first to last.
 void EmptySlots(ShowState& s, int first, int last);
 // Plays the finishing music ("MFP8"): waits until every note queued before it has sounded.

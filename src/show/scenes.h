@@ -27,12 +27,12 @@ void SnowRepriseAnimation(ShowState& s);
 void MessageFinale(ShowState& s);
 
 // The pictures as the scenes stage them, before anything of the scene is drawn.
-void stageSnowScene(ShowState& s);
-void stageGifts(ShowState& s);
-void stageMouseSoldier(ShowState& s);
-void stageProcession(ShowState& s);
-void stageQuietScene(ShowState& s);
-void stageSnowReprise(ShowState& s);
+void StageSnowScene(ShowState& s);
+void StageGifts(ShowState& s);
+void StageMouseSoldier(ShowState& s);
+void StageProcession(ShowState& s);
+void StageQuietScene(ShowState& s);
+void StageSnowReprise(ShowState& s);
 
 // What the card screens work with: the show's picture, sprite table and print choices, and
 // its scenes' pictures and letters.

@@ -9,7 +9,7 @@ CardDesk cardDesk(ShowState& s) {
       s.sprites.SpriteTable,
       s.print,
       s.DelayCorrection,
-      ShowArt{[&s] { stageMouseSoldier(s); }, [&s] { stageGifts(s); },
+      ShowArt{[&s] { StageMouseSoldier(s); }, [&s] { StageGifts(s); },
               [&s](const std::string& text, int row) { DrawMessageLine(s, text, row); }},
       Message::kLineLength};
 }

@@ -15,66 +15,66 @@ constexpr int kNoSnowLeft = 1000;
 
 }  // namespace
 
-void stageSnowReprise(ShowState& s) {
+void StageSnowReprise(ShowState& s) {
   SetSnowArea(s.snow, kNoSnowLeft, 0, 0, 0);
   LoadPicture(s, "X03C.HSL", true);
-  fillSpriteTable(s, snowScenePairs().first(7));
+  FillSpriteTable(s, snowScenePairs().first(7));
 }
 
 void SnowRepriseSetUp(ShowState& s) {
-  stageSnowReprise(s);
+  StageSnowReprise(s);
   StoreSong(s, Song::Snow);
-  play(s, {1, 2});
-  play(s, {3});
+  PlaySlots(s, {1, 2});
+  PlaySlots(s, {3});
 }
 
 void SnowRepriseAnimation(ShowState& s) {
   std::int16_t& frame = s.sprites.AnimFrame;
-  play(s, {4, 5});
-  play(s, {6, 7});
-  play(s, {8, 9});
+  PlaySlots(s, {4, 5});
+  PlaySlots(s, {6, 7});
+  PlaySlots(s, {8, 9});
   frame = 1;
-  play(s, {1});
-  play(s, {2});
+  PlaySlots(s, {1});
+  PlaySlots(s, {2});
   {
     PaceMark mark(s, "zoom with snow");
-    zoom(s, 4, 40, 126, 70, true);
+    ZoomReveal(s, 4, 40, 126, 70, true);
   }
   for (int j = 1; j <= 40; ++j) {
     const int n = frame + 3;
-    snowStep(s);
-    wait(s, 5000);
+    AdvanceSnow(s);
+    PacedDelay(s, 5000);
     DrawSprite(s, n);
     if (++frame == 3) frame = 1;
   }
-  play(s, {3});
+  PlaySlots(s, {3});
   {
     PaceMark mark(s, "zoom with snow");
-    zoom(s, 1, 56, 100, 70, true);
+    ZoomReveal(s, 1, 56, 100, 70, true);
   }
   frame = 1;
   s.sprites.AnimSprite = 6;
   for (int j = 1; j <= 200; ++j) {
     if (j % 10 == 0) {
       DrawSprite(s, s.sprites.AnimSprite);
-      snowStep(s);
+      AdvanceSnow(s);
       ++frame;
       DrawSprite(s, frame);
       if (frame == 3) frame = 1;
     } else if (j % 5 == 0) {
-      snowStep(s);
+      AdvanceSnow(s);
       ++frame;
       DrawSprite(s, frame);
       if (frame == 3) frame = 1;
     }
-    wait(s, 1300);
+    PacedDelay(s, 1300);
   }
   {
     PaceMark mark(s, "closing frame");
-    closeFrame(s, 128, 18, 273, 73, 0, 35, 2);
+    ClosingFrame(s, 128, 18, 273, 73, 0, 35, 2);
   }
   SetSnowArea(s.snow, kNoSnowLeft, 18, 273, 73);
-  snowStep(s);
+  AdvanceSnow(s);
   DrawSprite(s, 6);
   // No "MFP8": the song runs on into the finale.
 }

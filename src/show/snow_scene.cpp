@@ -25,64 +25,64 @@ std::span<const CoordinatePair> snowScenePairs() {
   return kSnowPairs;
 }
 
-void stageSnowScene(ShowState& s) {
+void StageSnowScene(ShowState& s) {
   SetSnowArea(s.snow, 12, 12, 306, 186);
   LoadPicture(s, "X03C.HSL", true);
-  fillSpriteTable(s, kSnowPairs);
+  FillSpriteTable(s, kSnowPairs);
 }
 
 void SnowSceneSetUp(ShowState& s) {
-  stageSnowScene(s);
+  StageSnowScene(s);
   StoreSong(s, Song::Snow);
 }
 
 void SnowSceneAnimation(ShowState& s) {
   std::int16_t& frame = s.sprites.AnimFrame;
-  play(s, {1, 2});
-  play(s, {3});
+  PlaySlots(s, {1, 2});
+  PlaySlots(s, {3});
   {
     PaceMark mark(s, "staircase wipe");
-    staircase(s, 1, 12, 11, 300, 2, 5);
+    StaircaseWipe(s, 1, 12, 11, 300, 2, 5);
   }
 
-  play(s, {4, 5});
-  snowStep(s);
+  PlaySlots(s, {4, 5});
+  AdvanceSnow(s);
   frame = 1;
   EmptySlots(s, 4, 5);
-  play(s, {6, 7});
-  play(s, {8, 9});
+  PlaySlots(s, {6, 7});
+  PlaySlots(s, {8, 9});
 
   for (int j = 1; j <= 50; ++j) {
     ++frame;
     DrawSprite(s, frame);
     if (frame == 3) frame = 1;
-    snowStep(s);
-    wait(s, 4000);
+    AdvanceSnow(s);
+    PacedDelay(s, 4000);
   }
 
-  play(s, {1});
-  play(s, {2, 3});
+  PlaySlots(s, {1});
+  PlaySlots(s, {2, 3});
   {
     PaceMark mark(s, "closing frame");
-    closeFrame(s, 165, 89, 248, 156, 0, 25, 1);
+    ClosingFrame(s, 165, 89, 248, 156, 0, 25, 1);
   }
 
   for (int j = 1; j <= 10; ++j) {
-    snowStep(s);
+    AdvanceSnow(s);
     DrawSprite(s, frame + 1);
-    wait(s, 5000);
+    PacedDelay(s, 5000);
     nextFrame(frame);
   }
 
   {
     PaceMark mark(s, "zoom with snow");
-    zoom(s, 4, 56, 126, 70, true);
+    ZoomReveal(s, 4, 56, 126, 70, true);
   }
 
   for (int j = 1; j <= 30; ++j) {
     const int n = frame + 3;
-    snowStep(s);
-    wait(s, 5000);
+    AdvanceSnow(s);
+    PacedDelay(s, 5000);
     DrawSprite(s, n);
     nextFrame(frame);
   }
@@ -94,16 +94,16 @@ void SnowSceneAnimation(ShowState& s) {
     row(s, n) = row(s, j);
     DrawSprite(s, n);
     for (int i = 0; i < 10; ++i) {
-      snowStep(s);
-      wait(s, 5000);
+      AdvanceSnow(s);
+      PacedDelay(s, 5000);
     }
   }
   column(s, 9) = column(s, 11);
   row(s, 9) = row(s, 11);
   DrawSprite(s, 9);
   for (int i = 0; i < 10; ++i) {
-    snowStep(s);
-    wait(s, 5000);
+    AdvanceSnow(s);
+    PacedDelay(s, 5000);
   }
   FinishSong(s);
 }

@@ -60,14 +60,14 @@ std::vector<SongStep> oneSong(const std::vector<SongStep>& scene, Song song) {
 
 }  // namespace
 
-std::span<const SongScene> ShowSongScenes() {
+std::span<const SongScene> showSongScenes() {
   static constexpr SongScene order[] = {
       SongScene::Snow, SongScene::Gifts,       SongScene::MouseSoldier, SongScene::X07C_X08C,
       SongScene::X09C, SongScene::SnowReprise, SongScene::Finale};
   return order;
 }
 
-const std::vector<SongStep>& SongSteps(SongScene scene) {
+const std::vector<SongStep>& songSteps(SongScene scene) {
   static const std::map<SongScene, std::vector<SongStep>> steps = {
       {SongScene::Snow, recordSteps({SnowSceneSetUp, SnowSceneAnimation})},
       {SongScene::Gifts, recordSteps({GiftsSetUp, GiftsAnimation})},
@@ -80,7 +80,7 @@ const std::vector<SongStep>& SongSteps(SongScene scene) {
   return steps.at(scene);
 }
 
-std::span<const NamedSong> SongNames() {
+std::span<const NamedSong> songNames() {
   static constexpr NamedSong kNames[] = {
       {"snow", "the snow scene's song (the reprise plays it again)"},
       {"gifts", "Gifts under Tree"},
@@ -93,17 +93,17 @@ std::span<const NamedSong> SongNames() {
   return kNames;
 }
 
-std::optional<std::vector<SongStep>> SongStepsByName(std::string_view name) {
-  if (name == "snow") return SongSteps(SongScene::Snow);
-  if (name == "gifts") return SongSteps(SongScene::Gifts);
-  if (name == "mouse-soldier") return SongSteps(SongScene::MouseSoldier);
-  if (name == "town") return oneSong(SongSteps(SongScene::X07C_X08C), Song::X07C);
-  if (name == "ride") return oneSong(SongSteps(SongScene::X07C_X08C), Song::X08C);
-  if (name == "quiet") return SongSteps(SongScene::X09C);
+std::optional<std::vector<SongStep>> songStepsByName(std::string_view name) {
+  if (name == "snow") return songSteps(SongScene::Snow);
+  if (name == "gifts") return songSteps(SongScene::Gifts);
+  if (name == "mouse-soldier") return songSteps(SongScene::MouseSoldier);
+  if (name == "town") return oneSong(songSteps(SongScene::X07C_X08C), Song::X07C);
+  if (name == "ride") return oneSong(songSteps(SongScene::X07C_X08C), Song::X08C);
+  if (name == "quiet") return songSteps(SongScene::X09C);
   if (name == "show") {
     std::vector<SongStep> all;
-    for (SongScene scene : ShowSongScenes()) {
-      const auto& steps = SongSteps(scene);
+    for (SongScene scene : showSongScenes()) {
+      const auto& steps = songSteps(scene);
       all.insert(all.end(), steps.begin(), steps.end());
     }
     return all;

@@ -95,7 +95,7 @@ constexpr std::array<std::string_view, 11> kX09C = {
 
 }  // namespace
 
-std::span<const std::string_view> SongTexts(Song song) {
+std::span<const std::string_view> songTexts(Song song) {
   switch (song) {
     case Song::Snow:
       return kSnow;
@@ -115,17 +115,13 @@ std::span<const std::string_view> SongTexts(Song song) {
 
 void StoreSong(MusicState& music, Song song) {
   int slot = 1;
-  for (std::string_view text : SongTexts(song)) music.SongFragments.at(slot++) = text;
+  for (std::string_view text : songTexts(song)) music.SongFragments.at(slot++) = text;
 }
 
-std::string JoinSlots(const MusicState& music, std::initializer_list<int> slots) {
+std::string joinSlots(const MusicState& music, std::initializer_list<int> slots) {
   std::string joined;
   for (int slot : slots) joined += music.SongFragments.at(slot);
   return joined;
-}
-
-void PlaySlots(ShowState& s, std::initializer_list<int> slots) {
-  PlayMusic(s, JoinSlots(s.music, slots));
 }
 
 void EmptySlots(MusicState& music, int first, int last) {

@@ -20,13 +20,11 @@ inline constexpr std::string_view kFinishingMusic = "MFP8";
 enum class Song { Snow, Gifts, MouseSoldier, X07C, X08C, X09C };
 
 // The fragments of a song, slot 1 first.
-std::span<const std::string_view> SongTexts(Song song);
+std::span<const std::string_view> songTexts(Song song);
 // Stores a song's fragments in slots 1 to n; the other slots keep what they hold.
 void StoreSong(MusicState& music, Song song);
 // The texts of the slots, joined in the order given: "play 1+2+3".
-std::string JoinSlots(const MusicState& music, std::initializer_list<int> slots);
-// Plays the slots joined into one string, in the music mode in force.
-void PlaySlots(ShowState& s, std::initializer_list<int> slots);
+std::string joinSlots(const MusicState& music, std::initializer_list<int> slots);
 // Empties slots first to last.
 void EmptySlots(MusicState& music, int first, int last);
 
@@ -45,8 +43,8 @@ struct SongStep {
 enum class SongScene { Snow, Gifts, MouseSoldier, X07C_X08C, X09C, SnowReprise, Finale };
 
 // The scenes with songs, in the order the show plays them.
-std::span<const SongScene> ShowSongScenes();
-const std::vector<SongStep>& SongSteps(SongScene scene);
+std::span<const SongScene> showSongScenes();
+const std::vector<SongStep>& songSteps(SongScene scene);
 
 // The songs by name for trying them out, each as its scene plays it, and "show" for every play
 // of one cycle.
@@ -54,8 +52,8 @@ struct NamedSong {
   std::string_view name;
   std::string_view about;  // where the show plays it
 };
-std::span<const NamedSong> SongNames();
-std::optional<std::vector<SongStep>> SongStepsByName(std::string_view name);
+std::span<const NamedSong> songNames();
+std::optional<std::vector<SongStep>> songStepsByName(std::string_view name);
 
 // Carries out the steps on the show state: the song of the scenes, without their pictures.
 void RunSongSteps(ShowState& s, const std::vector<SongStep>& steps);

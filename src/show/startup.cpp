@@ -39,8 +39,8 @@ void ReadMessageAndProbe(ShowState& s) {
 }
 
 void StartUp(ShowState& s) {
-  measureDelayCorrection(s);
-  measureSpeedFactor(s);
+  MeasureDelayCorrection(s);
+  MeasureSpeedFactor(s);
   setUpScreen(s);
   InitSnow(s.snow, kFlakes);
   ReadMessageAndProbe(s);

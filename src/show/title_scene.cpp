@@ -14,7 +14,7 @@ constexpr CoordinatePair kTitlePairs[] = {{12, 11}, {55, 48}};
 
 void drawFrame(ShowState& s) {
   LoadPicture(s, "X01N.HSL", false);
-  fillSpriteTable(s, kFramePairs);
+  FillSpriteTable(s, kFramePairs);
   // The frame lies outside the picture window, so it is drawn without clipping.
   for (int n = 1; n <= 4; ++n) DrawSprite(s, n, {.NoClip = true});
 }
@@ -25,11 +25,11 @@ void TitleScene(ShowState& s) {
   for (;;) {
     drawFrame(s);
     if (!s.ShowLoopFlag) return;
-    fillSpriteTable(s, kTitlePairs);
+    FillSpriteTable(s, kTitlePairs);
     LoadPicture(s, "X02C.HSL", true);
     {
       PaceMark mark(s, "zoom");
-      zoom(s, 1, 40, 100, 100, false);
+      ZoomReveal(s, 1, 40, 100, 100, false);
     }
     bool again = false;
     while (!again) {

@@ -41,7 +41,7 @@ TEST(SongCommands, SongsAreChosenByName) {
 
 TEST(SongCommands, EveryListedSongPlaysIntoAWavFile) {
   testing::TempDir dir;
-  for (const NamedSong& song : SongNames()) {
+  for (const NamedSong& song : songNames()) {
     const std::string name(song.name);
     const fs::path wav = dir / (name + ".wav");
     ASSERT_EQ(runPlay("--song " + name + " --wav " + wav.string()), 0) << name;

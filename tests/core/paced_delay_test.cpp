@@ -48,10 +48,10 @@ TEST(PacedDelay, ZeroNegativeAndEmptyScalesWaitNothing) {
 TEST(PacedDelay, ThirtyFourThousandUnitsAreOneSecondOfMachineTime) {
   testing::TestMachine t;
   const MachineTicks before = t.machine->now();
-  wait(*t.state, 30000);
-  wait(*t.state, 4000);
+  PacedDelay(*t.state, 30000);
+  PacedDelay(*t.state, 4000);
   EXPECT_EQ(t.machine->now() - before, kTicksPerSecond);
-  wait(*t.state, -1);
+  PacedDelay(*t.state, -1);
   EXPECT_EQ(t.machine->now() - before, kTicksPerSecond);
 }
 

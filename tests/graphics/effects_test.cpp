@@ -50,7 +50,7 @@ TEST_F(EffectTest, ZoomWithoutSnowEndsWithTheWholeImageAndTouchesNothingElse) {
   const SnowState snowBefore = s.snow;
   const auto want = expectedCopy(screenCopy(screen), 3, 11, 74, 178, 0, 0, 74, 178);
   const MachineTicks start = t.machine->now();
-  zoom(s, 1, 40, 100, 100, false);
+  ZoomReveal(s, 1, 40, 100, 100, false);
   EXPECT_EQ(screenCopy(screen), want);
   EXPECT_EQ(s.snow.Seed, snowBefore.Seed);
   EXPECT_EQ(s.snow.flakes[0].FlakeY, snowBefore.flakes[0].FlakeY);
@@ -62,7 +62,7 @@ TEST_F(EffectTest, ZoomOfASmallSpriteFromACornerCellStaysInsideIt) {
   const auto want = expectedCopy(screenCopy(screen), 30, 50, 10, 12, 0, 0, 10, 12);
   for (auto [c, r] : {std::pair{30, 50}, {39, 61}, {34, 55}}) {
     screen.bytes().fill(0x55);
-    zoom(s, 4, c, r, 7, false);
+    ZoomReveal(s, 4, c, r, 7, false);
     EXPECT_EQ(screenCopy(screen), want) << c << "," << r;
   }
 }
@@ -70,7 +70,7 @@ TEST_F(EffectTest, ZoomOfASmallSpriteFromACornerCellStaysInsideIt) {
 TEST_F(EffectTest, ZoomWithSnowAdvancesEverySeventhStepAndRedrawsOnlyTheBorder) {
   place(1, 3, 12);
   passCounter();
-  zoom(s, 1, 56, 126, 70, true);
+  ZoomReveal(s, 1, 56, 126, 70, true);
   EXPECT_EQ(s.snow.flakes[0].FlakeY, 9 + 2) << "steps 7, 14, ... 63 and twice after";
   EXPECT_EQ(s.snow.AreaLeft, 12);
   EXPECT_EQ(s.snow.AreaTop, 12);
@@ -84,7 +84,7 @@ TEST_F(EffectTest, ZoomWithSnowAdvancesEverySeventhStepAndRedrawsOnlyTheBorder) 
 TEST_F(EffectTest, ZoomWithSnowKeepsFlakesInsideButCleansTheBorder) {
   place(1, 3, 12);
   InitSnow(s.snow, 400);
-  zoom(s, 1, 40, 126, 70, true);
+  ZoomReveal(s, 1, 40, 126, 70, true);
   const auto image = expectedCopy(screenCopy(screen), 3, 12, 74, 178, 0, 0, 74, 178);
   ScreenMemory clean;
   std::copy(image.begin(), image.end(), clean.bytes().begin());
@@ -138,7 +138,7 @@ TEST_F(EffectTest, BandsThatReachAnEdgeAreHeldToIt) {
 
 TEST_F(EffectTest, ClosingFrameLeavesExactlyTheBoxOpen) {
   screen.fillBox(0, 0, 319, 199, 2);
-  closeFrame(s, 165, 89, 248, 156, 0, 25, 0);
+  ClosingFrame(s, 165, 89, 248, 156, 0, 25, 0);
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x) {
       const bool closed = x >= 13 && x <= 306 && y >= 12 && y <= 187;
@@ -178,7 +178,7 @@ TEST_F(EffectTest, ClosingFrameAnimationsAndSnowPasses) {
     passCounter();
     s.sprites.AnimFrame = static_cast<std::int16_t>(c.frame);
     s.sprites.AnimSprite = static_cast<std::int16_t>(c.sprite);
-    closeFrame(s, 165, 89, 248, 156, 0, c.steps, c.mode);
+    ClosingFrame(s, 165, 89, 248, 156, 0, c.steps, c.mode);
     // Pixel 164, the byte's leftmost, is closed over at the end.
     EXPECT_EQ(screen.bytes()[rowOffset(94) + 41], c.drawn ? c.drawn : 0x15)
         << c.mode << "/" << c.steps;
@@ -202,7 +202,7 @@ TEST_F(EffectTest, WipeEndsWithTheWholeImageAndDrawsOnlyInsideIt) {
   place(1, 3, 11);
   const auto want = expectedCopy(screenCopy(screen), 3, 11, 74, 178, 0, 0, 74, 178);
   const MachineTicks start = t.machine->now();
-  staircase(s, 1, 12, 11, 300, 2, 5);
+  StaircaseWipe(s, 1, 12, 11, 300, 2, 5);
   EXPECT_EQ(screenCopy(screen), want);
   // Forty strips a pass for 100 passes, except that the pass in which a strip finishes ends
   // there: 4000 - (0 + 1 + ... + 39) strips looked at.
@@ -213,8 +213,8 @@ TEST_F(EffectTest, WipeEndsWithTheWholeImageAndDrawsOnlyInsideIt) {
 
 TEST_F(EffectTest, EffectsOnAMissingSpriteDoNothing) {
   const auto before = screenCopy(screen);
-  zoom(s, 9, 40, 100, 10, false);
-  staircase(s, 9, 12, 11, 300, 2, 5);
+  ZoomReveal(s, 9, 40, 100, 10, false);
+  StaircaseWipe(s, 9, 12, 11, 300, 2, 5);
   EXPECT_EQ(screenCopy(screen), before);
 }
 

@@ -110,8 +110,8 @@ TEST(PictureRobustness, DamagedFilesLoadAndEverySpriteDrawsOrIsAbsent) {
     }
     if (file % 100 == 0) {
       const int n = static_cast<int>(1 + rng() % 3);
-      zoom(s, n, 40, 100, 10, file % 200 == 0);
-      staircase(s, n, 12, 11, 300, 2, 5);
+      ZoomReveal(s, n, 40, 100, 10, file % 200 == 0);
+      StaircaseWipe(s, n, 12, 11, 300, 2, 5);
       AdvanceSnow(*t.machine, s.snow, 1);
     }
   }

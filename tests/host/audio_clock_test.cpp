@@ -30,7 +30,7 @@ constexpr int kFade = 96;    // 2 ms
 // starts after a moment of silence, as the show's songs do.
 std::vector<SoundEntry> songSchedule() {
   testing::TestMachine t;
-  RunSongSteps(*t.state, *SongStepsByName("mouse-soldier"));
+  RunSongSteps(*t.state, *songStepsByName("mouse-soldier"));
   std::vector<SoundEntry> schedule = t.sounds.entries;
   for (SoundEntry& e : schedule) e.start += 200;
   return schedule;

@@ -180,7 +180,7 @@ double integratedLoudness(const std::string& path) {
 TEST(WavFile, AtFullVolumeNothingClipsAndTheDefaultPlaysAShowAtAboutMinus16Lufs) {
   const bool meter = testing::runShell("command -v ffmpeg >/dev/null 2>&1") == 0;
   testing::TestMachine t;
-  RunSongSteps(*t.state, *SongStepsByName("show"));
+  RunSongSteps(*t.state, *songStepsByName("show"));
   for (SpeakerKind speaker : {SpeakerKind::Pc, SpeakerKind::Flat}) {
     SCOPED_TRACE(speaker == SpeakerKind::Pc ? "pc" : "flat");
     testing::TempDir dir;

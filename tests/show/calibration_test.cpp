@@ -38,8 +38,8 @@ TEST(Calibration, EveryHostMeasuresTheReferenceMachine) {
     setup.startSecondOfDay = start;
     Machine m(setup, t.backend);
     ShowState s(m);
-    measureDelayCorrection(s);
-    measureSpeedFactor(s);
+    MeasureDelayCorrection(s);
+    MeasureSpeedFactor(s);
     EXPECT_FLOAT_EQ(s.DelayCorrection, 0.0f) << start;
     EXPECT_FLOAT_EQ(s.SpeedFactor, 1.0f) << start;
   }

@@ -38,19 +38,19 @@ TEST(MusicPlayer, FrequenciesHalveFromTheTopOctaveRoundingHalvesUp) {
       {0, 12, 123},                                // B: 7902 / 64 = 123.47
   };
   for (const Case& c : cases)
-    EXPECT_EQ(NoteFrequency(c.octave, c.semitone), c.hz) << c.octave << " " << c.semitone;
+    EXPECT_EQ(noteFrequency(c.octave, c.semitone), c.hz) << c.octave << " " << c.semitone;
 }
 
 TEST(MusicPlayer, DurationsTakeEachDotInTurn) {
-  EXPECT_EQ(NoteTicks(200, 8, 0), 87);
-  EXPECT_EQ(NoteTicks(120, 4, 0), 290);  // 139264 / 480 = 290.13
-  EXPECT_EQ(NoteTicks(32, 1, 0), 4352);
-  EXPECT_EQ(NoteTicks(255, 64, 0), 8);
+  EXPECT_EQ(noteTicks(200, 8, 0), 87);
+  EXPECT_EQ(noteTicks(120, 4, 0), 290);  // 139264 / 480 = 290.13
+  EXPECT_EQ(noteTicks(32, 1, 0), 4352);
+  EXPECT_EQ(noteTicks(255, 64, 0), 8);
   // "E...." at tempo 180, an eighth: 96, then 144, 216, 324, 486.
   const int dotted[] = {96, 144, 216, 324, 486};
-  for (int dots = 0; dots <= 4; ++dots) EXPECT_EQ(NoteTicks(180, 8, dots), dotted[dots]);
+  for (int dots = 0; dots <= 4; ++dots) EXPECT_EQ(noteTicks(180, 8, dots), dotted[dots]);
   // Two dots round at each step: 9/4 of 87 would be 195.
-  EXPECT_EQ(NoteTicks(200, 8, 2), 195);
+  EXPECT_EQ(noteTicks(200, 8, 2), 195);
 }
 
 TEST(MusicPlayer, NormalAndStaccatoSplitANote) {
@@ -92,7 +92,7 @@ TEST(MusicPlayer, SharpsAndFlatsNameTheSameSemitones) {
   EXPECT_EQ(tones(a), tones(b));
   testing::TestMachine c;
   PlayMusic(*c.state, "MBO4C+");
-  EXPECT_EQ(tones(c)[0].frequency, NoteFrequency(4, 2));
+  EXPECT_EQ(tones(c)[0].frequency, noteFrequency(4, 2));
 }
 
 TEST(MusicPlayer, StateCarriesFromStringToString) {
@@ -124,7 +124,7 @@ TEST(MusicPlayer, BadStringsFailBeforeAnythingPlays) {
     EXPECT_TRUE(t.sounds.entries.empty()) << s;
   }
   try {
-    ParseMusic("CD?E");
+    parseMusic("CD?E");
     FAIL();
   } catch (const MusicError& e) {
     EXPECT_EQ(e.position(), 2u);
@@ -132,7 +132,7 @@ TEST(MusicPlayer, BadStringsFailBeforeAnythingPlays) {
 }
 
 TEST(MusicPlayer, ManyDotsAreHeldAtTheLongestEntry) {
-  EXPECT_EQ(NoteTicks(32, 1, 200), 65535);
+  EXPECT_EQ(noteTicks(32, 1, 200), 65535);
 }
 
 // The waits, all on the machine clock.

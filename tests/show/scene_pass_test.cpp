@@ -151,7 +151,7 @@ std::vector<Tone> modelTones(int cycles, std::vector<std::size_t>& mouseSoldierS
         mouseSoldierStarts.push_back(queued);
       if (playStarts) playStarts->push_back(queued);
       std::string text;
-      for (int slot : p.slots) text += SongTexts(p.song)[slot - 1];
+      for (int slot : p.slots) text += songTexts(p.song)[slot - 1];
       PlayMusic(*t.machine, music, p.slots.empty() ? "MFP8" : text);
     }
   return tonesOf(t.sounds.entries);

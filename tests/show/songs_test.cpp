@@ -11,6 +11,7 @@
 
 #include "machine/machine.h"
 #include "show/music_player.h"
+#include "show/scene_script.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -128,7 +129,7 @@ std::vector<std::string> split(const std::string& s, char by) {
 std::string textOf(Song song, const std::string& play) {
   if (play == "F") return "MFP8";
   std::string text;
-  for (const std::string& slot : split(play, '+')) text += SongTexts(song)[std::stoi(slot) - 1];
+  for (const std::string& slot : split(play, '+')) text += songTexts(song)[std::stoi(slot) - 1];
   return text;
 }
 
@@ -143,7 +144,7 @@ std::vector<Entry> scheduleOf(const testing::TestMachine& t, std::size_t from = 
 TEST(Songs, TheShowsPlaysMatchAnIndependentModelEntryForEntry) {
   testing::TestMachine t;
   Model model;
-  const auto steps = SongStepsByName("show");
+  const auto steps = songStepsByName("show");
   ASSERT_TRUE(steps);
   // Two cycles: the second one starts with staccato on.
   for (int cycle = 1; cycle <= 2; ++cycle) {
@@ -264,7 +265,7 @@ TEST(Songs, EveryPlayOfTheFirstCycleHasItsExpectedNotes) {
 
 TEST(Songs, SnowSceneQueues224EntriesOverItsSevenPlays) {
   testing::TestMachine t;
-  auto steps = SongSteps(SongScene::Snow);
+  auto steps = songSteps(SongScene::Snow);
   steps.pop_back();  // without the finishing music
   RunSongSteps(*t.state, steps);
   const auto played = scheduleOf(t);
@@ -279,7 +280,7 @@ TEST(Songs, SnowSceneQueues224EntriesOverItsSevenPlays) {
 
 TEST(Songs, X08CStartsInTheOctaveTheX07CSongLeft) {
   testing::TestMachine t;
-  RunSongSteps(*t.state, *SongStepsByName("town"));
+  RunSongSteps(*t.state, *songStepsByName("town"));
   EXPECT_EQ(t.state->music.octave, 4);
   const std::size_t before = t.sounds.entries.size();
   StoreSong(t.state->music, Song::X08C);
@@ -298,10 +299,10 @@ TEST(Songs, X08CStartsInTheOctaveTheX07CSongLeft) {
 
 TEST(Songs, StaccatoStaysOnIntoTheSecondCycle) {
   testing::TestMachine t;
-  RunSongSteps(*t.state, *SongStepsByName("show"));
+  RunSongSteps(*t.state, *songStepsByName("show"));
   EXPECT_TRUE(t.state->music.staccato);
   const std::size_t before = t.sounds.entries.size();
-  RunSongSteps(*t.state, SongSteps(SongScene::Snow));
+  RunSongSteps(*t.state, songSteps(SongScene::Snow));
   const auto played = scheduleOf(t, before);
   // The snow song's opening G, T200 L8 = 87 ticks, now 65 + 21.
   EXPECT_EQ(played[0].frequency, 784);
@@ -312,8 +313,8 @@ TEST(Songs, StaccatoStaysOnIntoTheSecondCycle) {
 TEST(Songs, TheLargestSinglePlayQueues70Entries) {
   std::size_t largest = 0;
   testing::TestMachine t;
-  for (SongScene scene : ShowSongScenes())
-    for (const SongStep& step : SongSteps(scene)) {
+  for (SongScene scene : showSongScenes())
+    for (const SongStep& step : songSteps(scene)) {
       const std::size_t before = t.sounds.entries.size();
       RunSongSteps(*t.state, {step});
       largest = std::max(largest, t.sounds.entries.size() - before);
@@ -323,8 +324,8 @@ TEST(Songs, TheLargestSinglePlayQueues70Entries) {
 
 TEST(Songs, JoinedFragmentsPlayLikeTheirTextsOneAfterTheOther) {
   testing::TestMachine joined, apart;
-  for (SongScene scene : ShowSongScenes())
-    for (const SongStep& step : SongSteps(scene)) {
+  for (SongScene scene : showSongScenes())
+    for (const SongStep& step : songSteps(scene)) {
       RunSongSteps(*joined.state, {step});
       if (step.kind != SongStep::Kind::Play) {
         RunSongSteps(*apart.state, {step});
@@ -338,11 +339,11 @@ TEST(Songs, JoinedFragmentsPlayLikeTheirTextsOneAfterTheOther) {
 
 TEST(Songs, TheFinaleQueuesBehindTheRepriseStillPlaying) {
   testing::TestMachine t;
-  RunSongSteps(*t.state, SongSteps(SongScene::SnowReprise));
+  RunSongSteps(*t.state, songSteps(SongScene::SnowReprise));
   const std::int64_t repriseEnd = t.machine->sound().endTime();
   EXPECT_LT(t.machine->now(), repriseEnd);  // returned with the song playing
   const std::size_t before = t.sounds.entries.size();
-  RunSongSteps(*t.state, SongSteps(SongScene::Finale));
+  RunSongSteps(*t.state, songSteps(SongScene::Finale));
   EXPECT_EQ(soundTicksToMachine(t.sounds.entries[before].start), repriseEnd);
   // The reprise and the finale queue more than the queue holds: the finale's play stalled.
   EXPECT_GT(t.sounds.entries.size(), 256u + 1);
@@ -360,7 +361,7 @@ TEST(Songs, StoringASongFillsItsSlotsAndLeavesTheRest) {
   StoreSong(music, Song::Snow);
   EXPECT_EQ(music.SongFragments[2], music.SongFragments[5]);
   EXPECT_EQ(music.SongFragments[10], "L8CL8DL8EO3L4BO4L8CO3L8AP8O4L16CL16CL8C");  // left over
-  EXPECT_EQ(JoinSlots(music, {9, 1}), music.SongFragments[9] + music.SongFragments[1]);
+  EXPECT_EQ(joinSlots(music, {9, 1}), music.SongFragments[9] + music.SongFragments[1]);
   EmptySlots(music, 8, 16);
   EXPECT_TRUE(music.SongFragments[8].empty());
   EXPECT_EQ(music.SongFragments[7], "L4DL4CO3L4BO4L4CO3L4AL2AO4L4C");
@@ -371,8 +372,8 @@ TEST(Songs, EverySongHasItsSlotCountAndParses) {
                                              {Song::MouseSoldier, 11}, {Song::X07C, 10},
                                              {Song::X08C, 9},          {Song::X09C, 11}};
   for (const auto& [song, count] : slots) {
-    EXPECT_EQ(SongTexts(song).size(), count);
-    for (std::string_view text : SongTexts(song)) EXPECT_NO_THROW(ParseMusic(text)) << text;
+    EXPECT_EQ(songTexts(song).size(), count);
+    for (std::string_view text : songTexts(song)) EXPECT_NO_THROW(parseMusic(text)) << text;
   }
 }
 
