@@ -17,7 +17,9 @@ list(APPEND YULORA_WEB_SOURCES
   ${CMAKE_SOURCE_DIR}/src/host/voice/tone_synth.cpp
   ${CMAKE_SOURCE_DIR}/src/host/print/device_printer.cpp
   ${CMAKE_SOURCE_DIR}/src/host/print/printer_failure.cpp
+  ${CMAKE_SOURCE_DIR}/src/host/machine_run.cpp
   ${CMAKE_SOURCE_DIR}/src/host/web/web_backend.cpp
+  ${CMAKE_SOURCE_DIR}/src/app/show_runner.cpp
   ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp)
 
 set(YULORA_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/host/web/web_backend.js)

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/options.h"
 #include "greeting/message.h"
 #include "machine/keyboard.h"
 #include "system/program_exit.h"
@@ -80,9 +81,11 @@ inline CLI::Validator keyScriptCheck() {
 // Each subsystem adds its own subcommands to the program's command line.
 void addPictureCommands(CLI::App& app, CommandAction& action);   // pack, unpack, info
 void addSongCommands(CLI::App& app, CommandAction& action);      // play
-void addGreetingCommands(CLI::App& app, CommandAction& action);  // create-disk, web-program
+// The commands that play or copy a disk take the --disk given before them from `program`:
+// create-disk, web-program; record; greetings.
+void addGreetingCommands(CLI::App& app, const ShowOptions& program, CommandAction& action);
 void addPrintingCommands(CLI::App& app, CommandAction& action);  // render-print
-void addRecordCommand(CLI::App& app, CommandAction& action);     // record
-void addGreetingsCommand(CLI::App& app, CommandAction& action);  // greetings
+void addRecordCommand(CLI::App& app, const ShowOptions& program, CommandAction& action);
+void addGreetingsCommand(CLI::App& app, const ShowOptions& program, CommandAction& action);
 
 }  // namespace yulora

@@ -43,16 +43,13 @@ int writeWebPage(const WebPageRequest& request) {
 
 // The program disk: this command's --disk, else the one given before the command, else the
 // program's own (with the user's files).
-DriveDirs programDisk(const CLI::App& app, const CreateDiskOptions& o) {
-  if (!o.disk.empty()) return programDrive(o.disk);
-  const CLI::Option* shown = app.get_option_no_throw("--disk");
-  if (shown && shown->count() > 0) return programDrive(shown->as<std::string>());
-  return programDrive({});
+DriveDirs programDisk(const ShowOptions& program, const CreateDiskOptions& o) {
+  return programDrive(o.disk.empty() ? program.disk : o.disk);
 }
 
 }  // namespace
 
-void addGreetingCommands(CLI::App& app, CommandAction& action) {
+void addGreetingCommands(CLI::App& app, const ShowOptions& program, CommandAction& action) {
   auto o = std::make_shared<CreateDiskOptions>();
   CLI::App* cmd = app.add_subcommand(
       "create-disk",
@@ -79,12 +76,12 @@ void addGreetingCommands(CLI::App& app, CommandAction& action) {
                   "the program disk to copy from (default: the program's own disk, with the "
                   "message saved in $XDG_DATA_HOME/yulora when it is installed)");
   cmd->add_flag("--force", o->force, "replace files DIR already holds");
-  cmd->callback([&app, &action, o] {
+  cmd->callback([&program, &action, o] {
     if (o->dir.empty() && o->web.empty())
       throw CLI::ValidationError("create-disk", "name DIR or --web OUT.html");
-    action = [&app, o] {
+    action = [&program, o] {
       return runCommand("create-disk", [&] {
-        const DriveDirs from = programDisk(app, *o);
+        const DriveDirs from = programDisk(program, *o);
         checkShowDisk(from.disk);
         if (!o->web.empty()) {
           WebPageRequest request;
@@ -103,21 +100,22 @@ void addGreetingCommands(CLI::App& app, CommandAction& action) {
   });
 
   auto page = std::make_shared<CreateDiskOptions>();
-  CLI::App* program = app.add_subcommand(
+  CLI::App* webProgram = app.add_subcommand(
       "web-program",
       "write the whole program as one web page: the title menu, typing a message (kept in the "
       "browser), greeting cards printed to downloads");
-  program->add_option("OUT", page->web, "the page to write (.html)")->required();
-  program->add_option("--disk", page->disk,
-                      "the program disk (default: the one beside the executable)");
-  program->add_option("--web-build", page->webBuild,
-                      "the program built for the browser (default: web/ beside the executable)");
-  program->callback([&app, &action, page] {
-    action = [&app, page] {
+  webProgram->add_option("OUT", page->web, "the page to write (.html)")->required();
+  webProgram->add_option("--disk", page->disk,
+                         "the program disk (default: the one beside the executable)");
+  webProgram->add_option("--web-build", page->webBuild,
+                         "the program built for the browser (default: web/ beside the "
+                         "executable)");
+  webProgram->callback([&program, &action, page] {
+    action = [&program, page] {
       WebPageRequest request;
       request.kind = WebPageKind::Program;
       request.out = page->web;
-      request.programDisk = programDisk(app, *page);
+      request.programDisk = programDisk(program, *page);
       request.webBuild = page->webBuild.empty() ? defaultWebBuild() : page->webBuild;
       return runCommand("web-program", [&] {
         checkShowDisk(request.programDisk.disk);

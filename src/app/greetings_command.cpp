@@ -49,7 +49,7 @@ fs::path thisProgram() {
 
 }  // namespace
 
-void addGreetingsCommand(CLI::App& app, CommandAction& action) {
+void addGreetingsCommand(CLI::App& app, const ShowOptions& program, CommandAction& action) {
   auto o = std::make_shared<GreetingsOptions>();
   CLI::App* cmd = app.add_subcommand(
       "greetings",
@@ -73,11 +73,11 @@ void addGreetingsCommand(CLI::App& app, CommandAction& action) {
   cmd->add_option("--disk", o->disk, "the program disk (default: the program's own)");
   cmd->add_option("--web-build", o->webBuild,
                   "the program built for the browser (default: web/ beside the executable)");
-  cmd->callback([&app, &action, o] {
+  cmd->callback([&program, &action, o] {
     GreetingsRequest r;
     if (!o->shard.empty() && !parseShard(o->shard, r.shardIndex, r.shardCount))
       throw CLI::ValidationError("--shard", "must be I/N with 0 <= I < N, as 0/4");
-    action = [&app, o, r]() mutable {
+    action = [&program, o, r]() mutable {
       return runCommand("greetings", [&] {
         r.list = o->list;
         r.outDir = o->outDir;
@@ -88,10 +88,7 @@ void addGreetingsCommand(CLI::App& app, CommandAction& action) {
         r.palette = o->palette;
         r.speaker = o->speaker;
         r.volume = o->volume;
-        r.diskOption = o->disk;
-        if (const CLI::Option* given = app.get_option_no_throw("--disk");
-            r.diskOption.empty() && given && given->count() > 0)
-          r.diskOption = given->as<std::string>();
+        r.diskOption = o->disk.empty() ? program.disk : o->disk;
         r.programDisk = programDrive(r.diskOption);
         r.webBuild = o->webBuild.empty() ? defaultWebBuild() : o->webBuild;
         r.program = thisProgram();

@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/options.h"
 #include "app/program_files.h"
+#include "app/run_show.h"
 #include "app/sound_options.h"
 #include "app/version.h"
 #include "greeting/message.h"
@@ -68,10 +69,10 @@ void defineCommandLine(CLI::App& app, ShowOptions& o, CommandAction& action) {
 
   addPictureCommands(app, action);
   addSongCommands(app, action);
-  addGreetingCommands(app, action);
+  addGreetingCommands(app, o, action);
   addPrintingCommands(app, action);
-  addRecordCommand(app, action);
-  addGreetingsCommand(app, action);
+  addRecordCommand(app, o, action);
+  addGreetingsCommand(app, o, action);
 }
 
 int runProgram(int argc, char** argv) {

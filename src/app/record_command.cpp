@@ -6,8 +6,10 @@
 #include "app/commands.h"
 #include "app/options.h"
 #include "app/progress_bar.h"
+#include "app/run_show.h"
 #include "app/sound_options.h"
 #include "app/show_disk.h"
+#include "app/show_runner.h"
 #include "app/title_picture.h"
 #include "greeting/greeting_disk.h"
 #include "greeting/message.h"
@@ -24,18 +26,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The recorder plays the show headless, once unless told otherwise.
+ShowOptions oneHeadlessPass() {
+  ShowOptions o;
+  o.headless = true;
+  o.passes = 1;
+  return o;
+}
+
 struct RecordOptions {
   fs::path out;
   fs::path frames;
-  fs::path disk;
-  std::string message;
-  std::string keys;
-  std::string palette = "normal";
-  std::string speaker = "pc";
-  double volume = kDefaultVolume;
-  int passes = 1;
   int fps = 30;
   int threads = 0;  // the video encoder's; 0: one a core
+  ShowOptions show = oneHeadlessPass();
 };
 
 // Where the show's own time begins and where its last sound ends.
@@ -63,19 +67,15 @@ std::string lowerCase(std::string s) {
   return s;
 }
 
-ShowOptions showOptions(const RecordOptions& r, const fs::path& disk) {
-  ShowOptions o;
-  o.headless = true;
-  o.disk = disk;
-  o.palette = r.palette;
-  o.speaker = r.speaker;
-  o.volume = r.volume;
-  o.passes = r.passes;
-  o.keys = r.keys;
-  if (!r.message.empty()) o.message = Message::parse(r.message);
+// The show as the recorder plays it: this command's options, the disk given before the
+// command unless it names its own.
+ShowOptions showOptions(const RecordOptions& r, const ShowOptions& program) {
+  ShowOptions o = r.show;
+  if (o.disk.empty()) o.disk = program.disk;
+  if (!o.messageText.empty()) o.message = Message::parse(o.messageText);
   // A program disk starts at the title menu: each pass takes it with an empty message.
   if (o.keys.empty() && !o.message)
-    for (int i = 0; i < r.passes; ++i) o.keys += "1\\r\\r\\r";
+    for (int i = 0; i < o.passes; ++i) o.keys += "1\\r\\r\\r";
   return o;
 }
 
@@ -147,12 +147,8 @@ int recordVideo(const SessionSetup& setup, const ShowOptions& o, const RecordOpt
   return kExitDone;
 }
 
-int record(const CLI::App& app, const RecordOptions& r) {
-  fs::path disk = r.disk;
-  if (const CLI::Option* given = app.get_option_no_throw("--disk");
-      disk.empty() && given && given->count() > 0)
-    disk = given->as<std::string>();
-  ShowOptions o = showOptions(r, disk);
+int record(const ShowOptions& program, const RecordOptions& r) {
+  ShowOptions o = showOptions(r, program);
   SessionSetup setup = showSession(o);
   checkInput(r, o);
 
@@ -170,7 +166,7 @@ int record(const CLI::App& app, const RecordOptions& r) {
 
 }  // namespace
 
-void addRecordCommand(CLI::App& app, CommandAction& action) {
+void addRecordCommand(CLI::App& app, const ShowOptions& program, CommandAction& action) {
   auto r = std::make_shared<RecordOptions>();
   CLI::App* cmd = app.add_subcommand(
       "record",
@@ -187,20 +183,21 @@ void addRecordCommand(CLI::App& app, CommandAction& action) {
                   "processor cores the video encoder uses (default: all of them); 1 when "
                   "several recordings run at once")
       ->check(CLI::Range(1, 64));
-  cmd->add_option("--disk", r->disk, "the disk to play (default: the program disk)");
-  cmd->add_option("--message", r->message,
+  cmd->add_option("--disk", r->show.disk, "the disk to play (default: the program disk)");
+  cmd->add_option("--message", r->show.messageText,
                   "play as a greeting disk holding this message: \"LINE 1/LINE 2/LINE 3\", "
                   "each line at most 10 letters, blanks, apostrophes or dashes")
       ->check(messageCheck());
-  cmd->add_option("--keys", r->keys, "keys typed for the user, as for the show")
+  cmd->add_option("--keys", r->show.keys, "keys typed for the user, as for the show")
       ->check(keyScriptCheck());
-  cmd->add_option("--palette", r->palette, "colour set: normal or alternate")
+  cmd->add_option("--palette", r->show.palette, "colour set: normal or alternate")
       ->check(CLI::IsMember({"normal", "alternate"}));
-  addSoundOptions(*cmd, r->volume, r->speaker);
-  cmd->add_option("--passes", r->passes, "passes of the show from the program disk (default 1)")
+  addSoundOptions(*cmd, r->show.volume, r->show.speaker);
+  cmd->add_option("--passes", r->show.passes,
+                  "passes of the show from the program disk (default 1)")
       ->check(CLI::Range(1, 100));
-  cmd->callback([&app, &action, r] {
-    action = [&app, r] { return runCommand("record", [&] { return record(app, *r); }); };
+  cmd->callback([&program, &action, r] {
+    action = [&program, r] { return runCommand("record", [&] { return record(program, *r); }); };
   });
 }
 

@@ -1,30 +1,20 @@
-#include <ctime>
+#include "app/run_show.h"
 
 #include "app/backend_choice.h"
 #include "app/desktop_user.h"
-#include "app/options.h"
 #include "app/program_files.h"
 #include "app/saved_message_note.h"
 #include "app/show_disk.h"
+#include "app/show_runner.h"
 #include "core/drive_folder.h"
 #include "greeting/message.h"
 #include "host/print/cups_printer.h"
 #include "host/print/printer_sinks.h"
-#include "host/session.h"
-#include "show/show_loop.h"
-#include "show/startup.h"
 #include "system/program_exit.h"
 
 namespace yulora {
 
 namespace {
-
-int secondOfDayNow() {
-  const std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
-  return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-}
 
 // Cards go to PRINTER.PRN in the current directory, or among the user's files when the
 // program disk keeps them apart.
@@ -35,7 +25,32 @@ std::filesystem::path defaultPrinter(const DriveDirs& drive) {
   return drive.userFiles / "PRINTER.PRN";
 }
 
+WindowSetup windowSetup(const ShowOptions& o, const VoiceSetup& voice) {
+  WindowSetup window{o.scale, o.fullscreen, o.mute, o.volume, o.speed, voice.speaker, true, {}};
+  window.audioLog = o.audioLog;
+  return window;
+}
+
+// The backend and the files that follow the machine, the same for the show and for music.
+SessionSetup sessionFiles(const ShowOptions& o, const WindowSetup& window) {
+  SessionSetup setup;
+  setup.backend = chooseBackend(o.headless, window);
+  setup.dumpScreens = o.dumpScreens;
+  setup.soundLog = o.soundLog;
+  setup.wav = o.wav;
+  setup.wavVoice = VoiceSetup{o.volume, o.speed, window.speaker};
+  return setup;
+}
+
 }  // namespace
+
+SessionSetup soundSession(const ShowOptions& o) {
+  const VoiceSetup voice{o.volume, o.speed, *speakerNamed(o.speaker)};
+  // Music needs the sound card only.
+  WindowSetup soundOnly = windowSetup(o, voice);
+  soundOnly.window = false;
+  return sessionFiles(o, soundOnly);
+}
 
 SessionSetup showSession(ShowOptions& o) {
   const DriveDirs drive = programDrive(o.disk);
@@ -44,37 +59,15 @@ SessionSetup showSession(ShowOptions& o) {
   const bool desktopPrinting = o.printer.empty() && !o.desktopFolder.empty();
   if (desktopPrinting) o.printer = desktopPrinter(o.desktopFolder, hasDefaultPrintQueue());
   if (o.printer.empty()) o.printer = defaultPrinter(drive).string();
-  SessionSetup setup;
   const VoiceSetup voice{o.volume, o.speed, *speakerNamed(o.speaker)};
-  WindowSetup window{o.scale, o.fullscreen, o.mute, o.volume, o.speed, voice.speaker, true, {}};
-  window.audioLog = o.audioLog;
+  WindowSetup window = windowSetup(o, voice);
   window.command = programCommand();
-  setup.backend = chooseBackend(o.headless, window);
+  SessionSetup setup = sessionFiles(o, window);
+  setup.machine = showMachine(o);
   setup.machine.disk = driveFolder(drive);
-  setup.machine.driveA = driveFolder(o.driveA);
   setup.machine.printer = makePrinterSink(o.printer, o.printerRaw, o.printerTimeout);
-  if (desktopPrinting)
-    setup.machine.printer = notifyPrintouts(setup.machine.printer, o.printer);
-  setup.machine.startSecondOfDay = secondOfDayNow();
-  setup.dumpScreens = o.dumpScreens;
-  setup.soundLog = o.soundLog;
-  setup.wav = o.wav;
-  setup.wavVoice = voice;
+  if (desktopPrinting) setup.machine.printer = notifyPrintouts(setup.machine.printer, o.printer);
   return setup;
-}
-
-void playShow(Machine& machine, Backend& backend, const ShowOptions& o) {
-  machine.keyboard().setScript(parseKeyScript(o.keys));
-  ShowState s(machine);
-  s.alternatePalette = o.palette == "alternate";
-  StartUp(s);
-  if (o.message) PlayAsGreetingDisk(s, *o.message);
-  // The measurement at start-up is the machine's own business: the user does not wait for it.
-  backend.startRealTime(machine);
-  PaceLog pace;
-  if (o.paceReport) s.scene.pace = &pace;
-  RunShow(s, showSteps(), o.passes);
-  if (o.paceReport) pace.print(stdout);
 }
 
 int showCommand(ShowOptions o) {

@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/backend_choice.h"
 #include "app/commands.h"
+#include "app/run_show.h"
 #include "app/sound_options.h"
-#include "host/session.h"
 #include "show/music_player.h"
 #include "show/show_state.h"
 #include "show/songs.h"
@@ -23,14 +22,7 @@ constexpr double kLongestMusicSeconds = 3600;
 struct PlayOptions {
   std::vector<std::string> strings;
   std::string song;
-  std::filesystem::path soundLog;
-  std::filesystem::path audioLog;
-  std::filesystem::path wav;
-  bool headless = false;
-  bool mute = false;
-  double volume = kDefaultVolume;
-  double speed = 1.0;
-  std::string speaker = "pc";
+  ShowOptions sound;  // the backend and the files, as for the show
 };
 
 int play(const PlayOptions& o) {
@@ -59,17 +51,7 @@ int play(const PlayOptions& o) {
     return reportExit(ProgramExit{kExitCommandLine, e.what()});
   }
 
-  SessionSetup setup;
-  const VoiceSetup voice{o.volume, o.speed, *speakerNamed(o.speaker)};
-  // Music needs the sound card only.
-  WindowSetup soundOnly{3, false, o.mute, o.volume, o.speed, voice.speaker, true, {}};
-  soundOnly.window = false;
-  soundOnly.audioLog = o.audioLog;
-  setup.backend = chooseBackend(o.headless, soundOnly);
-  setup.soundLog = o.soundLog;
-  setup.wav = o.wav;
-  setup.wavVoice = voice;
-  return runSession(setup, [&](Machine& machine, Backend& backend) {
+  return runSession(soundSession(o.sound), [&](Machine& machine, Backend& backend) {
     // The first notes play from here, not from where the full queue first lets the clock stop.
     backend.startRealTime(machine);
     ShowState s(machine);
@@ -94,15 +76,16 @@ void addSongCommands(CLI::App& app, CommandAction& action) {
     songs += "\n  " + std::string(n.name) + ": " + std::string(n.about);
   auto* song = cmd->add_option("--song", o->song, songs);
   song->excludes(strings);
-  cmd->add_flag("--headless", o->headless,
+  cmd->add_flag("--headless", o->sound.headless,
                 "no sound device; as fast as possible (for --wav and --sound-log)");
-  cmd->add_option("--sound-log", o->soundLog, "write each queued sound: start tick, Hz, ticks");
-  cmd->add_option("--wav", o->wav, "write the sound to a WAV file, at the pace of --speed");
-  cmd->add_flag("--mute", o->mute, "no sound");
-  cmd->add_option("--audio-log", o->audioLog,
+  cmd->add_option("--sound-log", o->sound.soundLog,
+                  "write each queued sound: start tick, Hz, ticks");
+  cmd->add_option("--wav", o->sound.wav, "write the sound to a WAV file, at the pace of --speed");
+  cmd->add_flag("--mute", o->sound.mute, "no sound");
+  cmd->add_option("--audio-log", o->sound.audioLog,
                   "write every correction of the sound card's timing to this file");
-  addSoundOptions(*cmd, o->volume, o->speaker);
-  cmd->add_option("--speed", o->speed, "pace (1 = the reference machine)")
+  addSoundOptions(*cmd, o->sound.volume, o->sound.speaker);
+  cmd->add_option("--speed", o->sound.speed, "pace (1 = the reference machine)")
       ->check(numberBetween(kMinSpeed, kMaxSpeed));
   cmd->callback([o, &action] {
     if (o->strings.empty() && o->song.empty()) throw CLI::RequiredError("a music string or --song");

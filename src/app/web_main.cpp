@@ -2,7 +2,6 @@
 // wants as arguments: --disk DIR, --drive-a DIR, --printer FILE, --keys SCRIPT, --palette
 // alternate, --volume V, --speaker pc|flat, --test.
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -10,53 +9,40 @@
 #include <string>
 #include <string_view>
 
-#include "core/drive_folder.h"
+#include "app/options.h"
+#include "app/show_runner.h"
 #include "host/print/device_printer.h"
 #include "host/web/web_backend.h"
 #include "machine/machine.h"
 #include "paper/print_render.h"
-#include "show/show_loop.h"
-#include "show/startup.h"
 #include "system/program_exit.h"
 
 namespace {
 
-struct WebOptions {
-  yulora::WebSetup web;
-  yulora::MachineSetup machine;
-  std::string keys;
-  bool alternatePalette = false;
-};
-
-WebOptions readArguments(int argc, char** argv) {
-  WebOptions o;
-  o.machine.disk = yulora::driveFolder("/disk");
-  o.machine.driveA = yulora::driveFolder("/disk");
-  o.machine.printer = std::make_shared<yulora::DevicePrinter>("/printer/PRINTER.PRN");
+// Fills the options record from the page's arguments; what the page does not pass keeps the
+// record's own default. Every value is the page's own, so none is checked here.
+yulora::ShowOptions readArguments(int argc, char** argv) {
+  yulora::ShowOptions o;
+  o.disk = "/disk";
+  o.driveA = "/disk";
+  o.printer = "/printer/PRINTER.PRN";
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : "";
     if (a == "--test") {
-      o.web.test = true;
+      o.pageTest = true;
       continue;
     }
-    if (a == "--disk") o.machine.disk = yulora::driveFolder(value);
-    if (a == "--drive-a") o.machine.driveA = yulora::driveFolder(value);
-    if (a == "--printer") o.machine.printer = std::make_shared<yulora::DevicePrinter>(value);
+    if (a == "--disk") o.disk = value;
+    if (a == "--drive-a") o.driveA = value;
+    if (a == "--printer") o.printer = value;
     if (a == "--keys") o.keys = value;
-    if (a == "--palette") o.alternatePalette = std::string_view(value) == "alternate";
-    if (a == "--volume") o.web.volume = std::atof(value);
-    if (a == "--speaker") o.web.speaker = yulora::speakerNamed(value).value_or(o.web.speaker);
+    if (a == "--palette") o.palette = value;
+    if (a == "--volume") o.volume = std::atof(value);
+    if (a == "--speaker" && yulora::speakerNamed(value)) o.speaker = value;
     ++i;
   }
   return o;
-}
-
-int secondOfDayNow() {
-  const std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
-  return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
 }
 
 yulora::IndexedImage printPicture;
@@ -82,33 +68,17 @@ extern "C" int yulora_print_picture_height() {
 
 int main(int argc, char** argv) {
   using namespace yulora;
-  WebOptions o = readArguments(argc, argv);
-  o.machine.startSecondOfDay = secondOfDayNow();
-  WebBackend backend(o.web);
-  int code = kExitDone;
+  const ShowOptions o = readArguments(argc, argv);
+  MachineSetup setup = showMachine(o);
+  setup.printer = std::make_shared<DevicePrinter>(o.printer);
+  WebBackend backend(WebSetup{o.pageTest, o.volume, *speakerNamed(o.speaker)});
   std::string message;
   std::optional<Machine> machine;
-  try {
-    machine.emplace(o.machine, backend);
-    try {
-      machine->keyboard().setScript(parseKeyScript(o.keys));
-      ShowState s(*machine);
-      s.alternatePalette = o.alternatePalette;
-      StartUp(s);
-      backend.startRealTime(*machine);
-      RunShow(s, showSteps());
-    } catch (const ProgramExit& e) {
-      code = e.code;
-      message = e.message;
-    }
-    backend.finish(*machine);
-  } catch (const ProgramExit& e) {
-    code = e.code;
-    message = e.message;
-  } catch (const std::exception& e) {
-    code = kExitError;
-    message = e.what();
-  }
+  const auto keepMessage = [&](const ProgramExit& e) {
+    if (message.empty()) message = e.message;
+    return e.code;
+  };
+  const int code = runShow(o, setup, backend, keepMessage, machine);
   backend.ended(machine ? &*machine : nullptr, code, message);
   return code;
 }

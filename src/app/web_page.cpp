@@ -9,12 +9,14 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
 
 #include "app/gzip_data.h"
 #include "app/program_files.h"
+#include "app/show_runner.h"
 #include "app/title_picture.h"
 #include "core/drive_folder.h"
 #include "graphics/picture_file.h"
@@ -30,6 +32,7 @@
 #include "system/regular_file.h"
 #include "system/replaced_files.h"
 #include "system/temporary_names.h"
+#include "image/png_writer.h"
 
 namespace yulora {
 
@@ -171,21 +174,23 @@ class ScratchDir {
 // Plays the disk headless as the page will: a greeting to its end, the whole program up to
 // its first wait for a key.
 void playThrough(const fs::path& disk, WebPageKind kind) {
-  HeadlessBackend backend;
+  ShowOptions o;
+  o.disk = disk;
+  o.headless = true;
+  o.passes = 1;
   MachineSetup setup;
   setup.disk = driveFolder(disk);
-  setup.driveA = driveFolder(disk);
-  try {
-    Machine machine(setup, backend);
-    ShowState s(machine);
-    StartUp(s);
-    RunShow(s, showSteps(), 1);
-  } catch (const ProgramExit& e) {
-    const bool waitsForKeys = kind == WebPageKind::Program && e.code == kExitOutOfKeys;
-    if (!waitsForKeys) refuse("the disk does not play through: " + e.message);
-  } catch (const std::exception& e) {
-    refuse(std::string("the disk does not play through: ") + e.what());
-  }
+  setup.driveA = setup.disk;
+  HeadlessBackend backend;
+  std::optional<ProgramExit> end;
+  std::optional<Machine> machine;
+  const auto keepFirst = [&](const ProgramExit& e) {
+    if (!end) end = e;
+    return e.code;
+  };
+  runShow(o, setup, backend, keepFirst, machine);
+  const bool waitsForKeys = kind == WebPageKind::Program && end && end->code == kExitOutOfKeys;
+  if (end && !waitsForKeys) refuse("the disk does not play through: " + end->message);
 }
 
 // The title picture as a PNG: the page's cover and its preview.

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "host/interrupt.h"
+#include "host/machine_run.h"
 #include "host/record/screen_dump.h"
 #include "host/record/sound_log.h"
 #include "host/record/wav_file.h"
@@ -25,41 +27,30 @@ int runSession(const SessionSetup& setup, const SessionBody& body) {
     return reportExit(e);
   }
 
-  int code = kExitDone;
   InterruptWatch interrupt;
   std::optional<ScreenDump> dump;
   std::optional<SoundLog> soundLog;
   std::optional<WavRecorder> wav;
-  std::optional<Machine> machine;
+  std::vector<MachineObserver*> watchers{&interrupt};
   try {
-    if (!setup.dumpScreens.empty()) dump.emplace(setup.dumpScreens);
-    if (!setup.soundLog.empty()) soundLog.emplace(setup.soundLog);
+    if (!setup.dumpScreens.empty()) watchers.push_back(&dump.emplace(setup.dumpScreens));
+    if (!setup.soundLog.empty()) watchers.push_back(&soundLog.emplace(setup.soundLog));
     if (!setup.wav.empty()) {
       try {
-        wav.emplace(setup.wav.string(), setup.wavVoice);
+        watchers.push_back(&wav.emplace(setup.wav.string(), setup.wavVoice));
       } catch (const std::exception& e) {
         throw ProgramExit{kExitError, e.what()};
       }
     }
-    machine.emplace(setup.machine, *backend);
-    machine->watch(interrupt);
-    if (dump) machine->watch(*dump);
-    if (soundLog) machine->watch(*soundLog);
-    if (wav) machine->watch(*wav);
-    body(*machine, *backend);
   } catch (const ProgramExit& e) {
-    code = reportExit(e);
+    return reportExit(e);
   } catch (const std::exception& e) {
-    code = reportExit(ProgramExit{kExitError, e.what()});
+    return reportExit(ProgramExit{kExitError, e.what()});
   }
+
+  std::optional<Machine> machine;
+  int code = runMachine(setup.machine, *backend, watchers, body, reportExit, machine);
   if (!machine) return code;
-  try {
-    backend->finish(*machine);
-  } catch (const std::exception& e) {
-    // A backend that writes (a recording) can fail at the end too.
-    const int failed = reportExit(ProgramExit{kExitError, e.what()});
-    if (code == kExitDone) code = failed;
-  }
   if (wav) {
     try {
       wav->finish(std::max(machine->now(), machine->sound().endTime()));

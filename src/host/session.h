@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "host/backend.h"
+#include "host/machine_run.h"
 #include "host/voice/tone_synth.h"
 #include "machine/machine.h"
 #include "system/program_exit.h"
@@ -26,7 +27,6 @@ struct SessionSetup {
 };
 
 // Returns the exit code.
-using SessionBody = std::function<void(Machine& machine, Backend& backend)>;
 int runSession(const SessionSetup& setup, const SessionBody& body);
 
 // Prints the exit's message, if any, and gives its code.
