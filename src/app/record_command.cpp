@@ -135,7 +135,7 @@ int recordVideo(const SessionSetup& setup, const ShowOptions& o, const RecordOpt
   long frames = 0;
   try {
     Mp4File video(r.out, r.fps, r.threads);
-    const TitlePicture title = titlePicture(o.disk, r.palette == "alternate");
+    const TitlePicture title = titlePicture(o.disk, o.palette == "alternate");
     video.describe("A holiday greeting", title.screen, title.palette);
     if (int code = recordInto(video, setup, o, r.fps, span, frames); code != kExitDone) return code;
     video.close();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/drive_folder.h"
 #include "host/headless_backend.h"
 #include "support/test_machine.h"
 
@@ -57,7 +58,8 @@ TEST(MachineRun, EveryEndBecomesTheExitCodeAndTheFirstOneWins) {
     SCOPED_TRACE(c.name);
     testing::TempDir disk;
     MachineSetup setup;
-    setup.disk = setup.driveA = disk.path();
+    setup.disk = driveFolder(disk.path());
+    setup.driveA = setup.disk;
     FinishingBackend backend(c.atFinish);
     std::vector<std::string> reported;
     std::optional<Machine> machine;
