@@ -25,7 +25,7 @@ std::string hashOf(const fs::path& file) {
 
 // The message as the page holds it: its NAME.DAT, packed, in quotes.
 std::string packedMessage(const Message& message) {
-  const std::vector<std::uint8_t> bytes = NameFileBytes(message);
+  const std::vector<std::uint8_t> bytes = nameFileBytes(message);
   return "\"" + packedFile(bytes) + "\"";
 }
 

@@ -358,7 +358,7 @@ GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBu
 
 std::string GreetingPages::page(const Message& message) const {
   std::map<std::string, std::string> withMessage = pictures_;
-  withMessage[kNameFile] = packedFile(NameFileBytes(message));
+  withMessage[kNameFile] = packedFile(nameFileBytes(message));
   PackedWebParts parts = parts_;
   parts.files = packedFiles(withMessage);
   std::string page = fillWebPage(template_, parts);

@@ -24,7 +24,7 @@ std::string fieldPlace(Machine& m) {
 
 }  // namespace
 
-bool InputModeAccepts(std::string_view mode, int k) {
+bool inputModeAccepts(std::string_view mode, int k) {
   const bool capital = k >= 'A' && k <= 'Z';
   if (mode == "A") return capital;
   if (mode == "A+") return capital || k == ' ' || k == '\'' || k == '-';
@@ -81,7 +81,7 @@ std::string FieldInput(Machine& m, std::string_view mode, int maxLength) {
       continue;
     }
     if (k >= 'a' && k <= 'z') k -= 32;
-    if (!InputModeAccepts(mode, k)) continue;
+    if (!inputModeAccepts(mode, k)) continue;
     const char c = static_cast<char>(k);
     m.print(std::string(1, c));
     text += c;
@@ -89,7 +89,7 @@ std::string FieldInput(Machine& m, std::string_view mode, int maxLength) {
   }
 }
 
-int readDigit(Machine& m) {
+int ReadDigit(Machine& m) {
   const std::string digit = FieldInput(m, "9", 1);
   return digit.empty() ? 0 : digit[0] - '0';
 }

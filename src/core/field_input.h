@@ -13,12 +13,12 @@ namespace yulora {
 std::string FieldInput(Machine& machine, std::string_view mode, int maxLength);
 
 // A one-digit answer at the cursor, as the menus ask for one; an empty answer counts as 0.
-int readDigit(Machine& machine);
+int ReadDigit(Machine& machine);
 
 // Discards the keys typed ahead; the screens call it before waiting for a single key.
 void KeyboardFlush(Machine& machine);
 
 // Whether a field in the given mode takes the character with code k (after capitals).
-bool InputModeAccepts(std::string_view mode, int k);
+bool inputModeAccepts(std::string_view mode, int k);
 
 }  // namespace yulora

@@ -26,7 +26,7 @@ void printPlaced(Machine& m, const Placed& p) {
 int readChoice(Machine& m) {
   for (;;) {
     m.locate(21, 23);
-    const int choice = readDigit(m);
+    const int choice = ReadDigit(m);
     if (choice >= 1 && choice <= 3) return choice;
   }
 }

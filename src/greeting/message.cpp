@@ -24,7 +24,7 @@ std::string lineKeptAsTyped(std::string_view typed, int number) {
   for (std::size_t i = 0; i < typed.size(); ++i) {
     int k = static_cast<unsigned char>(typed[i]);
     if (k >= 'a' && k <= 'z') k -= 32;
-    if (!InputModeAccepts("A+", k))
+    if (!inputModeAccepts("A+", k))
       refuse("cannot hold " + characterAt(typed, i) + " (line " + std::to_string(number) +
              "): a line takes only the letters A to Z, blanks, apostrophes and dashes");
     line += static_cast<char>(k);

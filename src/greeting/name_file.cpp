@@ -39,7 +39,7 @@ void WriteNameFile(DosFiles& files, const Message& message) {
   }
 }
 
-std::vector<std::uint8_t> NameFileBytes(const Message& message) {
+std::vector<std::uint8_t> nameFileBytes(const Message& message) {
   const std::vector<char> record = closeRecord(itemsLine({message.begin(), message.end()}));
   return {record.begin(), record.end()};
 }

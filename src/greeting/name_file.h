@@ -25,6 +25,6 @@ std::optional<Message> savedMessage(const DriveDirs& drive);
 // program stops with a message naming the file and the reason.
 void WriteNameFile(DosFiles& files, const Message& message);
 // The bytes WriteNameFile writes for the message.
-std::vector<std::uint8_t> NameFileBytes(const Message& message);
+std::vector<std::uint8_t> nameFileBytes(const Message& message);
 
 }  // namespace yulora

@@ -34,7 +34,7 @@ int readOption(Machine& m, int row) {
   m.locate(row, 15);
   m.print("Option:  ");
   m.locate(row, 23);
-  return readDigit(m);
+  return ReadDigit(m);
 }
 
 void drawNumbered(CardDesk& d, int n) {

@@ -44,7 +44,7 @@ void QuarterPageLayout(CardDesk& d) {
   int choice = 0;
   for (;;) {
     m.locate(25, 34);
-    choice = readDigit(m);
+    choice = ReadDigit(m);
     if (choice == 5) {
       d.print.PrintExit = true;
       return;

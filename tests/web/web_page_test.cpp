@@ -16,11 +16,15 @@
 
 #include "support/child_process.h"
 #include "support/test_machine.h"
+#include "web/page_results.h"
 
 namespace yulora {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::fnv;
+using testing::jsonStrings;
+using testing::slurp;
 
 const fs::path kBinary = YULORA_BINARY;
 const fs::path kProgramDisk = kBinary.parent_path() / "disk";
@@ -28,41 +32,11 @@ const fs::path kWebBuild = YULORA_WEB_BUILD;
 const fs::path kDriver = fs::path(YULORA_SOURCE_DIR) / "tests/web/page_driver.py";
 const std::string kMessage = "MERRY/CHRISTMAS/TO ALL";
 
-std::string slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(text);
   for (std::string l; std::getline(in, l);) out.push_back(l);
   return out;
-}
-
-// The strings of a JSON array of strings named key, as the page writes them.
-std::vector<std::string> jsonStrings(const std::string& json, const std::string& key) {
-  std::vector<std::string> out;
-  std::size_t at = json.find("\"" + key + "\":[");
-  if (at == std::string::npos) return out;
-  at = json.find('[', at) + 1;
-  while (at < json.size() && json[at] != ']') {
-    const std::size_t open = json.find('"', at), close = json.find('"', open + 1);
-    out.push_back(json.substr(open + 1, close - open - 1));
-    at = close + 1;
-    if (json[at] == ',') ++at;
-  }
-  return out;
-}
-
-std::string fnv(const std::string& bytes) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
-  char text[20];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
-  return text;
 }
 
 // A greeting disk with the message, made by hand: the program disk's pictures without the
