@@ -9,7 +9,7 @@ namespace yulora {
 
 // The holiday message: three lines, each as the typing screens keep it (capitals, blanks,
 // apostrophes and dashes, at most kLineLength). A message read back from NAME.DAT holds what
-// the file held; only parse and parseLines check the lines.
+// the file held; only parse and checked check the lines.
 class Message {
  public:
   static constexpr int kLines = 3;
@@ -21,8 +21,8 @@ class Message {
 
   // The message written as one text, "LINE 1/LINE 2/LINE 3", each line kept as the typing
   // screen keeps it: small letters become capitals. Fewer than three lines leave the rest
-  // empty. Throws ProgramExit (kExitError) with a message saying what the typing screen would not
-  // take.
+  // empty. Throws ProgramExit (kExitError) with a message saying what the typing screen
+  // would not take.
   static Message parse(std::string_view text);
   // This message's lines checked and kept as parse keeps them, for lines given apart (a
   // greetings list's columns). Throws as parse does.

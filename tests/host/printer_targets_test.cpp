@@ -27,7 +27,8 @@ WalkResult runWalk(const testing::TempDir& disk, const std::string& keys, const 
                    const std::string& environment = "") {
   const std::string cmd = environment + " " + YULORA_BINARY + " --headless --disk " +
                           disk.path().string() + " --keys '" + keys + "E' " + extra;
-  const testing::Finished f = testing::runToEnd(testing::shellCommand(cmd), std::chrono::minutes(2));
+  const testing::Finished f =
+      testing::runToEnd(testing::shellCommand(cmd), std::chrono::minutes(2));
   return {f.exitCode, f.standardError};
 }
 

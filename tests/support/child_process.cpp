@@ -64,7 +64,8 @@ void ChildProcess::start() {
   std::vector<char*> envp = pointersTo(env);
   int outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1}, inPipe[2] = {-1, -1};
   if (::pipe2(wake_, O_CLOEXEC) != 0) return;
-  if (!options_.passOutput && (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0))
+  if (!options_.passOutput &&
+      (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0))
     return;
   if (options_.input && ::pipe2(inPipe, O_CLOEXEC) != 0) return;
   const int devnull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);

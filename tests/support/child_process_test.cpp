@@ -110,7 +110,8 @@ TEST(ChildProcess, AProgramThatOutlastsItsTimeIsKilledWithWhatItStartedAndFailsT
 }
 
 TEST(ChildProcess, ABackgroundRunEndsOnASignalAndIsKilledIfLeftRunning) {
-  testing::ChildProcess interrupted(shellCommand("trap 'exit 130' INT; while :; do sleep 0.05; done"));
+  testing::ChildProcess interrupted(
+      shellCommand("trap 'exit 130' INT; while :; do sleep 0.05; done"));
   std::this_thread::sleep_for(200ms);
   interrupted.signal(SIGINT);
   ASSERT_TRUE(interrupted.waitFor(10s));

@@ -48,7 +48,8 @@ SdlWindow::SdlWindow(int scale, bool fullscreen, const std::string& command, std
     started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
   if (started != 0)
-    throw ProgramExit{kExitCommandLine, std::string("no display (") + SDL_GetError() + ")" + advice};
+    throw ProgramExit{kExitCommandLine,
+                      std::string("no display (") + SDL_GetError() + ")" + advice};
   // SDL falls back to drivers that show nothing; unless asked for by name they mean no display.
   const std::string driver = SDL_GetCurrentVideoDriver();
   if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
