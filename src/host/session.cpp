@@ -35,13 +35,7 @@ int runSession(const SessionSetup& setup, const SessionBody& body) {
   try {
     if (!setup.dumpScreens.empty()) watchers.push_back(&dump.emplace(setup.dumpScreens));
     if (!setup.soundLog.empty()) watchers.push_back(&soundLog.emplace(setup.soundLog));
-    if (!setup.wav.empty()) {
-      try {
-        watchers.push_back(&wav.emplace(setup.wav.string(), setup.wavVoice));
-      } catch (const std::exception& e) {
-        throw ProgramExit{kExitError, e.what()};
-      }
-    }
+    if (!setup.wav.empty()) watchers.push_back(&wav.emplace(setup.wav.string(), setup.wavVoice));
   } catch (const ProgramExit& e) {
     return reportExit(e);
   } catch (const std::exception& e) {
