@@ -26,8 +26,12 @@ constexpr double kHiddenLead = 1.5;
 // page may be kept from running that long without the sound card running dry.
 constexpr double kSoundAhead = 0.25;
 // The sound the tone queue holds is certain to play: it is made up to this far beyond the
-// present, so that while a song is queued a longer stall leaves the card with sound too.
+// present, so that while a song is queued a longer stall leaves the card with sound too. Once
+// less than half of it is left, the next half second or more goes to the page in one piece:
+// each piece is work for the page and for the browser's sound thread, and a piece a frame
+// kept both busy for nothing.
 constexpr double kRenderAhead = 1.0;
+constexpr double kRenderRefill = 0.5;
 // Behind by more than this (a page asleep in the background, a long stall) the show picks up
 // from here. Short of it the machine catches up at its own speed; should the sound card have
 // run dry meanwhile, the page goes on with the sound a little later, faded at the break.
@@ -166,11 +170,11 @@ void RealTimePage::feedAudio(Machine& machine, MachineTicks until) {
   // What the tone queue holds sounds whatever the program does next: it is made a little
   // beyond the present too.
   const MachineTicks known = std::max(until, machine.sound().endTime());
-  until = std::min(known, until + ticksFor(kRenderAhead));
-  if (synth_->sampleAt(until) <= synth_->samplesRendered()) return;
+  const MachineTicks needed = std::min(known, until + ticksFor(kRenderAhead - kRenderRefill));
+  if (synth_->sampleAt(needed) <= synth_->samplesRendered()) return;
   samples_.clear();
   const auto first = static_cast<double>(synth_->samplesRendered());
-  synth_->renderUntil(until, samples_);
+  synth_->renderUntil(std::min(known, until + ticksFor(kRenderAhead)), samples_);
   if (samples_.empty()) return;
   // Sample i sounds at the page time of machine time i / rate, kSoundAhead later.
   const double base = anchorWall_ - toSeconds(anchorMachine_) + kSoundAhead;
