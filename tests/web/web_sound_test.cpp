@@ -1,14 +1,14 @@
 // The greeting page's sound as a recipient hears it: headless Chromium playing into a
 // PulseAudio null sink of its own, with two busy loops beside it, recorded and compared note
 // by note with the headless run's WAV of the same greeting (tools/audio/measure_web_sync.sh).
+// The sound server runs ahead of the busy loops, as a desktop's does, so what is measured is
+// the page and the browser below it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "support/child_process.h"
@@ -19,7 +19,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(WebSound, ThePageKeepsItsSoundScheduleAndStartsAtOnceOnABusyComputer) {
+int pageFigure(const std::string& measured, const std::string& name) {
+  std::smatch m;
+  if (!std::regex_search(measured, m, std::regex("\"" + name + "\": (\\d+)"))) {
+    ADD_FAILURE() << "no " << name << " in the measurement:\n" << measured;
+    return -1;
+  }
+  return std::stoi(m[1]);
+}
+
+TEST(WebSound, EveryNoteOfThePageIsHeardInTimeOnABusyComputer) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "the sanitizers' own slowness is not the page's timing";
 #endif
@@ -28,40 +37,34 @@ TEST(WebSound, ThePageKeepsItsSoundScheduleAndStartsAtOnceOnABusyComputer) {
     GTEST_SKIP() << "chromium, pulseaudio, parec or NumPy is missing";
   const fs::path web = YULORA_WEB_BUILD;
   if (!fs::exists(web / "page.html")) GTEST_SKIP() << "no web build";
-  testing::TempDir tmp;
   const fs::path binary = YULORA_BINARY;
   const fs::path tool = fs::path(YULORA_SOURCE_DIR) / "tools/audio/measure_web_sync.sh";
-  const fs::path out = tmp / "measured.txt";
-  testing::runShell("YULORA=" + binary.string() + " DISK=" +
-                    (binary.parent_path() / "disk").string() + " WEB=" + web.string() +
-                    " timeout 600 sh " + tool.string() + " 2 >" + out.string() + " 2>&1");
-  std::ifstream in(out);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string measured = text.str();
-  // The page's sound reached the sound server and was compared with the headless run's.
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(measured, m, std::regex(R"((\d+) notes of (\d+) found)")))
-      << measured;
-  EXPECT_GT(std::stoi(m[1]), 0) << measured;
-  // The page never let its own schedule run dry: it fades at any break it makes, and counts
-  // it. Below the page, the browser's own sound service may still fall behind when the
-  // computer is busy (cuts to exact silence, the notes after them later), which the page
-  // cannot see or mend; most runs on one machine have none and some have one or two, so the
-  // comparison is printed for the reader, not held to a figure here.
-  ASSERT_TRUE(std::regex_search(measured, m, std::regex(R"("soundBreaks": (\d+))"))) << measured;
-  EXPECT_EQ(m[1], "0") << measured;
+  testing::RunOptions options;
+  options.environment = {"YULORA=" + binary.string(),
+                         "DISK=" + (binary.parent_path() / "disk").string(),
+                         "WEB=" + web.string()};
+  options.timeout = std::chrono::minutes(10);
+  // Every note of the show found at the device, each within 40 ms of where the first one put
+  // it. Cuts inside a note are printed but not held here: below the page, the browser's sound
+  // service sometimes plays one of its buffers as silence when the busy computer keeps it
+  // waiting (exact silence, a whole buffer long), which the page neither makes nor sees.
+  // make bench holds every run to no cut at all.
+  const testing::Finished run =
+      testing::runToEnd({"sh", tool.string(), "2", "--check-time", "40"}, options);
+  const std::string& measured = run.output;
   std::printf("%s", measured.c_str());
+  ASSERT_TRUE(run.inTime);
+  EXPECT_EQ(run.exitCode, 0) << measured;
+  // The page never let its own schedule run dry (it fades at any break it makes, and counts
+  // it).
+  EXPECT_EQ(pageFigure(measured, "soundBreaks"), 0);
   // The show starts at once on the busy computer too: its first picture and its first note,
   // as the page measured them from the tap (the note where the page scheduled it, with the
-  // latency the browser gives). When the sink played it (firstHeardMs) is in the measurement
-  // too; an idle null sink takes up to its recorder's block to start a new stream, which a
-  // sound card does not.
-  ASSERT_TRUE(std::regex_search(measured, m,
-                                std::regex(R"("firstPictureMs": (\d+))"))) << measured;
-  EXPECT_LE(std::stoi(m[1]), 500) << measured;
-  ASSERT_TRUE(std::regex_search(measured, m, std::regex(R"("firstSoundMs": (\d+))"))) << measured;
-  EXPECT_LE(std::stoi(m[1]), 500) << measured;
+  // latency the browser gives). When the sink played it (firstHeardMs) is printed too; an
+  // idle null sink takes up to its recorder's block to start a new stream, which a sound card
+  // does not.
+  EXPECT_LE(pageFigure(measured, "firstPictureMs"), 500);
+  EXPECT_LE(pageFigure(measured, "firstSoundMs"), 500);
 }
 
 }  // namespace

@@ -23,49 +23,19 @@ done
 yulora=${YULORA:-build/yulora}
 disk=${DISK:-build/disk}
 out=$(mktemp -d /tmp/yulora-sync.XXXXXX)
-# A sound server of its own, whatever the user's session has.
-unset PULSE_SERVER PULSE_SINK PULSE_SOURCE
-export XDG_RUNTIME_DIR="$out/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 keys='1\r\r\rE'
-pids=""
-cleanup() { for p in $pids; do kill "$p" 2>/dev/null || true; done; }
-trap cleanup EXIT
+. "$(dirname "$0")/sound_system.sh"
+trap stop_sound_system EXIT
 trap 'exit 1' INT TERM
-
-# The sound server and the recorder stand for the computer's own sound system, which runs
-# ahead of the programs: where the system allows, they run first, so that a busy computer
-# measures the program rather than the measuring.
-first=""
-chrt -r 5 true 2>/dev/null && first="chrt -r 5"
-$first pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes \
-  --load=module-native-protocol-unix --load="module-null-sink sink_name=rec rate=48000" \
-  >"$out/pulseaudio.log" 2>&1 &
-server=$!
-pids="$pids $server"
-tries=0
-until pactl info >/dev/null 2>&1; do
-  tries=$((tries + 1))
-  [ "$tries" -lt 50 ] || { echo "the sound server did not start: $out/pulseaudio.log" >&2 && exit 1; }
-  sleep 0.2
-done
-# The server runs only its output thread first; its main thread, which takes the program's
-# sound off the socket, goes first too.
-[ -z "$first" ] || chrt -a -r -p 5 "$server" >/dev/null 2>&1 || true
-$first parec -d rec.monitor --format=float32le --rate=48000 --channels=1 --raw >"$out/rec.f32" &
-pids="$pids $!"
-i=0
-while [ "$i" -lt "$loops" ]; do
-  sh -c 'while :; do :; done' &
-  pids="$pids $!"
-  i=$((i + 1))
-done
+start_sound_server "$out"
+start_recorder "$out/rec.f32"
+start_busy_loops "$loops"
 if [ -n "$song" ]; then
   SDL_AUDIODRIVER=pulseaudio "$yulora" play --song "$song" "$@"
 else
   SDL_AUDIODRIVER=pulseaudio xvfb-run -a "$yulora" --disk "$disk" --keys "$keys" --scale 1 "$@"
 fi
-cleanup
+stop_sound_system
 trap - EXIT
 if [ -n "$song" ]; then
   "$yulora" play --headless --song "$song" --wav "$out/ref.wav" "$@"

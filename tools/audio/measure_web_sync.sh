@@ -2,9 +2,10 @@
 # Plays a greeting page in headless Chromium into a real-time sound sink (a PulseAudio null
 # sink of its own), records what the sink played, and compares it with the headless run's WAV
 # of the same greeting (compare_sound.py), as measure_sync.sh does for the window.
-#   measure_web_sync.sh [LOOPS] [--check MS] [--message "L1/L2/L3"]
+#   measure_web_sync.sh [LOOPS] [--check MS | --check-time MS] [--message "L1/L2/L3"]
 # LOOPS: busy loops to run beside it (default 2). --check MS: exit 1 unless every note was
-# played whole and within MS of where the first one put it, with no hard edge.
+# played whole and within MS of where the first one put it, with no hard edge. --check-time MS:
+# exit 1 unless every note was played and within MS (cuts are printed, not held).
 # Needs chromium, pulseaudio, parec and NumPy (tools/install-deps.sh). YULORA, DISK and WEB
 # name the program, its disk and its web build (default: build/yulora, build/disk, build/web).
 set -eu
@@ -13,7 +14,7 @@ case "${1:-}" in [0-9]*) loops=$1 && shift ;; esac
 check="" message="MERRY/CHRISTMAS/TO ALL"
 while [ $# -gt 0 ]; do
   case "$1" in
-    --check) check=$2 && shift 2 ;;
+    --check | --check-time) check="$1 $2" && shift 2 ;;
     --message) message=$2 && shift 2 ;;
     *) echo "measure_web_sync.sh: unknown option $1" >&2 && exit 2 ;;
   esac
@@ -29,37 +30,15 @@ mkdir "$out/disk"
 for f in "$disk"/X*.HSL; do
   [ "$(basename "$f")" = X10C.HSL ] || cp "$f" "$out/disk/"
 done
-unset PULSE_SERVER PULSE_SINK PULSE_SOURCE
-export XDG_RUNTIME_DIR="$out/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-pids=""
-cleanup() { for p in $pids; do kill "$p" 2>/dev/null || true; done; }
-trap cleanup EXIT
+. "$here/sound_system.sh"
+trap stop_sound_system EXIT
 trap 'exit 1' INT TERM
-
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes \
-  --load=module-native-protocol-unix --load="module-null-sink sink_name=rec rate=48000" \
-  >"$out/pulseaudio.log" 2>&1 &
-pids="$pids $!"
-tries=0
-until pactl info >/dev/null 2>&1; do
-  tries=$((tries + 1))
-  [ "$tries" -lt 50 ] || { echo "the sound server did not start: $out/pulseaudio.log" >&2 && exit 1; }
-  sleep 0.2
-done
-pactl set-default-sink rec
+start_sound_server "$out"
 # A recorder kept waiting must not lose what the sink played: a second of room. (The sink then
 # starts a new stream only at the end of its current block, up to that second: the page's
 # firstHeardMs shows it, a sound card has no such wait.)
-parec -d rec.monitor --format=float32le --rate=48000 --channels=1 --raw --latency-msec=1000 \
-  >"$out/rec.f32" &
-pids="$pids $!"
-i=0
-while [ "$i" -lt "$loops" ]; do
-  sh -c 'while :; do :; done' &
-  pids="$pids $!"
-  i=$((i + 1))
-done
+start_recorder "$out/rec.f32" --latency-msec=1000
+start_busy_loops "$loops"
 # A tap once the page has started up behind its cover, then the whole show: the page reports
 # when it has ended.
 python3 "$here/../../tests/web/page_driver.py" "file://$out/greeting.html" "$out/page" --sound \
@@ -67,13 +46,13 @@ python3 "$here/../../tests/web/page_driver.py" "file://$out/greeting.html" "$out
   --step wait:0.5 --step press:cover --step 'until:!!window.yuloraReport' \
   --step 'eval:timing:Object.assign({ startedUpMs: yuloraPage.report.startedUpMs,
     soundBreaks: window.yuloraReport.soundBreaks }, yuloraPage.report.timing)'
-cleanup
+stop_sound_system
 trap - EXIT
 # The page's message is the greeting disk's NAME.DAT: the same show headless.
 "$yulora" --headless --disk "$out/disk" --message "$message" --wav "$out/ref.wav"
 status=0
 /usr/bin/python3 "$here/compare_sound.py" "$out/ref.wav" "$out/rec.f32" \
-  ${check:+--check "$check"} || status=$?
+  $check || status=$?
 echo "page timing (ms; started up: from opening, the rest from the tap): $(cat "$out/page/timing.txt")"
 echo "files in $out"
 exit "$status"

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The web greeting's sound on a busy computer, run after run: the page played in headless
+# Chromium into a sound server of its own with two busy loops beside it, compared note by
+# note with the headless WAV (tools/audio/measure_web_sync.sh). Target for each run: every
+# note found, none with a gap inside, no hard edge the show lacks, drift within 40 ms; the
+# first picture and note within 0.5 s of the tap. WEB_SOUND_BENCH_RUNS runs (default 3).
+set -euo pipefail
+build=${1:-build}
+root=$(cd "$(dirname "$0")/.." && pwd)
+[ -f "$build/web/page.html" ] || { echo "web sound skipped: no web build (make web)"; exit 0; }
+command -v chromium >/dev/null && command -v pulseaudio >/dev/null ||
+  { echo "web sound skipped: no chromium or pulseaudio (tools/install-deps.sh)"; exit 0; }
+runs=${WEB_SOUND_BENCH_RUNS:-3}
+# A figure of the last run, as measure_web_sync.sh prints it.
+figure() {
+  local v
+  v=$(grep -oE "$1" <<<"$out" | head -1 | grep -oE '[-+]?[0-9]+' | tail -1) || true
+  echo "${v:-?}"
+}
+clean=0
+for run in $(seq 1 "$runs"); do
+  load=$(cut -d' ' -f1 /proc/loadavg)
+  status=0
+  out=$(YULORA="$build/yulora" DISK="$build/disk" WEB="$build/web" \
+    sh "$root/tools/audio/measure_web_sync.sh" 2 --check 40 2>&1) || status=$?
+  [ "$status" -ne 0 ] || clean=$((clean + 1))
+  rm -rf "$(sed -n 's/^files in //p' <<<"$out")"
+  printf 'web sound run %d (load %s): %s of %s notes, %s with a gap inside, %s hard edges at the device, drift %s..%s ms, page breaks %s, first picture %s ms, first note %s ms: %s\n' \
+    "$run" "$load" "$(figure '[0-9]+ notes of')" "$(figure 'notes of [0-9]+')" \
+    "$(figure 'gaps inside a note: [0-9]+')" "$(figure 'hard edges: [0-9]+')" \
+    "$(figure 'min [-+][0-9]+')" "$(figure 'max [-+][0-9]+')" \
+    "$(figure '"soundBreaks": [0-9]+')" "$(figure '"firstPictureMs": [0-9]+')" \
+    "$(figure '"firstSoundMs": [0-9]+')" "$([ "$status" -eq 0 ] && echo clean || echo "not clean")"
+done
+echo "web sound $clean of $runs runs clean; target: every run"
