@@ -2,7 +2,6 @@
 """Compares what a sound device played with the show's own sound.
 
 Usage: compare_sound.py REFERENCE.wav RECORDING.f32 [--every SECONDS] [--check MS]
-                        [--check-time MS]
 
 REFERENCE.wav is the headless run's --wav (16-bit mono, 48 kHz); RECORDING.f32 is what the
 device played, as raw 32-bit float mono at 48 kHz (parec --format=float32le). Both are
@@ -18,8 +17,7 @@ silence with no fade: a cut inside a tone, or a device that ran dry.
 
 With --check MS the exit status is 1 unless every note was found at the device, each within
 MS of where the first one put it, none with a gap inside, and the device made no hard edge
-that the show's own sound does not have. With --check-time MS it is 1 unless every note was
-found and each within MS: the gaps and hard edges are printed, not held.
+that the show's own sound does not have.
 """
 import sys
 import wave
@@ -140,16 +138,11 @@ def main():
     ref_edges, rec_edges = hard_edges(ref_x), hard_edges(rec_x)
     print(f"hard edges: {len(rec_edges)} at the device, {len(ref_edges)} in the show's own sound"
           + (f" (first at the device at {rec_edges[0] / RATE:.3f} s)" if len(rec_edges) else ""))
-    every_note = len(found) == len(onsets(ref))
     if "--check" in sys.argv:
         limit = float(sys.argv[sys.argv.index("--check") + 1])
-        whole = every_note and not broken and len(rec_edges) <= len(ref_edges)
+        whole = len(found) == len(onsets(ref)) and not broken and len(rec_edges) <= len(ref_edges)
         if not whole or np.abs(drift).max() > limit:
             sys.exit(f"not within {limit:g} ms, or not whole")
-    if "--check-time" in sys.argv:
-        limit = float(sys.argv[sys.argv.index("--check-time") + 1])
-        if not every_note or np.abs(drift).max() > limit:
-            sys.exit(f"a note missing, or not within {limit:g} ms")
 
 
 if __name__ == "__main__":

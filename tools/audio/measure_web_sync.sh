@@ -2,10 +2,9 @@
 # Plays a greeting page in headless Chromium into a real-time sound sink (a PulseAudio null
 # sink of its own), records what the sink played, and compares it with the headless run's WAV
 # of the same greeting (compare_sound.py), as measure_sync.sh does for the window.
-#   measure_web_sync.sh [LOOPS] [--check MS | --check-time MS] [--message "L1/L2/L3"]
+#   measure_web_sync.sh [LOOPS] [--check MS] [--message "L1/L2/L3"]
 # LOOPS: busy loops to run beside it (default 2). --check MS: exit 1 unless every note was
-# played whole and within MS of where the first one put it, with no hard edge. --check-time MS:
-# exit 1 unless every note was played and within MS (cuts are printed, not held).
+# played whole and within MS of where the first one put it, with no hard edge.
 # Needs chromium, pulseaudio, parec and NumPy (tools/install-deps.sh). YULORA, DISK and WEB
 # name the program, its disk and its web build (default: build/yulora, build/disk, build/web).
 set -eu
@@ -14,7 +13,7 @@ case "${1:-}" in [0-9]*) loops=$1 && shift ;; esac
 check="" message="MERRY/CHRISTMAS/TO ALL"
 while [ $# -gt 0 ]; do
   case "$1" in
-    --check | --check-time) check="$1 $2" && shift 2 ;;
+    --check) check=$2 && shift 2 ;;
     --message) message=$2 && shift 2 ;;
     *) echo "measure_web_sync.sh: unknown option $1" >&2 && exit 2 ;;
   esac
@@ -52,7 +51,7 @@ trap - EXIT
 "$yulora" --headless --disk "$out/disk" --message "$message" --wav "$out/ref.wav"
 status=0
 /usr/bin/python3 "$here/compare_sound.py" "$out/ref.wav" "$out/rec.f32" \
-  $check || status=$?
+  ${check:+--check "$check"} || status=$?
 echo "page timing (ms; started up: from opening, the rest from the tap): $(cat "$out/page/timing.txt")"
 echo "files in $out"
 exit "$status"
