@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The web greeting's sound on a busy computer, run after run: the page played in headless
 # Chromium into a sound server of its own with two busy loops beside it, compared note by
-# note with the headless WAV (tools/audio/measure_web_sync.sh). Target for each run: every
-# note found, none with a gap inside, no hard edge the show lacks, drift within 40 ms; the
-# first picture and note within 0.5 s of the tap. WEB_SOUND_BENCH_RUNS runs (default 3).
+# note with the headless WAV (tools/audio/measure_web_sync.sh). Target for each run (then
+# "clean"): every note found, none with a gap inside, no hard edge the show lacks, drift
+# within 40 ms. The first picture and note after the tap are printed beside it (the test holds
+# them within 0.5 s). WEB_SOUND_BENCH_RUNS runs (default 3).
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)

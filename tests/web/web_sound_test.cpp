@@ -51,8 +51,8 @@ TEST(WebSound, ThePageKeepsItsSoundScheduleAndStartsAtOnceOnABusyComputer) {
   ASSERT_EQ(run.exitCode, 0) << measured;
   // The page's sound reached the sound server and was compared note by note with the
   // headless run's. Below the page, the browser's own sound service sometimes falls behind
-  // when the busy computer keeps it waiting: it plays one of its buffers as silence, and the
-  // notes after it come later. How often depends on the machine's other load, not on the
+  // when the busy computer keeps it waiting: the sound server runs dry and plays silence, and
+  // the notes after it come later. How often depends on the machine's other load, not on the
   // page, so the comparison is printed here and make bench holds each run to every note
   // whole and in time.
   std::smatch found;
