@@ -200,12 +200,13 @@ TEST(WebPage, InRealTimeTheCanvasShowsTheShowAfterATap) {
       << "the show ended early: " << slurp(tmp / "web" / "eval.txt");
   // The program started up while the cover was shown (start-up's measurements stand for 9 s
   // of the machine's time), and the tap comes as a person's does, once the cover is up: it
-  // only starts the sound card and the show. The first note is scheduled a quarter of a
-  // second ahead, and the first picture waits for it.
+  // only starts the sound card and the show. The show's first moments are made at once, and
+  // the first picture waits for the first note as the browser says it is heard.
   EXPECT_GE(picture, 0);
   EXPECT_LE(picture, 500);
-  EXPECT_GE(sound, 250);
+  EXPECT_GE(sound, 0);
   EXPECT_LE(sound, 500);
+  EXPECT_LE(std::abs(picture - sound), 100);
   const Picture shot = readPng(tmp / "web" / "screen.png");
   ASSERT_EQ(shot.width, 640);
   ASSERT_EQ(shot.height, 480);

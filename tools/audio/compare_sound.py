@@ -9,7 +9,9 @@ reduced to where sound is and is not, 1 ms at a time, and a window of a few seco
 along the recording to find where it lies in the reference. The first window fixes the
 device's latency; every later one says how far the device's sound has moved from the machine
 clock since. Each window only looks near where the last one was, so a tune that repeats
-cannot pull the match a bar away.
+cannot pull the match a bar away. A device that ran dry plays the rest later: where a note is
+not near where it was due, and the notes from it on all lie later by one amount (up to a
+second), the match follows them, and the drift shows the step.
 
 A gap inside a note is a moment of silence at the device where the show's note sounds: the
 sound broke off, faded or not. A hard edge is a sample that jumps between sound and exact
@@ -27,6 +29,9 @@ import numpy as np
 RATE = 48000
 MS = RATE // 1000
 REACH = 60  # ms a note may lie from where the last one put it
+FOLLOW = 1000  # ms the notes may come later after the device ran dry
+AGREE = 4  # notes that must lie later by the same amount for the match to follow them
+TIGHT = 3  # ms they may differ by
 LEAD = 10  # ms of silence put before both
 
 
@@ -69,6 +74,35 @@ def notes(b):
     return list(zip(np.nonzero(d > 0)[0], np.nonzero(d < 0)[0]))
 
 
+def nearest(played, want):
+    """The onset at the device nearest to `want`, or None."""
+    k = int(np.searchsorted(played, want))
+    near = [played[i] for i in (k - 1, k) if 0 <= i < len(played)]
+    return min(near, key=lambda p: abs(p - want)) if near else None
+
+
+def agrees(played, shown, j, lag):
+    """Whether note j and the ones after it all lie at `lag`."""
+    for due, _ in shown[j : j + AGREE]:
+        at = nearest(played, due + lag)
+        if at is None or abs(at - due - lag) > TIGHT:
+            return False
+    return True
+
+
+def later_lag(played, shown, j, lag):
+    """The lag from note j on when the device played it and the notes after it later than
+    `lag` by one amount, or None. The earliest such onset wins."""
+    due = shown[j][0]
+    first = int(np.searchsorted(played, due + lag + 1))
+    for p in played[first:]:
+        if p > due + lag + FOLLOW:
+            break
+        if agrees(played, shown, j, int(p - due)):
+            return int(p - due)
+    return None
+
+
 def offsets(ref, rec, lag):
     """(seconds into the recording, lag in ms, the note) for each note of the show found at
     the device. Each note is looked for near where the last one was; the device's own extra
@@ -76,16 +110,22 @@ def offsets(ref, rec, lag):
     itself."""
     found = []
     played = onsets(rec)
-    for due, end in notes(ref):
-        want = due + lag
-        k = int(np.searchsorted(played, want))
-        near = [played[i] for i in (k - 1, k) if 0 <= i < len(played)]
-        if not near:
+    shown = notes(ref)
+    for j, (due, end) in enumerate(shown):
+        at = nearest(played, due + lag)
+        if at is None:
             continue
-        at = min(near, key=lambda p: abs(p - want))
-        if abs(at - want) <= REACH:
-            lag = int(at - due)
-            found.append((at / 1000.0, lag, (due, end)))
+        step = at - due - lag
+        if abs(step) > TIGHT and not agrees(played, shown, j, int(at - due)):
+            # Not where the notes after it are either: a note the device split in two
+            # starts again there. The notes may all have come later.
+            new = later_lag(played, shown, j, lag)
+            if new is not None:
+                at = due + new
+            elif abs(step) > REACH:
+                continue
+        lag = int(at - due)
+        found.append((at / 1000.0, lag, (due, end)))
     return found
 
 

@@ -25,6 +25,10 @@ constexpr double kHiddenLead = 1.5;
 // Each sound is scheduled this long after the page's clock reaches its machine time: the
 // page may be kept from running that long without the sound card running dry.
 constexpr double kSoundAhead = 0.25;
+// Nobody should wait that quarter second after the tap: the machine starts with all but this
+// much of it already behind it. It runs the show's first moments at once, their sound goes
+// to the card as they are made, and from then on the sound is as far ahead as ever.
+constexpr double kFirstSoundAfter = 0.03;
 // The sound the tone queue holds is certain to play: it is made up to this far beyond the
 // present, so that while a song is queued a longer stall leaves the card with sound too. Once
 // less than half of it is left, the next half second or more goes to the page in one piece:
@@ -80,6 +84,8 @@ class RealTimePage : public Backend {
   double anchorWall_ = 0;
   MachineTicks anchorMachine_ = 0;
   bool anchored_ = false;
+  // Up to where the sound went to the page.
+  MachineTicks fedUntil_ = 0;
   // The picture last handed to the page, and when.
   std::array<std::uint8_t, kScreenBytes> offered_{};
   Palette offeredPalette_{};
@@ -92,8 +98,9 @@ double RealTimePage::wallFor(MachineTicks t) const {
 }
 
 void RealTimePage::startRealTime(Machine& machine) {
-  anchorWall_ = yulora_web_clock();
+  anchorWall_ = yulora_web_clock() - (kSoundAhead - kFirstSoundAfter);
   anchorMachine_ = machine.now();
+  fedUntil_ = machine.now();
   anchored_ = true;
   synth_.reset();
   const int rate = yulora_web_audio_rate();
@@ -124,6 +131,10 @@ void RealTimePage::sync(Machine& machine) {
     offerPicture(machine, false, pictureLag(machine));
     feedAudio(machine, machine.now());
     yieldUntil(machine, target - lead / 2);
+  } else if (target < wall && machine.now() >= fedUntil_ + ticksFor(lead / 2)) {
+    // Behind the page's clock (the show's start, or after a stall): what is made goes to the
+    // card as it is made, in pieces as long as a yield's, not once the machine is ahead again.
+    feedAudio(machine, machine.now());
   }
 }
 
@@ -166,6 +177,7 @@ void RealTimePage::yieldUntil(Machine& machine, double wall) {
 }
 
 void RealTimePage::feedAudio(Machine& machine, MachineTicks until) {
+  fedUntil_ = until;
   if (!synth_) return;
   // What the tone queue holds sounds whatever the program does next: it is made a little
   // beyond the present too.

@@ -154,8 +154,9 @@ mergeInto(LibraryManager.library, {
     return h.latency !== null ? h.latency : (a.outputLatency || 0) + (a.baseLatency || 0);
   },
 
-  // How much later than planned the sound plays since the breaks the page was kept too long
-  // to prevent: the pictures wait as much longer.
+  // How much later than planned the sound plays: its first piece came too late to start where
+  // planned, or the page was kept too long to prevent a break. The pictures wait as much
+  // longer.
   yulora_web_audio_moved__deps: ['$yuloraHost'],
   yulora_web_audio_moved: function() {
     return yuloraHost.moved;
@@ -186,11 +187,14 @@ mergeInto(LibraryManager.library, {
     var g = h.gain.gain, safe = Math.ceil((a.currentTime + 0.01) * rate);
     var start = Math.round((base + h.offset) * rate) + firstSample;
     if (start < safe) {
-      // Too late to be heard where it belongs: the sound goes on a little later.
-      var later = (safe - start) / rate + 0.05;
+      // Too late to be heard where it belongs: the sound goes on a little later, and so do
+      // the pictures waiting for it. Before the first sound that only ties the two clocks a
+      // moment later; after it, it breaks the sound.
+      var first = h.firstFrame < 0, later = (safe - start) / rate + (first ? 0 : 0.05);
       h.offset += later;
       h.moved += later;
-      y.breaks = (y.breaks || 0) + 1;
+      for (var n = 0; n < h.pictures.length; ++n) h.pictures[n].at += later;
+      if (!first) y.breaks = (y.breaks || 0) + 1;
       start = Math.round((base + h.offset) * rate) + firstSample;
     }
     if (start === h.endFrame && h.endFrame - fade > safe) {
