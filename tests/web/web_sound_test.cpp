@@ -28,7 +28,7 @@ int pageFigure(const std::string& measured, const std::string& name) {
   return std::stoi(m[1]);
 }
 
-TEST(WebSound, ThePageKeepsItsSoundScheduleAndStartsAtOnceOnABusyComputer) {
+TEST(WebSound, EveryNoteSoundsWholeAndInTimeAndTheShowStartsAtOnceOnABusyComputer) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "the sanitizers' own slowness is not the page's timing";
 #endif
@@ -44,21 +44,17 @@ TEST(WebSound, ThePageKeepsItsSoundScheduleAndStartsAtOnceOnABusyComputer) {
                          "DISK=" + (binary.parent_path() / "disk").string(),
                          "WEB=" + web.string()};
   options.timeout = std::chrono::minutes(10);
-  const testing::Finished run = testing::runToEnd({"sh", tool.string(), "2"}, options);
+  const testing::Finished run =
+      testing::runToEnd({"sh", tool.string(), "2", "--check", "40"}, options);
   const std::string& measured = run.output;
   std::printf("%s", measured.c_str());
   ASSERT_TRUE(run.inTime);
-  ASSERT_EQ(run.exitCode, 0) << measured;
   // The page's sound reached the sound server and was compared note by note with the
-  // headless run's. Below the page, the browser's own sound service sometimes falls behind
-  // when the busy computer keeps it waiting: the sound server runs dry and plays silence, and
-  // the notes after it come later. How often depends on the machine's other load, not on the
-  // page, so the comparison is printed here and make bench holds each run to every note
-  // whole and in time.
-  std::smatch found;
-  ASSERT_TRUE(std::regex_search(measured, found, std::regex(R"((\d+) notes of \d+ found)")))
-      << measured;
-  EXPECT_GT(std::stoi(found[1]), 0) << measured;
+  // headless run's.
+  ASSERT_TRUE(std::regex_search(measured, std::regex(R"(\d+ notes of \d+ found)"))) << measured;
+  // Every note found at the sink, none with a gap inside, no hard edge the show's own sound
+  // lacks, and none more than 40 ms from where the first one put it.
+  EXPECT_EQ(run.exitCode, 0) << measured;
   // The page never let its own schedule run dry (it fades at any break it makes, and counts
   // it).
   EXPECT_EQ(pageFigure(measured, "soundBreaks"), 0);
