@@ -38,8 +38,8 @@ Song song() {
     const double pitch = 300.0 + 37.0 * (n % 11);
     for (int i = 0; i < samples; ++i) {
       const double fade = std::min({1.0, i / 96.0, (samples - i) / 96.0});
-      out.push_back(static_cast<float>(
-          0.5 * fade * std::sin(2 * std::numbers::pi * pitch * i / kRate)));
+      out.push_back(
+          static_cast<float>(0.5 * fade * std::sin(2 * std::numbers::pi * pitch * i / kRate)));
     }
     out.insert(out.end(), rests[n % 4] * kRate / 1000, 0.0f);
   }
@@ -91,13 +91,13 @@ TEST(SoundComparison, ADeviceThatRanDryShowsAsOneStepNotAsLostNotes) {
     played.insert(played.end(), show.begin(), show.end());
     if (c.dryMs > 0) {
       const std::size_t at = kRate / 3 + made.starts[19] + kRate / 50;
-      played.insert(played.begin() + static_cast<std::ptrdiff_t>(at), c.dryMs * kRate / 1000,
-                    0.0f);
+      played.insert(played.begin() + static_cast<std::ptrdiff_t>(at), c.dryMs * kRate / 1000, 0.0f);
     }
     writeWav(tmp / "show.wav", show);
     writeFloats(tmp / "played.f32", played);
     const testing::Finished run = testing::runToEnd(
-        {"/usr/bin/python3", (fs::path(YULORA_SOURCE_DIR) / "tools/audio/compare_sound.py").string(),
+        {"/usr/bin/python3",
+         (fs::path(YULORA_SOURCE_DIR) / "tools/audio/compare_sound.py").string(),
          (tmp / "show.wav").string(), (tmp / "played.f32").string(), "--check", "40"},
         testing::RunOptions{});
     EXPECT_EQ(run.exitCode, c.exitCode) << run.output;

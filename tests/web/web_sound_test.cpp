@@ -41,8 +41,7 @@ TEST(WebSound, EveryNoteSoundsWholeAndInTimeAndTheShowStartsAtOnceOnABusyCompute
   const fs::path tool = fs::path(YULORA_SOURCE_DIR) / "tools/audio/measure_web_sync.sh";
   testing::RunOptions options;
   options.environment = {"YULORA=" + binary.string(),
-                         "DISK=" + (binary.parent_path() / "disk").string(),
-                         "WEB=" + web.string()};
+                         "DISK=" + (binary.parent_path() / "disk").string(), "WEB=" + web.string()};
   options.timeout = std::chrono::minutes(10);
   const testing::Finished run =
       testing::runToEnd({"sh", tool.string(), "2", "--check", "40"}, options);
