@@ -3,8 +3,9 @@
 # Chromium into a sound server of its own with two busy loops beside it, compared note by
 # note with the headless WAV (tools/audio/measure_web_sync.sh). Target for each run (then
 # "clean"): every note found, none with a gap inside, no hard edge the show lacks, drift
-# within 40 ms. The first picture and note after the tap are printed beside it (the test holds
-# them within 0.5 s). WEB_SOUND_BENCH_RUNS runs (default 3).
+# within 40 ms; the first picture and note after the tap are printed beside it. The test holds
+# one run to all of it; this says how many of several hold. WEB_SOUND_BENCH_RUNS runs
+# (default 3).
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
