@@ -51,7 +51,7 @@ void GreetingsManifest::read(std::string_view text) {
   for (std::size_t i = 1; i < records.size(); ++i) {
     const auto& f = records[i].fields;
     if (f.size() != kHeader.size())
-      throw ProgramExit{kExitError, "line " + std::to_string(records[i].line) + ": not an entry"};
+      throw ProgramExit{kExitError, "row " + std::to_string(records[i].row) + ": not an entry"};
     entries_.push_back({f[0], f[1], f[2], f[3]});
   }
 }

@@ -49,9 +49,39 @@ TEST(RecipientList, ReadsWhatSpreadsheetsExport) {
   EXPECT_EQ(list[1].file, "bob \"the\" builder");
   EXPECT_EQ(list[1].lines[2], " BOB ");
   EXPECT_EQ(list[1].extra[0].second, "two\r\nlines");
-  EXPECT_EQ(list[2].row, 7);  // after the two-line field
+  EXPECT_EQ(list[2].row, 6);  // the two-line field is one row
   EXPECT_EQ(list[2].index, 2);
   EXPECT_EQ(list[2].lines, (Message{"SEASONS", "", ""}));
+}
+
+// Fault: rows were counted as the file's lines, so a row after a field with a line break was
+// one off, and a list whose lines end in CR alone put every row on one line.
+TEST(RecipientList, NumbersRowsAsASpreadsheetShowsThemWhateverTheLineEnds) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<int> rows;
+  } cases[] = {
+      {"LF", "file,line1,line2,line3\na,A,,\nb,B,,\n", {2, 3}},
+      {"CR LF", "file,line1,line2,line3\r\na,A,,\r\nb,B,,\r\n", {2, 3}},
+      {"CR alone", "file,line1,line2,line3\ra,A,,\rb,B,,\r", {2, 3}},
+      {"empty lines of each kind are rows",
+       "file,line1,line2,line3\r\n\r\n\n\ra,A,,\rb,B,,",
+       {5, 6}},
+      {"line breaks in quotes",
+       "file,line1,line2,line3,note\na,A,,,\"one\ntwo\r\nthree\rfour\"\nb,B,,,\nc,C,,,\"x\n\"\n",
+       {2, 3, 4}},
+      {"CR alone after a quoted break", "file,line1,line2,line3\r\"a\r\",A,,\rb,B,,", {2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int> rows;
+    for (const Recipient& r : readRecipientList(c.text)) rows.push_back(r.row);
+    EXPECT_EQ(rows, c.rows);
+  }
+  // The row a bad row is reported at, too.
+  EXPECT_NE(problemOf("file,line1,line2,line3\ra,\"A\nB\",,\rb,x\"y,,\r").find("row 3:"),
+            std::string::npos);
 }
 
 TEST(RecipientList, RefusesWhatIsNoListAndSaysWhere) {
@@ -64,9 +94,9 @@ TEST(RecipientList, RefusesWhatIsNoListAndSaysWhere) {
       {"file,line1,line2\nann,A,B\n", "lacks the column line3"},
       {"name,text\n", "lacks the columns file, line1, line2, line3"},
       {"file,line1,line2,line3,FILE\n", "names the column \"file\" twice"},
-      {"file,line1,line2,line3\nann,\"A,B,C\n", "line 2: a field opens a quote"},
-      {"file,line1,line2,line3\nann,A,B,C\nbob,A\"B,C,D\n", "line 3: a quote inside"},
-      {"file,line1,line2,line3\n\"ann\"x,A,B,C\n", "line 2: a quote inside"},
+      {"file,line1,line2,line3\nann,\"A,B,C\n", "row 2: a field opens a quote"},
+      {"file,line1,line2,line3\nann,A,B,C\nbob,A\"B,C,D\n", "row 3: a quote inside"},
+      {"file,line1,line2,line3\n\"ann\"x,A,B,C\n", "row 2: a quote inside"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
