@@ -55,8 +55,10 @@ void addGreetingsCommand(CLI::App& app, const ShowOptions& program, CommandActio
       "greetings",
       "make a greeting for each row of a list: LIST.csv has a header naming the columns file, "
       "line1, line2, line3 (and any of your own), then a row a recipient; OUTDIR gets FILE.html "
-      "(and with --video FILE.mp4) for each, and index.html listing them all. What OUTDIR "
-      "already holds for a row is kept; a bad row is reported and the others still made");
+      "(and with --video FILE.mp4) for each, index.html listing them all and results.csv saying "
+      "what became of each row. What OUTDIR already holds for a row is kept; a bad row is "
+      "reported and the others still made. Exit code 0: every row made; 4: every row made "
+      "but those refused for what the list says; 1: a row could not be made");
   cmd->add_option("LIST", o->list, "the list, CSV as spreadsheets write it")->required();
   cmd->add_option("OUTDIR", o->outDir, "the folder for the greetings (made if needed)")->required();
   cmd->add_flag("--video", o->video, "make a video of each greeting (FILE.mp4), not a page");

@@ -14,6 +14,7 @@
 #include "app/greetings_index.h"
 #include "app/greetings_manifest.h"
 #include "app/greetings_plan.h"
+#include "app/greetings_results.h"
 #include "app/recipient_list.h"
 #include "app/row_progress.h"
 #include "greeting/greeting_disk.h"
@@ -32,7 +33,7 @@ namespace {
 constexpr std::size_t kListLimit = 64u << 20;
 constexpr std::size_t kOutputLimit = std::size_t{4} << 30;
 constexpr std::size_t kProgramLimit = std::size_t{1} << 30;
-constexpr auto kManifestEvery = std::chrono::seconds(1);
+constexpr auto kRecordsEvery = std::chrono::seconds(1);
 constexpr std::size_t kPagesAtOnce = 20;
 
 [[noreturn]] void refuse(const std::string& why) {
@@ -129,7 +130,7 @@ class Run {
   void outputDone(std::size_t row, const PlannedOutput& out, std::string_view bytes);
   void outputFailed(std::size_t row, const std::string& why);
   void rowFinished(std::size_t row);
-  void writeManifest();
+  void writeRecords();
   void writeIndex();
   std::string where(std::size_t row) const;
 
@@ -141,7 +142,7 @@ class Run {
   GreetingsManifest found_, mine_;
   std::optional<GreetingPageTemplate> pages_;
   std::optional<RowProgress> progress_;
-  std::chrono::steady_clock::time_point manifestWritten_{};
+  std::chrono::steady_clock::time_point recordsWritten_{};
   int made_ = 0, upToDate_ = 0;
   bool stopped_ = false;
 };
@@ -177,14 +178,13 @@ void Run::plan() {
 
   outcomes_.resize(plans_.size());
   outputsLeft_.resize(plans_.size());
-  int work = 0;
+  int work = 0, refused = 0;
   for (std::size_t i = 0; i < plans_.size(); ++i) {
     const RowPlan& p = plans_[i];
     RowOutcome& o = outcomes_[i];
     if (!p.problem.empty()) {
       o.status = RowStatus::Bad;
-      if (p.inShard)
-        std::fprintf(stderr, "yulora greetings: %s: %s\n", where(i).c_str(), p.problem.c_str());
+      refused += p.inShard;
       continue;
     }
     for (const PlannedOutput& out : p.outputs) {
@@ -201,7 +201,10 @@ void Run::plan() {
       ++work;
     }
   }
-  progress_.emplace(work, stdout);
+  progress_.emplace(work, refused, stdout);
+  for (std::size_t i = 0; i < plans_.size(); ++i)
+    if (plans_[i].inShard && !plans_[i].problem.empty())
+      progress_->say("yulora greetings: " + where(i) + ": " + plans_[i].problem, stderr);
 }
 
 void Run::rowFinished(std::size_t row) {
@@ -277,7 +280,7 @@ void Run::makePages() {
     }
     stopped_ = interrupted();
     if (staged.size() >= kPagesAtOnce || stopped_) commit();
-    if (std::chrono::steady_clock::now() - manifestWritten_ >= kManifestEvery) writeManifest();
+    if (std::chrono::steady_clock::now() - recordsWritten_ >= kRecordsEvery) writeRecords();
   }
   commit();
 }
@@ -331,18 +334,21 @@ void Run::makeVideos() {
     } catch (const FileError& e) {
       outputFailed(v.row, e.what());
     }
-    writeManifest();
+    writeRecords();
   });
   stopped_ = stopped_ || !whole || interrupted();
 }
 
-void Run::writeManifest() {
+// The manifest and the results, kept current while the run goes on.
+void Run::writeRecords() {
   try {
     replaceFile(manifestPath(r_.outDir, r_.shardIndex, r_.shardCount), mine_.text());
+    replaceFile(resultsPath(r_.outDir, r_.shardIndex, r_.shardCount),
+                greetingsResults(plans_, outcomes_));
   } catch (const FileError& e) {
     progress_->say(std::string("yulora greetings: ") + e.what(), stderr);
   }
-  manifestWritten_ = std::chrono::steady_clock::now();
+  recordsWritten_ = std::chrono::steady_clock::now();
 }
 
 void Run::writeIndex() {
@@ -354,25 +360,28 @@ int Run::go() {
   installInterruptHandler();
   listName_ = r_.list.filename().string();
   plan();
+  writeRecords();
   if (r_.pages) makePages();
   if (r_.videos && !stopped_) makeVideos();
   progress_->finish();
   stopped_ = stopped_ || interrupted();
-  writeManifest();
+  if (stopped_)
+    for (RowOutcome& o : outcomes_)
+      if (o.status == RowStatus::NotMade) o.why = "the run was stopped";
+  writeRecords();
   try {
     writeIndex();
   } catch (const FileError& e) {
     refuse(e.what());
   }
 
-  int failed = 0;
-  for (std::size_t i = 0; i < plans_.size(); ++i)
-    failed += plans_[i].inShard &&
-              (outcomes_[i].status == RowStatus::Bad || outcomes_[i].status == RowStatus::Failed);
-  std::printf("%d made, %d up to date, %d failed%s; the list is %s\n", made_, upToDate_, failed,
-              stopped_ ? ", stopped before the rest" : "", (r_.outDir / "index.html").c_str());
+  const ResultCounts counts = countResults(plans_, outcomes_);
+  const int refused = counts.of(RowStatus::Bad), failed = counts.of(RowStatus::Failed);
+  std::printf("%d made, %d up to date, %d failed (%d refused)%s; the list is %s\n", made_,
+              upToDate_, refused + failed, refused, stopped_ ? ", stopped before the rest" : "",
+              (r_.outDir / "index.html").c_str());
   if (stopped_) return stopCode() != kExitDone ? stopCode() : kExitInterrupted;
-  return failed > 0 ? kExitError : kExitDone;
+  return failed > 0 ? kExitError : refused > 0 ? kExitRowsRefused : kExitDone;
 }
 
 }  // namespace

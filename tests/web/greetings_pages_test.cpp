@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/csv_records.h"
 #include "support/child_process.h"
 #include "support/test_machine.h"
 #include "web/page_results.h"
@@ -68,6 +69,17 @@ Ran greetings(const testing::TempDir& tmp, const fs::path& list, const fs::path&
   return r;
 }
 
+// results.csv as "row file state reason email", a line a row.
+std::vector<std::string> resultsIn(const fs::path& file) {
+  std::vector<std::string> rows;
+  for (const CsvRecord& r : readCsvRecords(slurp(file))) {
+    std::string line;
+    for (const std::string& f : r.fields) line += (line.empty() ? "" : "|") + f;
+    rows.push_back(line);
+  }
+  return rows;
+}
+
 std::set<std::string> pagesIn(const fs::path& dir) {
   std::set<std::string> names;
   for (const auto& f : fs::directory_iterator(dir))
@@ -106,7 +118,7 @@ TEST(GreetingsPages, EachGoodRowsPagePlaysToItsOwnMessageAndBadRowsAreReported) 
   tmp.write("list.csv", kList);
   const fs::path out = tmp / "out";
   const Ran r = greetings(tmp, tmp / "list.csv", out);
-  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_EQ(r.code, 4) << r.err;
   EXPECT_NE(r.err.find("list.csv row 5: the message cannot hold \"!\" (line 1)"), std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("list.csv row 6: the file name \"Ann\" is taken by row 2"),
@@ -115,6 +127,16 @@ TEST(GreetingsPages, EachGoodRowsPagePlaysToItsOwnMessageAndBadRowsAreReported) 
   for (const char* good : {"row 2:", "row 3:", "row 4:", "row 7:"})
     EXPECT_EQ(r.err.find(good), std::string::npos) << r.err;
   EXPECT_EQ(pagesIn(out), (std::set<std::string>{"ann.html", "bob, jr.html", "dee.html"}));
+  EXPECT_EQ(resultsIn(out / "results.csv"),
+            (std::vector<std::string>{
+                "row|file|state|reason|email",
+                "2|ann|made||ann@example.org",
+                "3|bob, jr|made||bob \"b\" <b@x.org>",
+                "5|cy|refused|the message cannot hold \"!\" (line 1): a line takes only the "
+                "letters A to Z, blanks, apostrophes and dashes|cy@example.org",
+                "6|Ann|refused|the file name \"Ann\" is taken by row 2|",
+                "7|dee|made||",
+            }));
 
   const std::string index = slurp(out / "index.html");
   EXPECT_NE(index.find("href=\"./bob%2C%20jr.html\""), std::string::npos);
@@ -153,11 +175,11 @@ TEST(GreetingsPages, ARunAgainMakesOnlyWhatIsMissingOrChanged) {
   testing::TempDir tmp;
   tmp.write("list.csv", kList);
   const fs::path out = tmp / "out";
-  ASSERT_EQ(greetings(tmp, tmp / "list.csv", out).code, 1);
+  ASSERT_EQ(greetings(tmp, tmp / "list.csv", out).code, 4);
   const auto first = fs::last_write_time(out / "bob, jr.html");
 
   Ran again = greetings(tmp, tmp / "list.csv", out);
-  EXPECT_EQ(again.code, 1);
+  EXPECT_EQ(again.code, 4);
   EXPECT_NE(again.out.find("0 made, 3 up to date, 2 failed"), std::string::npos) << again.out;
   EXPECT_EQ(fs::last_write_time(out / "bob, jr.html"), first);
 
@@ -186,8 +208,8 @@ TEST(GreetingsPages, TwoSharesOfTheListMakeExactlyTheFilesOfOneRun) {
   const Ran first = greetings(tmp, tmp / "list.csv", tmp / "first", "--shard 0/2");
   const Ran second = greetings(tmp, tmp / "list.csv", tmp / "second", "--shard 1/2");
   // Rows 0, 2, 4 of the list (ann, cy, dee) and 1, 3 (bob, Ann): each share has a bad row.
-  EXPECT_EQ(first.code, 1);
-  EXPECT_EQ(second.code, 1);
+  EXPECT_EQ(first.code, 4);
+  EXPECT_EQ(second.code, 4);
   EXPECT_NE(first.err.find("row 5:"), std::string::npos) << first.err;
   EXPECT_EQ(first.err.find("row 6:"), std::string::npos) << first.err;
   EXPECT_NE(second.err.find("row 6:"), std::string::npos) << second.err;
@@ -203,6 +225,17 @@ TEST(GreetingsPages, TwoSharesOfTheListMakeExactlyTheFilesOfOneRun) {
     EXPECT_TRUE(slurp(made) == slurp(tmp / "whole" / n)) << n;
   }
   EXPECT_TRUE(fs::exists(tmp / "first" / "manifest-0-of-2.csv"));
+  // Each share's results hold its own rows: ann, cy, dee; bob, Ann.
+  const auto rowsOf = [](const fs::path& results) {
+    std::vector<std::string> rows;
+    for (const std::string& r : resultsIn(results))
+      rows.push_back(r.substr(0, r.find('|', r.find('|') + 1)));
+    return rows;
+  };
+  EXPECT_EQ(rowsOf(tmp / "first" / "results-0-of-2.csv"),
+            (std::vector<std::string>{"row|file", "2|ann", "5|cy", "7|dee"}));
+  EXPECT_EQ(rowsOf(tmp / "second" / "results-1-of-2.csv"),
+            (std::vector<std::string>{"row|file", "3|bob, jr", "6|Ann"}));
   EXPECT_NE(slurp(tmp / "first" / "index.html").find("for the run with --shard 1/2"),
             std::string::npos);
 
