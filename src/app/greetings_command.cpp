@@ -1,6 +1,5 @@
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/commands.h"
 #include "app/greetings_run.h"
@@ -8,6 +7,7 @@
 #include "app/sound_options.h"
 #include "app/web_page.h"
 #include "host/voice/tone_synth.h"
+#include "system/usable_cpus.h"
 
 namespace yulora {
 
@@ -63,8 +63,13 @@ void addGreetingsCommand(CLI::App& app, const ShowOptions& program, CommandActio
   cmd->add_option("OUTDIR", o->outDir, "the folder for the greetings (made if needed)")->required();
   cmd->add_flag("--video", o->video, "make a video of each greeting (FILE.mp4), not a page");
   cmd->add_flag("--web", o->web, "with --video: make the pages too");
+  // Never more recorders than the processors this process may keep busy: a job runner's
+  // allotment, not the machine's.
+  const CpuAllowance cpus = usableCpus();
   cmd->add_option("-j,--jobs", o->jobs,
-                  "videos recorded at once (default: the number of processor cores)")
+                  "videos recorded at once (default: the processors this process may use, "
+                  "here " +
+                      std::to_string(cpus.count) + ", set by " + cpus.limitedBy + ")")
       ->check(CLI::Range(1, 256));
   cmd->add_option("--shard", o->shard,
                   "I/N: make only the rows whose place in the list (0, 1, 2, ...) is I modulo N, "
@@ -75,18 +80,17 @@ void addGreetingsCommand(CLI::App& app, const ShowOptions& program, CommandActio
   cmd->add_option("--disk", o->disk, "the program disk (default: the program's own)");
   cmd->add_option("--web-build", o->webBuild,
                   "the program built for the browser (default: web/ beside the executable)");
-  cmd->callback([&program, &action, o] {
+  cmd->callback([&program, &action, o, cpus] {
     GreetingsRequest r;
     if (!o->shard.empty() && !parseShard(o->shard, r.shardIndex, r.shardCount))
       throw CLI::ValidationError("--shard", "must be I/N with 0 <= I < N, as 0/4");
-    action = [&program, o, r]() mutable {
+    action = [&program, o, r, cpus]() mutable {
       return runCommand("greetings", [&] {
         r.list = o->list;
         r.outDir = o->outDir;
         r.videos = o->video;
         r.pages = !o->video || o->web;
-        const unsigned cores = std::thread::hardware_concurrency();
-        r.jobs = o->jobs > 0 ? o->jobs : static_cast<int>(cores > 0 ? cores : 1);
+        r.jobs = o->jobs > 0 ? o->jobs : cpus.count;
         r.palette = o->palette;
         r.speaker = o->speaker;
         r.volume = o->volume;
