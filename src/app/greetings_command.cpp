@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 struct GreetingsOptions {
   fs::path list, outDir, disk, webBuild;
-  bool video = false, web = false;
+  bool video = false, web = false, verify = false;
   int jobs = 0;
   std::string shard;
   std::string palette = "normal";
@@ -74,6 +74,9 @@ void addGreetingsCommand(CLI::App& app, const ShowOptions& program, CommandActio
   cmd->add_option("--shard", o->shard,
                   "I/N: make only the rows whose place in the list (0, 1, 2, ...) is I modulo N, "
                   "so that N runs share a list");
+  cmd->add_flag("--verify", o->verify,
+                "read back every greeting the folder's manifests note and check its hash; "
+                "without it a file with the noted size and time is taken as made");
   cmd->add_option("--palette", o->palette, "the videos' colour set: normal or alternate")
       ->check(CLI::IsMember({"normal", "alternate"}));
   addSoundOptions(*cmd, o->volume, o->speaker);
@@ -89,6 +92,7 @@ void addGreetingsCommand(CLI::App& app, const ShowOptions& program, CommandActio
         r.list = o->list;
         r.outDir = o->outDir;
         r.videos = o->video;
+        r.verify = o->verify;
         r.pages = !o->video || o->web;
         r.jobs = o->jobs > 0 ? o->jobs : cpus.count;
         r.palette = o->palette;

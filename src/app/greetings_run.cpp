@@ -125,8 +125,10 @@ class Run {
 
  private:
   void plan();
+  std::optional<ManifestEntry> notedFile(const PlannedOutput& out, const std::string& message);
   void makePages();
   void makeVideos();
+  void noteMade(std::size_t row, const PlannedOutput& out, std::string hash);
   void outputDone(std::size_t row, const PlannedOutput& out, std::string_view bytes);
   void outputFailed(std::size_t row, const std::string& why);
   void rowFinished(std::size_t row);
@@ -151,6 +153,30 @@ std::string Run::where(std::size_t row) const {
   return listName_ + " row " + std::to_string(plans_[row].recipient.row);
 }
 
+// The entry of the manifests that the folder's file is, with its stamp now; none when the file
+// is not one of them. A file with the size and time noted is taken at its word (its bytes are
+// read only with --verify); one whose time changed is known by its hash.
+std::optional<ManifestEntry> Run::notedFile(const PlannedOutput& out, const std::string& message) {
+  const auto noted = found_.entriesFor(out.name, message, out.options);
+  if (noted.empty()) return std::nullopt;
+  const fs::path file = r_.outDir / out.name;
+  const auto stamp = stampOf(file);
+  if (!stamp) return std::nullopt;
+  std::optional<std::string> hash;
+  for (const ManifestEntry* e : noted) {
+    if (!r_.verify && e->stamp == *stamp && stamp->writtenNs != 0) return *e;
+    const bool older = e->stamp.writtenNs == 0;
+    if (!older && e->stamp.size != stamp->size) continue;
+    if (!hash) hash = hashOf(file);
+    if (hash && *hash == e->hash) {
+      ManifestEntry found = *e;
+      found.stamp = *stamp;
+      return found;
+    }
+  }
+  return std::nullopt;
+}
+
 void Run::plan() {
   const std::vector<Recipient> list = readList(r_.list);
   std::error_code ec;
@@ -168,12 +194,11 @@ void Run::plan() {
     settings.pageOptions = "page made=" + pages_->fingerprint();
   }
   if (r_.videos) settings.videoOptions = videoOptions(r_);
-  std::map<std::string, std::string> hashes;
+  std::map<std::string, ManifestEntry> kept;
   plans_ = planGreetings(list, settings, [&](const PlannedOutput& o, const std::string& message) {
-    const auto hash = hashOf(r_.outDir / o.name);
-    if (!hash || !found_.holds({o.name, message, o.options, *hash})) return false;
-    hashes[o.name] = *hash;
-    return true;
+    const auto entry = notedFile(o, message);
+    if (entry) kept[o.name] = *entry;
+    return entry.has_value();
   });
 
   outcomes_.resize(plans_.size());
@@ -188,8 +213,7 @@ void Run::plan() {
       continue;
     }
     for (const PlannedOutput& out : p.outputs) {
-      if (out.upToDate && p.inShard)
-        mine_.note({out.name, p.message, out.options, hashes[out.name]});
+      if (out.upToDate && p.inShard) mine_.note(kept[out.name]);
       outputsLeft_[i] += !out.upToDate;
     }
     if (outputsLeft_[i] == 0) {
@@ -220,9 +244,15 @@ void Run::rowFinished(std::size_t row) {
   progress_->rowDone(what, failed);
 }
 
+void Run::noteMade(std::size_t row, const PlannedOutput& out, std::string hash) {
+  const auto stamp = stampOf(r_.outDir / out.name);
+  mine_.note(
+      {out.name, plans_[row].message, out.options, std::move(hash), stamp.value_or(FileStamp{})});
+}
+
 void Run::outputDone(std::size_t row, const PlannedOutput& out, std::string_view bytes) {
   replaceFile(r_.outDir / out.name, bytes);
-  mine_.note({out.name, plans_[row].message, out.options, contentHash(bytes)});
+  noteMade(row, out, contentHash(bytes));
   if (--outputsLeft_[row] == 0) rowFinished(row);
 }
 
@@ -255,7 +285,7 @@ void Run::makePages() {
       return;
     }
     for (const Staged& s : staged) {
-      mine_.note({s.out->name, plans_[s.row].message, s.out->options, s.hash});
+      noteMade(s.row, *s.out, s.hash);
       if (--outputsLeft_[s.row] == 0) rowFinished(s.row);
     }
     staged.clear();

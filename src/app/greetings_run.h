@@ -16,6 +16,7 @@ struct GreetingsRequest {
   int jobs = 1;  // recordings at once
   int shardIndex = 0;
   int shardCount = 1;
+  bool verify = false;  // read every file the manifests note, not only those whose time changed
   // For the videos, as `record` takes them.
   std::string palette = "normal";
   std::string speaker = "pc";

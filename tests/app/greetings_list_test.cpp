@@ -223,20 +223,31 @@ TEST(GreetingsPlan, AnOutputIsUpToDateOnlyWhenTheFolderHoldsItForThisMessage) {
 }
 
 TEST(GreetingsManifest, KeepsAnyTextWholeAndMatchesOnlyTheSameEntry) {
-  const ManifestEntry odd{"a \"b\", c\r\nd.html", "MERRY/X/", "page 1", contentHash("x")};
+  const ManifestEntry odd{"a \"b\", c\r\nd.html", "MERRY/X/", "page 1", contentHash("x"), {}};
   GreetingsManifest m;
-  m.note({"ann.html", "A//", "page 1", contentHash("old")});
-  m.note({"ann.html", "A//", "page 1", contentHash("new")});
+  m.note({"ann.html", "A//", "page 1", contentHash("old"), {}});
+  m.note({"ann.html", "A//", "page 1", contentHash("new"), {}});
   m.note(odd);
   GreetingsManifest back;
   back.read(m.text());
   EXPECT_TRUE(back.holds(odd));
-  EXPECT_TRUE(back.holds({"ann.html", "A//", "page 1", contentHash("new")}));
-  EXPECT_FALSE(back.holds({"ann.html", "A//", "page 1", contentHash("old")}));
-  EXPECT_FALSE(back.holds({"ann.html", "B//", "page 1", contentHash("new")}));
-  EXPECT_FALSE(back.holds({"ann.html", "A//", "page 2", contentHash("new")}));
+  EXPECT_TRUE(back.holds({"ann.html", "A//", "page 1", contentHash("new"), {}}));
+  EXPECT_FALSE(back.holds({"ann.html", "A//", "page 1", contentHash("old"), {}}));
+  EXPECT_FALSE(back.holds({"ann.html", "B//", "page 1", contentHash("new"), {}}));
+  EXPECT_FALSE(back.holds({"ann.html", "A//", "page 2", contentHash("new"), {}}));
   EXPECT_NE(contentHash("ab"), contentHash("ba"));
   EXPECT_THROW(back.read("output,message\nx,y\n"), ProgramExit);
+
+  // The size and time round trip; a manifest of an older run, without them, is still read.
+  const ManifestEntry stamped{"s.html", "A//", "page 1", "h", {123, 1767225600123456789}};
+  m.note(stamped);
+  GreetingsManifest again;
+  again.read(m.text());
+  EXPECT_TRUE(again.holds(stamped));
+  again.read("output,message,options,hash\r\nold.html,A//,page 1,h\r\n");
+  ASSERT_EQ(again.entriesFor("old.html", "A//", "page 1").size(), 1u);
+  EXPECT_EQ(again.entriesFor("old.html", "A//", "page 1")[0]->stamp, FileStamp{});
+  EXPECT_TRUE(again.entriesFor("old.html", "B//", "page 1").empty());
 }
 
 TEST(GreetingsIndex, WritesTheListsTextAsTextAndLinksEveryFileAsAPlainName) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -199,6 +200,35 @@ TEST(GreetingsPages, ARunAgainMakesOnlyWhatIsMissingOrChanged) {
   // Only whole files under their own names: nothing hidden is left behind.
   for (const auto& f : fs::directory_iterator(out))
     EXPECT_NE(f.path().filename().string().front(), '.') << f.path();
+}
+
+// A run again over a big folder must not read every file: one with the size and time its
+// manifest notes is taken as made, unless --verify asks for its bytes; one whose time changed
+// is known by its hash, and one of another size is made again.
+TEST(GreetingsPages, ARunAgainTrustsTheNotedSizeAndTimeAndVerifyReadsTheBytes) {
+  testing::TempDir tmp;
+  tmp.write("list.csv", kList);
+  const fs::path out = tmp / "out";
+  ASSERT_EQ(greetings(tmp, tmp / "list.csv", out).code, 4);
+  // ann: the same size and time, other bytes; bob: the same bytes, another time; dee: longer.
+  const auto annTime = fs::last_write_time(out / "ann.html");
+  std::string ann = slurp(out / "ann.html");
+  ann[ann.size() - 2] = ann[ann.size() - 2] == 'x' ? 'y' : 'x';
+  std::ofstream(out / "ann.html", std::ios::binary | std::ios::trunc) << ann;
+  fs::last_write_time(out / "ann.html", annTime);
+  fs::last_write_time(out / "bob, jr.html", annTime - std::chrono::hours(1));
+  std::ofstream(out / "dee.html", std::ios::app) << " ";
+
+  Ran again = greetings(tmp, tmp / "list.csv", out);
+  EXPECT_NE(again.out.find("1 made, 2 up to date"), std::string::npos) << again.out;
+  EXPECT_TRUE(slurp(out / "ann.html") == ann) << "a file with its noted size and time was read";
+  // The new time is noted: the next run takes bob's page at its word too.
+  again = greetings(tmp, tmp / "list.csv", out);
+  EXPECT_NE(again.out.find("0 made, 3 up to date"), std::string::npos) << again.out;
+
+  again = greetings(tmp, tmp / "list.csv", out, "--verify");
+  EXPECT_NE(again.out.find("1 made, 2 up to date"), std::string::npos) << again.out;
+  EXPECT_FALSE(slurp(out / "ann.html") == ann);
 }
 
 TEST(GreetingsPages, TwoSharesOfTheListMakeExactlyTheFilesOfOneRun) {
