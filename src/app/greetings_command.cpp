@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 struct GreetingsOptions {
   fs::path list, outDir, disk, webBuild;
-  bool video = false, web = false, verify = false;
+  bool video = false, web = false, verify = false, check = false;
   int jobs = 0;
   std::string shard;
   std::string palette = "normal";
@@ -74,6 +74,9 @@ void addGreetingsCommand(CLI::App& app, const ShowOptions& program, CommandActio
   cmd->add_option("--shard", o->shard,
                   "I/N: make only the rows whose place in the list (0, 1, 2, ...) is I modulo N, "
                   "so that N runs share a list");
+  cmd->add_flag("--check", o->check,
+                "read and check the whole list and say how many rows are in each state and "
+                "why rows are refused; writes nothing");
   cmd->add_flag("--verify", o->verify,
                 "read back every greeting the folder's manifests note and check its hash; "
                 "without it a file with the noted size and time is taken as made");
@@ -93,6 +96,7 @@ void addGreetingsCommand(CLI::App& app, const ShowOptions& program, CommandActio
         r.outDir = o->outDir;
         r.videos = o->video;
         r.verify = o->verify;
+        r.check = o->check;
         r.pages = !o->video || o->web;
         r.jobs = o->jobs > 0 ? o->jobs : cpus.count;
         r.palette = o->palette;

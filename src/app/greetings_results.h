@@ -20,15 +20,24 @@ std::string greetingsResults(const std::vector<RowPlan>& plans,
 // Why a row is in the state it is in; empty for a row made or up to date.
 std::string reasonOf(const RowPlan& plan, const RowOutcome& outcome);
 
-// How many rows are in each state, and for each state how many for each reason, over the rows
-// a run is to make (not those of other shares).
+// A reason with what differs from row to row left out (a quoted name or letter, a number, a
+// path), so that rows refused or failed for one cause are counted together.
+std::string reasonKind(const std::string& reason);
+
+// How many rows are in each state, and for the refused and failed ones how many for each kind
+// of reason, over the rows a run is to make (not those of other shares).
 struct ResultCounts {
   std::map<RowStatus, int> byState;
   std::map<std::pair<RowStatus, std::string>, int> byReason;
   int of(RowStatus s) const;
+  int rows() const;
 };
 ResultCounts countResults(const std::vector<RowPlan>& plans,
                           const std::vector<RowOutcome>& outcomes);
+
+// The counts as lines of text: "40 rows: 35 made, 3 up to date, 2 refused", then a line for
+// each kind of reason, the most common first.
+std::vector<std::string> countLines(const ResultCounts& counts);
 
 // results.csv, or for one share of a list results-I-of-N.csv, so that shares sharing the
 // folder never write the same file.

@@ -180,8 +180,8 @@ std::optional<ManifestEntry> Run::notedFile(const PlannedOutput& out, const std:
 void Run::plan() {
   const std::vector<Recipient> list = readList(r_.list);
   std::error_code ec;
-  fs::create_directories(r_.outDir, ec);
-  if (ec || !fs::is_directory(r_.outDir, ec))
+  if (!r_.check) fs::create_directories(r_.outDir, ec);
+  if (!r_.check && (ec || !fs::is_directory(r_.outDir, ec)))
     refuse("cannot make the folder " + r_.outDir.string() + (ec ? ": " + ec.message() : ""));
   found_ = readManifests(r_.outDir);
   GreetingsSettings settings;
@@ -225,7 +225,7 @@ void Run::plan() {
       ++work;
     }
   }
-  progress_.emplace(work, refused, stdout);
+  progress_.emplace(r_.check ? 0 : work, refused, stdout);
   for (std::size_t i = 0; i < plans_.size(); ++i)
     if (plans_[i].inShard && !plans_[i].problem.empty())
       progress_->say("yulora greetings: " + where(i) + ": " + plans_[i].problem, stderr);
@@ -390,6 +390,11 @@ int Run::go() {
   installInterruptHandler();
   listName_ = r_.list.filename().string();
   plan();
+  if (r_.check) {
+    for (const std::string& line : countLines(countResults(plans_, outcomes_)))
+      std::printf("%s\n", line.c_str());
+    return countResults(plans_, outcomes_).of(RowStatus::Bad) > 0 ? kExitRowsRefused : kExitDone;
+  }
   writeRecords();
   if (r_.pages) makePages();
   if (r_.videos && !stopped_) makeVideos();
@@ -407,8 +412,9 @@ int Run::go() {
 
   const ResultCounts counts = countResults(plans_, outcomes_);
   const int refused = counts.of(RowStatus::Bad), failed = counts.of(RowStatus::Failed);
-  std::printf("%d made, %d up to date, %d failed (%d refused)%s; the list is %s\n", made_,
-              upToDate_, refused + failed, refused, stopped_ ? ", stopped before the rest" : "",
+  const std::string ofThem = refused > 0 ? " (" + std::to_string(refused) + " refused)" : "";
+  std::printf("%d made, %d up to date, %d failed%s%s; the list is %s\n", made_, upToDate_,
+              refused + failed, ofThem.c_str(), stopped_ ? ", stopped before the rest" : "",
               (r_.outDir / "index.html").c_str());
   if (stopped_) return stopCode() != kExitDone ? stopCode() : kExitInterrupted;
   return failed > 0 ? kExitError : refused > 0 ? kExitRowsRefused : kExitDone;

@@ -16,7 +16,9 @@ struct GreetingsRequest {
   int jobs = 1;  // recordings at once
   int shardIndex = 0;
   int shardCount = 1;
-  bool verify = false;  // read every file the manifests note, not only those whose time changed
+  bool verify = false;
+  bool check = false;  // only read and check the list and say what a run would find  // read every
+                       // file the manifests note, not only those whose time changed
   // For the videos, as `record` takes them.
   std::string palette = "normal";
   std::string speaker = "pc";

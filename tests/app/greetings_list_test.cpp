@@ -8,6 +8,7 @@
 #include "app/greetings_index.h"
 #include "app/greetings_manifest.h"
 #include "app/greetings_plan.h"
+#include "app/greetings_results.h"
 #include "app/recipient_list.h"
 #include "system/program_exit.h"
 
@@ -248,6 +249,24 @@ TEST(GreetingsManifest, KeepsAnyTextWholeAndMatchesOnlyTheSameEntry) {
   ASSERT_EQ(again.entriesFor("old.html", "A//", "page 1").size(), 1u);
   EXPECT_EQ(again.entriesFor("old.html", "A//", "page 1")[0]->stamp, FileStamp{});
   EXPECT_TRUE(again.entriesFor("old.html", "B//", "page 1").empty());
+}
+
+// Rows refused or failed for one cause are counted together, whatever name, letter, number or
+// path each names.
+TEST(GreetingsResults, ReasonsOfOneKindAreCountedTogether) {
+  struct Case {
+    const char* reason;
+    const char* kind;
+  } cases[] = {
+      {"the file name \"Ann\" is taken by row 2", "the file name \"…\" is taken by row N"},
+      {"the message cannot hold \"@\" (line 1): only letters",
+       "the message cannot hold \"…\" (line N): only letters"},
+      {"cannot write /data/out/ann.mp4: No space left on device",
+       "cannot write …: No space left on device"},
+      {"the recorder ended on signal 9", "the recorder ended on signal N"},
+      {"a quote \" left open", "a quote \" left open"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(reasonKind(c.reason), c.kind);
 }
 
 TEST(GreetingsIndex, WritesTheListsTextAsTextAndLinksEveryFileAsAPlainName) {

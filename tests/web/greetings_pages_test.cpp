@@ -231,6 +231,37 @@ TEST(GreetingsPages, ARunAgainTrustsTheNotedSizeAndTimeAndVerifyReadsTheBytes) {
   EXPECT_FALSE(slurp(out / "ann.html") == ann);
 }
 
+TEST(GreetingsPages, CheckSaysWhatARunWouldFindAndWritesNothing) {
+  testing::TempDir tmp;
+  tmp.write("list.csv", kList);
+  const fs::path out = tmp / "out";
+  Ran check = greetings(tmp, tmp / "list.csv", out, "--check");
+  EXPECT_EQ(check.code, 4) << check.err;
+  // The counts, then a line for each kind of reason: cy's "!" and Ann's name taken.
+  EXPECT_NE(check.out.find("5 rows: 3 not made yet, 2 refused\n"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("1 refused: the message cannot hold \"…\" (line N)"), std::string::npos)
+      << check.out;
+  EXPECT_NE(check.out.find("1 refused: the file name \"…\" is taken by row N\n"), std::string::npos)
+      << check.out;
+  EXPECT_NE(check.err.find("list.csv row 6: the file name \"Ann\" is taken by row 2"),
+            std::string::npos)
+      << check.err;
+  EXPECT_FALSE(fs::exists(out));
+
+  ASSERT_EQ(greetings(tmp, tmp / "list.csv", out).code, 4);
+  fs::remove(out / "dee.html");
+  std::map<std::string, fs::file_time_type> before;
+  for (const auto& f : fs::directory_iterator(out))
+    before[f.path().filename().string()] = f.last_write_time();
+  check = greetings(tmp, tmp / "list.csv", out, "--check");
+  EXPECT_NE(check.out.find("5 rows: 2 up to date, 1 not made yet, 2 refused\n"), std::string::npos)
+      << check.out;
+  std::map<std::string, fs::file_time_type> after;
+  for (const auto& f : fs::directory_iterator(out))
+    after[f.path().filename().string()] = f.last_write_time();
+  EXPECT_EQ(after, before);
+}
+
 TEST(GreetingsPages, TwoSharesOfTheListMakeExactlyTheFilesOfOneRun) {
   testing::TempDir tmp;
   tmp.write("list.csv", kList);
