@@ -291,8 +291,46 @@ TEST(GreetingsIndex, WritesTheListsTextAsTextAndLinksEveryFileAsAPlainName) {
   EXPECT_NE(page.find("href=\"./javascript%3Aalert%281%29.html\""), std::string::npos);
   EXPECT_EQ(page.find("fails.html"), std::string::npos);  // failed: no link
   EXPECT_NE(page.find("failed: disk &lt;full&gt;"), std::string::npos);
-  EXPECT_NE(page.find("bad row: the file name &quot;.bad&quot; starts with a dot"),
+  EXPECT_NE(page.find("refused: the file name &quot;.bad&quot; starts with a dot"),
             std::string::npos);
+}
+
+// At thousands of rows the sender must see at once how many are in each state and why, and
+// reach the failed and refused rows without scrolling through the rest.
+TEST(GreetingsIndex, CountsComeFirstAndTheRowsToLookAtBeforeTheRest) {
+  std::string text = "file,line1,line2,line3\n";
+  for (int i = 0; i < 300; ++i) text += "f" + std::to_string(i) + ",A,,\n";
+  text += "x/y,A,,\nf0,A,,\n";  // refused: a path separator, a name taken
+  GreetingsSettings s;
+  s.shardCount = 2;
+  const auto plans =
+      planGreetings(readRecipientList(text), s, [](const auto&, const auto&) { return false; });
+  std::vector<RowOutcome> outcomes(plans.size());
+  for (std::size_t i = 0; i < plans.size(); ++i)
+    outcomes[i].status = !plans[i].problem.empty() ? RowStatus::Bad
+                         : !plans[i].inShard       ? RowStatus::OtherRun
+                         : i == 100                ? RowStatus::Failed
+                                                   : RowStatus::Made;
+  outcomes[100].why = "the recorder ended on signal 9";
+  const std::string page = greetingsIndexPage("list.csv", plans, outcomes, 2);
+  const std::size_t counts = page.find(
+      "302 rows: 149 made, 150 not made yet, 2 refused, 1 failed (150 of them for other runs "
+      "of the list).");
+  EXPECT_NE(counts, std::string::npos) << page.substr(0, 2000);
+  for (const char* kind : {"1 failed: the recorder ended on signal N",
+                           "1 refused: the file name &quot;…&quot; is taken by row N",
+                           "1 refused: the file name &quot;…&quot; holds a path separator"})
+    EXPECT_NE(page.find(kind), std::string::npos) << kind;
+  const std::size_t look = page.find("id=\"look\""), all = page.find("id=\"all\"");
+  ASSERT_NE(look, std::string::npos);
+  EXPECT_LT(counts, look);
+  // The three rows to look at come between the two headings, and again in the whole list.
+  const std::string first = page.substr(look, all - look);
+  for (const char* row : {"<td>102</td>", "<td>302</td>", "<td>303</td>"}) {
+    EXPECT_NE(first.find(row), std::string::npos) << row;
+    EXPECT_NE(page.find(row, all), std::string::npos) << row;
+  }
+  EXPECT_EQ(first.find("<td>2</td>"), std::string::npos);
 }
 
 }  // namespace

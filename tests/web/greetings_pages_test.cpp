@@ -142,7 +142,7 @@ TEST(GreetingsPages, EachGoodRowsPagePlaysToItsOwnMessageAndBadRowsAreReported) 
   const std::string index = slurp(out / "index.html");
   EXPECT_NE(index.find("href=\"./bob%2C%20jr.html\""), std::string::npos);
   EXPECT_NE(index.find("bob &quot;b&quot; &lt;b@x.org&gt;"), std::string::npos);
-  EXPECT_NE(index.find("bad row: the file name &quot;Ann&quot; is taken by row 2"),
+  EXPECT_NE(index.find("refused: the file name &quot;Ann&quot; is taken by row 2"),
             std::string::npos);
 
   for (const Good& g : kGood) {
