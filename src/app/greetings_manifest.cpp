@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/csv_records.h"
+#include "app/greetings_plan.h"
 #include "system/file_error.h"
 #include "system/program_exit.h"
 #include "system/regular_file.h"
@@ -100,9 +101,7 @@ void GreetingsManifest::merge(const GreetingsManifest& other) {
 }
 
 fs::path manifestPath(const fs::path& dir, int shardIndex, int shardCount) {
-  if (shardCount <= 1) return dir / "manifest.csv";
-  return dir /
-         ("manifest-" + std::to_string(shardIndex) + "-of-" + std::to_string(shardCount) + ".csv");
+  return runFilePath(dir, "manifest", ".csv", shardIndex, shardCount);
 }
 
 GreetingsManifest readManifests(const fs::path& dir) {

@@ -119,9 +119,7 @@ std::vector<std::string> countLines(const ResultCounts& counts) {
 
 std::filesystem::path resultsPath(const std::filesystem::path& dir, int shardIndex,
                                   int shardCount) {
-  if (shardCount <= 1) return dir / "results.csv";
-  return dir /
-         ("results-" + std::to_string(shardIndex) + "-of-" + std::to_string(shardCount) + ".csv");
+  return runFilePath(dir, "results", ".csv", shardIndex, shardCount);
 }
 
 }  // namespace yulora

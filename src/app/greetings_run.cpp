@@ -382,7 +382,7 @@ void Run::writeRecords() {
 }
 
 void Run::writeIndex() {
-  replaceFile(r_.outDir / "index.html",
+  replaceFile(runFilePath(r_.outDir, "index", ".html", r_.shardIndex, r_.shardCount),
               greetingsIndexPage(listName_, plans_, outcomes_, r_.shardCount));
 }
 
@@ -415,7 +415,7 @@ int Run::go() {
   const std::string ofThem = refused > 0 ? " (" + std::to_string(refused) + " refused)" : "";
   std::printf("%d made, %d up to date, %d failed%s%s; the list is %s\n", made_, upToDate_,
               refused + failed, ofThem.c_str(), stopped_ ? ", stopped before the rest" : "",
-              (r_.outDir / "index.html").c_str());
+              runFilePath(r_.outDir, "index", ".html", r_.shardIndex, r_.shardCount).c_str());
   if (stopped_) return stopCode() != kExitDone ? stopCode() : kExitInterrupted;
   return failed > 0 ? kExitError : refused > 0 ? kExitRowsRefused : kExitDone;
 }

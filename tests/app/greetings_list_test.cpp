@@ -126,6 +126,9 @@ TEST(GreetingsPlan, FileNamesThatAreNotSafeAreRefused) {
       {std::string(201, 'a'), "longer than 200"},
       {"index", "index.html"},
       {"INDEX", "index.html"},
+      {"Index-3-of-16", "index-3-of-16.html"},  // a share's own index
+      {"index-3-of-", ""},
+      {"index-3", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -84,7 +84,7 @@ std::vector<std::string> resultsIn(const fs::path& file) {
 std::set<std::string> pagesIn(const fs::path& dir) {
   std::set<std::string> names;
   for (const auto& f : fs::directory_iterator(dir))
-    if (f.path().extension() == ".html" && f.path().filename() != "index.html")
+    if (f.path().extension() == ".html" && !f.path().filename().string().starts_with("index"))
       names.insert(f.path().filename().string());
   return names;
 }
@@ -297,7 +297,9 @@ TEST(GreetingsPages, TwoSharesOfTheListMakeExactlyTheFilesOfOneRun) {
             (std::vector<std::string>{"row|file", "2|ann", "5|cy", "7|dee"}));
   EXPECT_EQ(rowsOf(tmp / "second" / "results-1-of-2.csv"),
             (std::vector<std::string>{"row|file", "3|bob, jr", "6|Ann"}));
-  EXPECT_NE(slurp(tmp / "first" / "index.html").find("for the run with --shard 1/2"),
+  // A share's index is its own: shares writing to one folder never take each other's.
+  EXPECT_FALSE(fs::exists(tmp / "first" / "index.html"));
+  EXPECT_NE(slurp(tmp / "first" / "index-0-of-2.html").find("for the run with --shard 1/2"),
             std::string::npos);
 
   // Gathered in one folder, the shares are the whole: a run over it makes nothing.
