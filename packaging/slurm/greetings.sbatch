@@ -13,7 +13,7 @@
 #   sbatch --array=5 --export=ALL,YULORA_SHARDS=16 greetings.sbatch friends.csv /shared/greetings --video
 #
 # Every recorder encodes on a processor of its own, as many at once as the task was given
-# (greetings takes that from the job's processors); each needs about 200 MB. A video takes about
+# (greetings takes that from the job's processors); each needs about 100 MB. A video takes about
 # four processor seconds, a page a thousandth of that: 10,000 videos in 16 tasks of 4 processors
 # are done in about 10 minutes.
 #SBATCH --job-name=greetings
