@@ -12,7 +12,8 @@ A test tool's hooks go to the page as window.yuloraTest (--hooks JSON), set befo
 runs, as no link can. --before JS runs in the page before its own scripts. --step runs in
 order, after the report and downloads waited for: click:X,Y, dblclick:X,Y, press:ID (a click
 on the middle of that element), wait:SECONDS, until:EXPR (waits until it is true),
-downloads:N (waits until --downloads holds N), eval:NAME:EXPR, shot:NAME.
+downloads:N (waits until --downloads holds N), eval:NAME:EXPR, shot:NAME, type:TEXT (each
+character a key pressed and let go, "\r" Enter).
   screen.png    (--screenshot SECONDS) the viewport that many seconds after a click on the page
                 (or after it opened, with --no-click)
 Exit 0 when the page was driven to the end, 1 with a message otherwise."""
@@ -227,6 +228,12 @@ def main():
                     browser.pump(0.2)
                 if failure:
                     break
+            elif what == "type":
+                for ch in arg.replace("\\r", "\r"):
+                    key = {"key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13, "text": "\r"} \
+                        if ch == "\r" else {"key": ch, "text": ch}
+                    browser.call("Input.dispatchKeyEvent", dict(key, type="keyDown"), session=session)
+                    browser.call("Input.dispatchKeyEvent", {"type": "keyUp", "key": key["key"]}, session=session)
             elif what == "eval":
                 name, _, expr = arg.partition(":")
                 with open(os.path.join(a.out, name + ".txt"), "w") as f:

@@ -307,6 +307,51 @@ TEST(WebPage, WholeProgramTypesPrintsAndKeepsTheMessageInTheBrowser) {
   EXPECT_TRUE(web.console.empty()) << web.console.front();
 }
 
+// The whole program in a page on the real clock, as a person uses it: each key pressed once
+// the program waits for it. The card chosen arrives as the printer's bytes and as the picture
+// of its paper, the same paper the command line draws from the same bytes.
+TEST(WebPage, OnTheRealClockTheCardArrivesAsThePictureOfItsPaper) {
+  testing::TempDir tmp;
+  const fs::path page = tmp / "index.html";
+  ASSERT_EQ(testing::runShell(kBinary.string() + " web-program " + page.string() + " --disk " +
+                              kProgramDisk.string() + " --web-build " + kWebBuild.string() +
+                              " >/dev/null"),
+            0);
+  // The title menu, the greeting menu, the printer, the kind of printout, the graphic, no
+  // message: "Gifts under Tree" on the other printers.
+  const std::string answers = "22213N";
+  fs::create_directories(tmp / "disk");
+  for (const auto& f : fs::directory_iterator(kProgramDisk))
+    if (f.path().extension() == ".HSL") fs::copy_file(f.path(), tmp / "disk" / f.path().filename());
+  const fs::path printed = tmp / "native.prn";
+  ASSERT_EQ(testing::runShell(kBinary.string() + " --headless --disk " + (tmp / "disk").string() +
+                              " --printer " + printed.string() + " --keys '" + answers + "E'" +
+                              " >/dev/null 2>&1"),
+            0);
+  ASSERT_EQ(testing::runShell(kBinary.string() + " render-print " + printed.string() + " " +
+                              (tmp / "native.png").string() + " >/dev/null"),
+            0);
+
+  std::string steps = " --step press:cover";
+  for (std::size_t i = 0; i < answers.size(); ++i)
+    steps += " --step 'until:yuloraPage.report.keyWaits >= " + std::to_string(i + 1) +
+             "' --step type:" + answers[i];
+  const fs::path downloads = tmp / "downloads";
+  const PageRun web = openPage(page, tmp / "web",
+                               "--timeout 120 --downloads " + downloads.string() + steps +
+                                   " --step downloads:2");
+  ASSERT_EQ(web.exitCode, 0) << slurp(tmp / "web" / "console.txt");
+  EXPECT_TRUE(slurp(downloads / "yulora-card-1.prn") == slurp(printed)) << "the bytes differ";
+  const Picture card = readPng(downloads / "yulora-card-1.png");
+  const Picture drawn = readPng(tmp / "native.png");
+  ASSERT_GT(drawn.width, 0);
+  EXPECT_EQ(card.width, drawn.width);
+  EXPECT_EQ(card.height, drawn.height);
+  EXPECT_TRUE(card.rgb == drawn.rgb) << "the paper differs";
+  EXPECT_TRUE(web.requests.empty()) << web.requests.front();
+  EXPECT_TRUE(web.console.empty()) << web.console.front();
+}
+
 // People tap and double-tap the message they were sent: it stays. Only "play again" plays
 // again, on the same sound card.
 TEST(WebPage, TheMessageStaysUntilPlayAgain) {
