@@ -14,7 +14,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/gzip_data.h"
 #include "app/program_files.h"
 #include "app/show_runner.h"
 #include "app/title_picture.h"
@@ -32,7 +31,6 @@
 #include "system/regular_file.h"
 #include "system/replaced_files.h"
 #include "system/temporary_names.h"
-#include "image/png_writer.h"
 
 namespace yulora {
 
@@ -64,8 +62,12 @@ std::string base64(const std::vector<std::uint8_t>& data) {
   return base64(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
+// Bytes as the pixels of a PNG, this many to a row: the page unpacks them with the browser's
+// own decompression where it has it, else as a picture.
+constexpr int kPackedRow = 4096;
+
 std::string packed(std::string_view bytes) {
-  return base64(gzipData(bytes));
+  return "png:" + std::to_string(bytes.size()) + ":" + base64(bytesPng(bytes, kPackedRow));
 }
 
 std::string packed(const std::vector<std::uint8_t>& bytes) {
@@ -245,7 +247,7 @@ void writeWhole(const fs::path& out, const std::string& text) {
 }  // namespace
 
 std::string packedFile(const std::vector<std::uint8_t>& bytes) {
-  return bytes.size() < kSmallFile ? base64(bytes) : "gz:" + packed(bytes);
+  return bytes.size() < kSmallFile ? base64(bytes) : packed(bytes);
 }
 
 std::string packedFiles(const std::map<std::string, std::string>& files) {

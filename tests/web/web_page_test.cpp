@@ -126,7 +126,8 @@ TEST(WebPage, GreetingPlaysTheSameScreensAndSoundsAsTheHeadlessRun) {
   const fs::path page = tmp / "greeting.html";
   ASSERT_EQ(testing::runShell(makePage(page.string() + " --message '" + kMessage + "' >/dev/null")),
             0);
-  EXPECT_LE(fs::file_size(page), 600'000u);
+  // Small enough to send as an attachment anywhere, and to open at once on a phone.
+  EXPECT_LE(fs::file_size(page), 250'000u);
   // A link's preview says what it is and keeps the message for the show.
   const std::string html = slurp(page);
   EXPECT_NE(html.find("<title>A holiday greeting for you</title>"), std::string::npos);
@@ -139,15 +140,21 @@ TEST(WebPage, GreetingPlaysTheSameScreensAndSoundsAsTheHeadlessRun) {
   const HeadlessRun native = runHeadless(tmp, tmp / "disk");
   ASSERT_EQ(native.marks.size(), 14u);
 
-  const PageRun web = openPage(page, tmp / "web", "--wait-report --timeout 120" + kMachineClock);
-  ASSERT_EQ(web.exitCode, 0);
-  EXPECT_NE(web.report.find("\"code\":0"), std::string::npos) << web.report.substr(0, 300);
-  EXPECT_EQ(jsonStrings(web.report, "marks"), native.marks);
-  const auto sounds = jsonStrings(web.report, "sounds");
-  EXPECT_EQ(sounds.size(), native.sounds.size());
-  EXPECT_TRUE(sounds == native.sounds) << "the sound schedules differ";
-  EXPECT_TRUE(web.requests.empty()) << web.requests.front();
-  EXPECT_TRUE(web.console.empty()) << web.console.front();
+  // A browser without DecompressionStream (Safari before 16.4) unpacks the page as pictures.
+  for (const char* before : {"", " --before 'delete window.DecompressionStream'"}) {
+    SCOPED_TRACE(before);
+    const fs::path out = tmp / "web";
+    fs::remove_all(out);
+    const PageRun web = openPage(page, out, "--wait-report --timeout 120" + kMachineClock + before);
+    ASSERT_EQ(web.exitCode, 0);
+    EXPECT_NE(web.report.find("\"code\":0"), std::string::npos) << web.report.substr(0, 300);
+    EXPECT_EQ(jsonStrings(web.report, "marks"), native.marks);
+    const auto sounds = jsonStrings(web.report, "sounds");
+    EXPECT_EQ(sounds.size(), native.sounds.size());
+    EXPECT_TRUE(sounds == native.sounds) << "the sound schedules differ";
+    EXPECT_TRUE(web.requests.empty()) << web.requests.front();
+    EXPECT_TRUE(web.console.empty()) << web.console.front();
+  }
 }
 
 // The screenshot as RGB rows.
