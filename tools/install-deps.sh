@@ -7,7 +7,7 @@
 set -euo pipefail
 # python3 draws the pictures at build time; libcsv reads the recipient lists of `yulora greetings`.
 program=(cmake ninja-build g++ make lld pkg-config ccache python3 libcli11-dev
-  libsdl2-dev libpng-dev zlib1g-dev libcairo2-dev libcups2-dev libnotify-dev libcsv-dev
+  libsdl2-dev libpng-dev zlib1g-dev libcairo2-dev libcups2-dev libnotify-dev libcsv-dev nettle-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev)
 web=(emscripten node-acorn)
 rest=(libgtest-dev xvfb xauth sox cups cups-daemon poppler-utils python3 python3-numpy chromium ffmpeg pulseaudio pulseaudio-utils

@@ -35,6 +35,7 @@ struct PackedWebParts {
   WebPageKind kind = WebPageKind::Greeting;
   std::string title;  // as HTML text
   std::string script, wasm, cover, pageTemplate;
+  std::string scriptSource;  // the program's script as the page's policy names it
   std::string files;  // a JSON object: name to base64, "png:LENGTH:" before a compressed one
 };
 PackedWebParts packWebParts(const WebPageParts& parts);

@@ -157,6 +157,46 @@ TEST(WebPage, GreetingPlaysTheSameScreensAndSoundsAsTheHeadlessRun) {
   }
 }
 
+// Only the page's own scripts run, each named by its hash, and the program compiled from its
+// own bytes: no code made at run time, no script put in by anything else, no other address
+// for the page's links or forms.
+TEST(WebPage, ThePolicyLetsOnlyThePagesOwnScriptsRun) {
+  testing::TempDir tmp;
+  const fs::path page = tmp / "greeting.html";
+  ASSERT_EQ(testing::runShell(makePage(page.string() + " --message '" + kMessage + "' >/dev/null")),
+            0);
+  const std::string html = slurp(page);
+  const std::string start = "http-equiv=\"Content-Security-Policy\" content=\"";
+  const std::size_t at = html.find(start);
+  ASSERT_NE(at, std::string::npos);
+  const std::string policy =
+      html.substr(at + start.size(), html.find('"', at + start.size()) - at - start.size());
+  for (const char* directive : {"default-src 'none';", "base-uri 'none';", "form-action 'none'",
+                                "'wasm-unsafe-eval';", "script-src 'sha256-"})
+    EXPECT_NE(policy.find(directive), std::string::npos) << directive << " in " << policy;
+  for (const char* loose : {"unsafe-inline", "'unsafe-eval'", "*", "http", "self"})
+    EXPECT_EQ(policy.find(loose), std::string::npos) << loose << " in " << policy;
+
+  // Code from a string, a script put in, a handler in an attribute: each refused, as the
+  // browser reports.
+  const std::string tries =
+      "window.refused = []; document.addEventListener(\"securitypolicyviolation\","
+      " e => window.refused.push(e.violatedDirective)); setTimeout(\"window.ran = 1\", 0);"
+      " const s = document.createElement(\"script\"); s.textContent = \"window.ran = 2\";"
+      " document.body.appendChild(s); const b = document.createElement(\"button\");"
+      " b.setAttribute(\"onclick\", \"window.ran = 3\"); document.body.appendChild(b); b.click();";
+  const PageRun web = openPage(
+      page, tmp / "web",
+      "--timeout 60 --step 'until:yuloraPage.report.startedUpMs !== undefined' --step 'eval:x:(() => {" +
+          tries + " })()' --step 'until:window.refused.length >= 3' "
+                  "--step 'eval:tried:[window.ran === undefined, window.refused.sort()]'");
+  ASSERT_EQ(web.exitCode, 0);
+  // The program started up, so its script ran; nothing the test tried did.
+  EXPECT_EQ(slurp(tmp / "web" / "tried.txt"),
+            "[true, [\"script-src\", \"script-src-attr\", \"script-src-elem\"]]\n");
+  EXPECT_TRUE(web.requests.empty()) << web.requests.front();
+}
+
 // The screenshot as RGB rows.
 struct Picture {
   int width = 0, height = 0;
