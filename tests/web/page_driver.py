@@ -8,7 +8,7 @@ what a test needs into a folder:
   downloads     (--downloads DIR) what the page offered to download
   eval.txt      (--eval EXPR) its value, with the screenshot
   NAME.txt, NAME.png  (--step eval:NAME:EXPR, --step shot:NAME) what a step saw
-A test tool's hooks go to the page as window.yuloraTest (--hooks JSON), set before the page
+--no-script opens it with scripts turned off. A test tool's hooks go to the page as window.yuloraTest (--hooks JSON), set before the page
 runs, as no link can. --before JS runs in the page before its own scripts. --step runs in
 order, after the report and downloads waited for: click:X,Y, dblclick:X,Y, press:ID (a click
 on the middle of that element), wait:SECONDS, until:EXPR (waits until it is true),
@@ -128,6 +128,7 @@ def main():
     p.add_argument("--sound", action="store_true", help="the page's sound goes to the sound server")
     p.add_argument("--hooks", help="JSON object the page finds as window.yuloraTest")
     p.add_argument("--before", help="script run in the page before its own")
+    p.add_argument("--no-script", action="store_true", help="the page's scripts are turned off")
     p.add_argument("--step", action="append", default=[])
     a = p.parse_args()
     os.makedirs(a.out, exist_ok=True)
@@ -150,6 +151,8 @@ def main():
             browser.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5},
                          session=session)
             browser.call("Emulation.setEmitTouchEventsForMouse", {"enabled": True}, session=session)
+        if a.no_script:
+            browser.call("Emulation.setScriptExecutionDisabled", {"value": True}, session=session)
         before = ""
         if a.hooks:
             before += "window.yuloraTest = " + a.hooks + ";\n"

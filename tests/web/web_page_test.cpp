@@ -304,6 +304,60 @@ std::string base64(const std::string& bytes) {
   return out;
 }
 
+// A recipient whose browser cannot play the page still sees the title picture (an image, not
+// the program's painting) and words saying what to do, not a tap that does nothing.
+TEST(WebPage, ABrowserThatCannotPlaySaysSoOnTheCover) {
+  testing::TempDir tmp;
+  const fs::path page = tmp / "greeting.html";
+  ASSERT_EQ(testing::runShell(makePage(page.string() + " --message '" + kMessage + "' >/dev/null")),
+            0);
+  struct Case {
+    const char* what;
+    std::string how;
+    const char* says;
+    std::size_t warnings;
+  };
+  const Case cases[] = {
+      {"scripts off", "--no-script --step 'until:document.readyState === \"complete\"'",
+       "Turn JavaScript on", 0},
+      {"no WebAssembly",
+       "--before 'delete window.WebAssembly' --step 'until:!!document.getElementById(\"still\")'",
+       "cannot play", 1},
+      {"WebAssembly refused",
+       "--before 'WebAssembly.compile = () => Promise.reject(new Error(\"refused\"))' "
+       "--step 'until:!!document.getElementById(\"still\")'",
+       "cannot play", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path out = tmp / "web";
+    fs::remove_all(out);
+    const PageRun web = openPage(
+        page, out,
+        "--timeout 60 --width 640 --height 480 " + c.how +
+            " --step press:cover --step shot:cover --step 'eval:state:[document.getElementById("
+            "\"cover\").hidden, getComputedStyle(document.getElementById(\"tap\")).display,"
+            "document.getElementById(\"still\").textContent]'");
+    ASSERT_EQ(web.exitCode, 0);
+    const std::string state = slurp(out / "state.txt");
+    EXPECT_EQ(state.rfind("[false, \"none\", \"", 0), 0u) << state;
+    EXPECT_NE(state.find(c.says), std::string::npos) << state;
+    // The title picture fills the view: its frame and lights, the screen's own colours.
+    const Picture shot = readPng(out / "cover.png");
+    ASSERT_EQ(shot.width, 640);
+    int lit = 0;
+    for (int y = 0; y < 300; y += 2)
+      for (int x = 0; x < 640; x += 2) {
+        const std::uint8_t* px = shot.at(x, y);
+        lit += (px[0] == 0xFF && px[1] == 0x55 && px[2] == 0x55) ||
+               (px[0] == 0x55 && px[1] == 0xFF && px[2] == 0xFF);
+      }
+    EXPECT_GT(lit, 2000);
+    EXPECT_TRUE(web.requests.empty()) << web.requests.front();
+    EXPECT_EQ(web.console.size(), c.warnings);
+  }
+}
+
 // The whole program in a page, driven by keys: it types a message into a greeting disk, prints
 // a card and ends at the title menu, as the headless run does; the message is kept in the
 // browser and the card comes as two downloads, the printer's bytes and the paper they leave.
@@ -516,9 +570,16 @@ TEST(WebPage, TheWholeProgramHandsOverTheGreetingPageOfTheSavedMessage) {
       page, tmp / "sender",
       "--wait-report --timeout 120 --downloads " + downloads.string() +
           machineClockWithKeys("21MERRY\\rCHRISTMAS\\rTO ALL\\r ") +
-          " --step 'until:!document.getElementById(\"send\").hidden' --step press:send "
-          "--step downloads:1");
+          " --step 'until:!document.getElementById(\"ready\").hidden' --step 'eval:offer:["
+          "document.getElementById(\"ready\").textContent, (() => { const p = document"
+          ".getElementById(\"screen\").getBoundingClientRect(), r = document.getElementById("
+          "\"ready\").getBoundingClientRect(); return r.left >= p.right || r.top >= p.bottom; })()]'"
+          " --step press:send --step downloads:1");
   ASSERT_EQ(sender.exitCode, 0);
+  // Said outside the picture, which keeps the program's own greeting disk screen.
+  EXPECT_EQ(slurp(tmp / "sender" / "offer.txt"),
+            "[\"Your greeting is ready: greeting.html plays your message in any browser. Download "
+            "it and attach it to an email or a message.\\u21e9 Download greeting.html\", true]\n");
   const fs::path greeting = downloads / "greeting.html";
   ASSERT_TRUE(fs::exists(greeting));
   EXPECT_LE(fs::file_size(greeting), 600'000u);
