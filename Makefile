@@ -103,6 +103,7 @@ bench: build
 	@bench/web_page_bench.sh $(BUILD)
 	@bench/greetings_bench.sh $(BUILD)
 	@bench/web_sound_bench.sh $(BUILD)
+	@bench/web_firefox_bench.sh $(BUILD)
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

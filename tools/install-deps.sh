@@ -11,6 +11,7 @@ program=(cmake ninja-build g++ make lld pkg-config ccache python3 libcli11-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev)
 web=(emscripten node-acorn)
 rest=(libgtest-dev xvfb xauth sox cups cups-daemon poppler-utils python3 python3-numpy chromium ffmpeg pulseaudio pulseaudio-utils
+  firefox-esr python3-websocket
   desktop-file-utils appstream lintian dpkg-dev file man-db
   dbus-daemon python3-dbus python3-gi
   clang-14 libclang-rt-14-dev)

@@ -91,7 +91,7 @@ struct PageRun {
 PageRun openPage(const fs::path& page, const fs::path& out, const std::string& how,
                  const std::string& fragment = "") {
   PageRun r;
-  r.exitCode = testing::runShell("python3 " + kDriver.string() + " 'file://" + page.string() +
+  r.exitCode = testing::runShell("/usr/bin/python3 " + kDriver.string() + " 'file://" + page.string() +
                                  fragment + "' " + out.string() + " " + how);
   r.report = slurp(out / "report.json");
   for (const std::string& url : lines(slurp(out / "requests.txt")))
@@ -140,12 +140,13 @@ TEST(WebPage, GreetingPlaysTheSameScreensAndSoundsAsTheHeadlessRun) {
   const HeadlessRun native = runHeadless(tmp, tmp / "disk");
   ASSERT_EQ(native.marks.size(), 14u);
 
-  // A browser without DecompressionStream (Safari before 16.4) unpacks the page as pictures.
-  for (const char* before : {"", " --before 'delete window.DecompressionStream'"}) {
-    SCOPED_TRACE(before);
+  // In Chromium, in Firefox ESR, and in a browser without DecompressionStream (Safari before
+  // 16.4), which unpacks the page as pictures.
+  for (const char* browser : {"", " --browser firefox", " --before 'delete window.DecompressionStream'"}) {
+    SCOPED_TRACE(browser);
     const fs::path out = tmp / "web";
     fs::remove_all(out);
-    const PageRun web = openPage(page, out, "--wait-report --timeout 120" + kMachineClock + before);
+    const PageRun web = openPage(page, out, "--wait-report --timeout 120" + kMachineClock + browser);
     ASSERT_EQ(web.exitCode, 0);
     EXPECT_NE(web.report.find("\"code\":0"), std::string::npos) << web.report.substr(0, 300);
     EXPECT_EQ(jsonStrings(web.report, "marks"), native.marks);
@@ -437,20 +438,23 @@ TEST(WebPage, OnTheRealClockTheCardArrivesAsThePictureOfItsPaper) {
   for (std::size_t i = 0; i < answers.size(); ++i)
     steps += " --step 'until:yuloraPage.report.keyWaits >= " + std::to_string(i + 1) +
              "' --step type:" + answers[i];
-  const fs::path downloads = tmp / "downloads";
-  const PageRun web = openPage(page, tmp / "web",
-                               "--timeout 120 --downloads " + downloads.string() + steps +
-                                   " --step downloads:2");
-  ASSERT_EQ(web.exitCode, 0) << slurp(tmp / "web" / "console.txt");
-  EXPECT_TRUE(slurp(downloads / "yulora-card-1.prn") == slurp(printed)) << "the bytes differ";
-  const Picture card = readPng(downloads / "yulora-card-1.png");
   const Picture drawn = readPng(tmp / "native.png");
   ASSERT_GT(drawn.width, 0);
-  EXPECT_EQ(card.width, drawn.width);
-  EXPECT_EQ(card.height, drawn.height);
-  EXPECT_TRUE(card.rgb == drawn.rgb) << "the paper differs";
-  EXPECT_TRUE(web.requests.empty()) << web.requests.front();
-  EXPECT_TRUE(web.console.empty()) << web.console.front();
+  for (const char* browser : {"chromium", "firefox"}) {
+    SCOPED_TRACE(browser);
+    const fs::path downloads = tmp / browser;
+    const PageRun web = openPage(page, tmp / "web",
+                                 "--browser " + std::string(browser) + " --timeout 120 --downloads " +
+                                     downloads.string() + steps + " --step downloads:2");
+    ASSERT_EQ(web.exitCode, 0) << slurp(tmp / "web" / "console.txt");
+    EXPECT_TRUE(slurp(downloads / "yulora-card-1.prn") == slurp(printed)) << "the bytes differ";
+    const Picture card = readPng(downloads / "yulora-card-1.png");
+    EXPECT_EQ(card.width, drawn.width);
+    EXPECT_EQ(card.height, drawn.height);
+    EXPECT_TRUE(card.rgb == drawn.rgb) << "the paper differs";
+    EXPECT_TRUE(web.requests.empty()) << web.requests.front();
+    EXPECT_TRUE(web.console.empty()) << web.console.front();
+  }
 }
 
 // People tap and double-tap the message they were sent: it stays. Only "play again" plays
