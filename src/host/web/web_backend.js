@@ -12,6 +12,9 @@
 //              the pictures wait for), and as the card's clock tells (later when the card was
 //              slow to start)
 //   onWaiting(yes)   optional: the program waits for typed keys, or plays the show
+//   onSaved(path)    optional: the program saved a file the user wants (the message)
+//   onCard(bytes, paper, width, height)   optional: a printout is complete: the printer's
+//              bytes and the paper they leave, a colour index a pixel (0 paper, 1 ink)
 //   tapped     a Promise: the program starts up as the page opens and waits for it to start
 //              the show (the sound card running)
 //   breaks     set here: how many times the page was kept too long and its sound went on later
@@ -280,6 +283,16 @@ mergeInto(LibraryManager.library, {
   // Whether the program waits for typed keys (a menu, a typed line) or plays the show.
   yulora_web_waiting: function(waiting) {
     if (Module.yulora.onWaiting) Module.yulora.onWaiting(waiting !== 0);
+  },
+
+  yulora_web_saved: function(path) {
+    if (Module.yulora.onSaved) Module.yulora.onSaved(UTF8ToString(path));
+  },
+
+  yulora_web_card: function(bytes, size, paper, width, height) {
+    if (Module.yulora.onCard)
+      Module.yulora.onCard(HEAPU8.slice(bytes, bytes + size),
+                           HEAPU8.slice(paper, paper + width * height), width, height);
   },
 
   // The program ended: its last picture stays on the canvas.
