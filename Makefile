@@ -104,6 +104,7 @@ bench: build
 	@bench/greetings_bench.sh $(BUILD)
 	@bench/greetings_scale_bench.sh $(BUILD)
 	@bench/web_sound_bench.sh $(BUILD)
+	@bench/web_firefox_bench.sh $(BUILD)
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

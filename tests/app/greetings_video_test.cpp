@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "host/decoded_video.h"
 #include "support/child_process.h"
+#include "support/process_events.h"
 #include "support/test_machine.h"
 #include "web/page_results.h"
 
@@ -57,12 +57,15 @@ TEST(GreetingsVideos, StoppedAndRunAgainItMakesOnlyTheMissingRows) {
   fs::file_time_type annMade;
   {
     testing::ChildProcess run(command(tmp));
-    // Stopped once the first video is in its place, while the second is being recorded.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    while (!fs::exists(out / "ann.mp4") && std::chrono::steady_clock::now() < giveUp)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(fs::exists(out / "ann.mp4"));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // Stopped once the first video is in its place, while the second is being recorded (its
+    // files open below the folder).
+    ASSERT_TRUE(testing::waitUntil(
+        run,
+        [&] {
+          return fs::exists(out / "ann.mp4") && !fs::exists(out / "bob.mp4") &&
+                 testing::anyHoldsFileUnder(out);
+        },
+        std::chrono::minutes(5)));
     run.signal(SIGINT);
     ASSERT_TRUE(run.waitFor(std::chrono::seconds(60)));
     EXPECT_TRUE(run.exited());
