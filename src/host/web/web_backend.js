@@ -9,7 +9,7 @@
 //              before it is scheduled), in seconds
 //   onFirstSound(pageTime, heardTime)   optional: when the first sound is heard, in the
 //              page's seconds, once the card has played it: as scheduled (with the latency
-//              the pictures wait for), and as the card's clock tells (later when the card was
+//              the browser gives), and as the card's clock tells (later when the card was
 //              slow to start)
 //   onWaiting(yes)   optional: the program waits for typed keys, or plays the show
 //   tapped     a Promise: the program starts up as the page opens and waits for it to start
@@ -88,15 +88,6 @@ mergeInto(LibraryManager.library, {
       if (!a) return 0;
       return h.latency !== null ? h.latency : (a.outputLatency || 0) + (a.baseLatency || 0);
     },
-    // Once the card plays what was scheduled first, how late it is heard is known (beyond what
-    // the page moved the sound itself).
-    learnLatency: function(a) {
-      var h = yuloraHost;
-      if (h.latency !== null || h.firstFrame < 0 || !(a.currentTime * a.sampleRate > h.firstFrame))
-        return;
-      var now = a.currentTime, heard = h.heardAt(a, now);
-      if (heard !== null) h.latency = Math.max(0, heard - (now - h.offset) - h.moved);
-    },
     // Whether the pictures know how late the sound is heard: the card has said so, or the
     // browser has guessed with its output's latency (which a busy browser gives only once its
     // card has started, well after the first picture's time).
@@ -117,12 +108,8 @@ mergeInto(LibraryManager.library, {
       var h = yuloraHost;
       if (h.ended) return;
       var at = a.currentTime > time ? h.heardAt(a, time) : null;
-      if (at === null) {
-        setTimeout(function() { h.reportHeard(a, time); }, 20);
-        return;
-      }
-      h.learnLatency(a);
-      Module.yulora.onFirstSound(h.firstSound + h.latencyNow(), at);
+      if (at === null) setTimeout(function() { h.reportHeard(a, time); }, 20);
+      else Module.yulora.onFirstSound(h.firstSound + (a.outputLatency || 0) + (a.baseLatency || 0), at);
     },
     // Paints a screen memory (four pixels a byte, even and odd rows in two halves) with the
     // palette's 12 bytes; it was due at page time `due`.
@@ -151,7 +138,6 @@ mergeInto(LibraryManager.library, {
     // On each frame: the last picture whose time has come.
     paint: function() {
       var h = yuloraHost, a = Module.yulora.audio, q = h.pictures, now = performance.now() / 1000;
-      if (a) h.learnLatency(a);
       h.retime();
       // Once the sound has started, a picture waits for the word on its latency too, for half a
       // second at most.
@@ -224,7 +210,12 @@ mergeInto(LibraryManager.library, {
       h.gain.gain.setValueAtTime(0, 0);
       h.offset = a.currentTime - performance.now() / 1000;
     }
-    h.learnLatency(a);
+    if (h.latency === null && h.firstFrame >= 0 && a.currentTime * rate > h.firstFrame) {
+      // The card plays what was scheduled first: from now on how late it is heard is known
+      // (beyond what the page moved the sound itself).
+      var now = a.currentTime, heard = h.heardAt(a, now);
+      if (heard !== null) h.latency = Math.max(0, heard - (now - h.offset) - h.moved);
+    }
     var g = h.gain.gain, safe = Math.ceil((a.currentTime + 0.01) * rate);
     var start = Math.round((base + h.offset) * rate) + firstSample;
     if (start < safe) {
