@@ -70,7 +70,9 @@ std::vector<RowPlan> planGreetings(const std::vector<Recipient>& list,
     }
     if (p.problem.empty()) {
       try {
-        p.lines = r.lines.checked();
+        std::vector<FoldedLetter> folded;
+        p.lines = r.lines.checked(&folded);
+        p.folded = foldedNote(folded);
         p.message = p.lines.text();
       } catch (const ProgramExit& e) {
         p.problem = e.message;

@@ -34,6 +34,7 @@ struct RowPlan {
   Message lines;                     // as the typing screen keeps them
   std::string message;               // "LINE 1/LINE 2/LINE 3"
   std::string problem;               // why the row cannot be made; empty for a good row
+  std::string folded;                // the letters its lines took as plain ones (foldedNote)
   bool inShard = true;               // this run's to make
   std::vector<PlannedOutput> outputs;
 };

@@ -187,6 +187,8 @@ void Run::plan() {
         std::fprintf(stderr, "yulora greetings: %s: %s\n", where(i).c_str(), p.problem.c_str());
       continue;
     }
+    if (!p.folded.empty() && p.inShard)
+      std::fprintf(stderr, "yulora greetings: %s: %s\n", where(i).c_str(), p.folded.c_str());
     for (const PlannedOutput& out : p.outputs) {
       if (out.upToDate && p.inShard)
         mine_.note({out.name, p.message, out.options, hashes[out.name]});

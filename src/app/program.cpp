@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/commands.h"
+#include "app/message_argument.h"
 #include "app/options.h"
 #include "app/program_files.h"
 #include "app/run_show.h"
@@ -94,7 +95,7 @@ int runProgram(int argc, char** argv) {
   if (action) return action();
   if (!o.messageText.empty()) {
     try {
-      o.message = Message::parse(o.messageText);
+      o.message = messageArgument(o.messageText);
     } catch (const ProgramExit& e) {
       return reportExit(e);
     }
