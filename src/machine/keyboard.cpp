@@ -16,10 +16,18 @@ Key functionKey(int n) {
   return extendedKey(58 + n);
 }  // F1 is scan code 59
 
+std::vector<Key> keysTyping(char32_t c) {
+  if (const auto code = codeFor(c)) return {Key(1, static_cast<char>(*code))};
+  std::vector<Key> keys;
+  if (const auto plain = foldedLetter(c))
+    for (const char p : *plain) keys.emplace_back(1, p);
+  return keys;
+}
+
 namespace {
 
-// The keys that type the UTF-8 character at i, moving i past it: its code in the PC's
-// character set, or the plain letters of one the set lacks.
+// The keys that type the UTF-8 character at i, moving i past it: a control character as its
+// own key, any other as keysTyping gives them.
 void typeCharacter(std::string_view text, std::size_t& i, std::deque<Key>& keys,
                    std::vector<std::string>* folded) {
   const std::size_t from = i;
@@ -27,15 +35,18 @@ void typeCharacter(std::string_view text, std::size_t& i, std::deque<Key>& keys,
   if (!c) throw std::invalid_argument("key script is not UTF-8 text");
   if (*c < 0x80) {
     keys.emplace_back(1, static_cast<char>(*c));
-  } else if (const auto code = codeFor(*c)) {
-    keys.emplace_back(1, static_cast<char>(*code));
-  } else if (const auto plain = foldedLetter(*c)) {
-    for (const char p : *plain) keys.emplace_back(1, p);
-    if (folded) folded->push_back(std::string(text.substr(from, i - from)) + " as " + *plain);
-  } else {
-    throw std::invalid_argument("key script: " + std::string(text.substr(from, i - from)) +
-                                " is no key of the PC's keyboard");
+    return;
   }
+  const std::vector<Key> typed = keysTyping(*c);
+  const std::string character(text.substr(from, i - from));
+  if (typed.empty())
+    throw std::invalid_argument("key script: " + character + " is no key of the PC's keyboard");
+  if (!codeFor(*c) && folded) {
+    std::string plain;
+    for (const Key& k : typed) plain += k;
+    folded->push_back(character + " as " + plain);
+  }
+  keys.insert(keys.end(), typed.begin(), typed.end());
 }
 
 }  // namespace

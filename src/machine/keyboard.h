@@ -17,6 +17,11 @@ inline constexpr char kEscape = 27;
 Key functionKey(int n);  // F1 .. F10
 Key extendedKey(int scanCode);
 
+// The keys that type a character given outside (a window's or a page's text input): printable
+// ASCII as itself, a letter of the PC's character set as its code, a Latin letter the set lacks
+// as its plain letters; none for any other character.
+std::vector<Key> keysTyping(char32_t c);
+
 // Parses a key script in UTF-8: \r Enter, \b Backspace, \e Escape, \\ a backslash, \F1 ..
 // \F10 the function keys; every other character is its key in the PC's character set, and a
 // letter the set lacks the keys of its plain letters ("Ł as L" in folded). Throws
