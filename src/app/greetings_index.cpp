@@ -116,8 +116,9 @@ std::string greetingsIndexPage(const std::string& listName, const std::vector<Ro
     const RowOutcome& o = outcomes[i];
     const Recipient& r = p.recipient;
     page += "<tr><td>" + std::to_string(r.row) + "</td><td>" + html(r.file) + "</td><td>";
-    const Message& lines = p.problem.empty() ? p.lines : r.lines;
-    for (int k = 0; k < Message::kLines; ++k) page += (k ? "<br>" : "") + html(lines[k]);
+    // A good row's lines as the show draws them; a bad row's as the list gave them.
+    for (int k = 0; k < Message::kLines; ++k)
+      page += (k ? "<br>" : "") + html(p.problem.empty() ? p.lines.lineText(k) : r.lines[k]);
     page += "</td>";
     for (const auto& [name, value] : r.extra) page += "<td>" + html(value) + "</td>";
     page += "<td>";
