@@ -12,7 +12,8 @@ A test tool's hooks go to the page as window.yuloraTest (--hooks JSON), set befo
 runs, as no link can. --before JS runs in the page before its own scripts. --step runs in
 order, after the report and downloads waited for: click:X,Y, dblclick:X,Y, press:ID (a click
 on the middle of that element), wait:SECONDS, until:EXPR (waits until it is true),
-downloads:N (waits until --downloads holds N), eval:NAME:EXPR, shot:NAME.
+downloads:N (waits until --downloads holds N), eval:NAME:EXPR, shot:NAME, type:TEXT (each
+character as a key of a keyboard whose layout gives it, accented ones too), key:Enter.
   screen.png    (--screenshot SECONDS) the viewport that many seconds after a click on the page
                 (or after it opened, with --no-click)
 Exit 0 when the page was driven to the end, 1 with a message otherwise."""
@@ -206,6 +207,15 @@ def main():
                 box = evaluate(f"(() => {{ const r = document.getElementById({json.dumps(arg)})"
                                ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
                 click(box[0], box[1], 1)
+            elif what in ("type", "key"):
+                # A typed character comes as its key with its text, as a layout, a dead key or a
+                # compose key hands it over; a named key without text.
+                for ch in arg if what == "type" else [None]:
+                    down = {"type": "keyDown", "key": ch, "text": ch} if ch else \
+                        {"type": "rawKeyDown", "key": arg, "code": arg, "windowsVirtualKeyCode": 13}
+                    browser.call("Input.dispatchKeyEvent", down, session=session)
+                    browser.call("Input.dispatchKeyEvent", {"type": "keyUp", "key": ch or arg},
+                                 session=session)
             elif what == "wait":
                 browser.pump(0)
                 settle = time.monotonic() + float(arg)
