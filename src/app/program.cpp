@@ -27,7 +27,8 @@ void defineCommandLine(CLI::App& app, ShowOptions& o, CommandAction& action) {
                "run without a window or sound device, as fast as "
                "the host allows");
   app.add_option("--keys", o.keys,
-                 "keys typed for the user, in order: \\r Enter, \\b Backspace, \\e Escape, "
+                 "keys typed for the user, in order (UTF-8: an accented letter is its key of "
+                 "the PC's character set): \\r Enter, \\b Backspace, \\e Escape, "
                  "\\\\ backslash, \\F1..\\F10 function keys")
       ->check(keyScriptCheck());
   app.add_option("--dump-screens", o.dumpScreens,

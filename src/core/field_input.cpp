@@ -29,13 +29,12 @@ std::string fieldPlace(Machine& m) {
 bool inputModeAccepts(std::string_view mode, int k) {
   const bool capital = k >= 'A' && k <= 'Z';
   if (mode == "A") return capital;
-  if (mode == "A+") {
-    // The accented letters as a line keeps them: capitals, and the small ones without one.
-    const MessageLetter* accented = k >= 0x80 && k <= 0xFF ? messageLetterFor(k) : nullptr;
-    return capital || k == ' ' || k == '\'' || k == '-' || (accented && accented->code == k);
-  }
+  // The accented letters as a field keeps them: capitals, and the small ones without one.
+  const MessageLetter* accented = k >= 0x80 && k <= 0xFF ? messageLetterFor(k) : nullptr;
+  const bool accentedCapital = accented && accented->code == k;
+  if (mode == "A+") return capital || k == ' ' || k == '\'' || k == '-' || accentedCapital;
   if (mode == "9") return k >= '0' && k <= '9';
-  if (mode == "X") return k >= 32 && k <= 126;
+  if (mode == "X") return (k >= 32 && k <= 126) || accentedCapital;
   return false;
 }
 

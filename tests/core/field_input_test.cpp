@@ -48,6 +48,7 @@ TEST(FieldInput, EachModeTakesItsOwnCharactersInCapitals) {
       {"A", 1, " 1'\\F2\\eq", "Q"},
       {"9", 1, "xX \\F3\\e7", "7"},
       {"X", 16, "a~{ }!\"\\\\\\F4\\e\r", "A~{ }!\"\\"},
+      {"X", 16, "Zoë & José!\r", "ZO\x89 & JOS\x90!"},
   };
   for (const Case& c : cases) {
     const Field f = typeField(c.keys, c.mode, c.length);
