@@ -8,7 +8,8 @@ namespace yulora {
 namespace {
 
 // Every accented letter of code page 437, in the order of the finale's large letters: first
-// those with a capital in the set, then those without, by their codes.
+// those with a capital in the set, then those without, by their codes. One letter a line.
+// clang-format off
 constexpr std::array<MessageLetter, kMessageLetterCount> kLetters = {{
     {0x80, 0x87, U'Ç', U'ç'},
     {0x90, 0x82, U'É', U'é'},
@@ -36,6 +37,7 @@ constexpr std::array<MessageLetter, kMessageLetterCount> kLetters = {{
     {0xA2, 0xA2, U'Ó', U'ó'},
     {0xA3, 0xA3, U'Ú', U'ú'},
 }};
+// clang-format on
 
 }  // namespace
 
@@ -103,9 +105,10 @@ std::string utf8FromCodes(std::string_view codes) {
 std::optional<char32_t> nextUtf8(std::string_view text, std::size_t& i) {
   const auto lead = static_cast<unsigned char>(text[i++]);
   if (lead < 0x80) return lead;
-  const int more = lead >= 0xC2 && lead < 0xE0 ? 1 : lead >= 0xE0 && lead < 0xF0 ? 2
-                   : lead >= 0xF0 && lead < 0xF5                                ? 3
-                                                                                : -1;
+  const int more = lead >= 0xC2 && lead < 0xE0   ? 1
+                   : lead >= 0xE0 && lead < 0xF0 ? 2
+                   : lead >= 0xF0 && lead < 0xF5 ? 3
+                                                 : -1;
   if (more < 0 || i + more > text.size()) return std::nullopt;
   char32_t c = lead & (0x3F >> more);
   for (int k = 0; k < more; ++k) {

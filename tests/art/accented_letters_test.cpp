@@ -43,16 +43,18 @@ TEST(AccentedLetters, TheFinaleShowsEachAccentWhereItsLetterStands) {
   ASSERT_EQ(last.step, 14);
   // Letters stand 6 bytes apart, centred: a line of L letters starts at column 40 - 3L.
   const std::vector<Cell> cells = {
-      {28, 85, Look::Plain},        {34, 85, Look::Plain},  {40, 85, Look::Plain},
-      {46, 85, Look::AccentAbove},  // JOSÉ
-      {31, 115, Look::Plain},       {37, 115, Look::Plain}, {43, 115, Look::AccentAbove},  // ZOË
-      {16, 145, Look::Plain},       {22, 145, Look::Plain}, {28, 145, Look::Plain},
-      {34, 145, Look::Plain},       {40, 145, Look::CedillaBelow},  // FRANÇOIS
-      {46, 145, Look::Plain},       {52, 145, Look::Plain}, {58, 145, Look::Plain},
+      {28, 85, Look::Plain},         {34, 85, Look::Plain},
+      {40, 85, Look::Plain},         {46, 85, Look::AccentAbove},  // JOSÉ
+      {31, 115, Look::Plain},        {37, 115, Look::Plain},
+      {43, 115, Look::AccentAbove},  // ZOË
+      {16, 145, Look::Plain},        {22, 145, Look::Plain},
+      {28, 145, Look::Plain},        {34, 145, Look::Plain},
+      {40, 145, Look::CedillaBelow},  // FRANÇOIS
+      {46, 145, Look::Plain},        {52, 145, Look::Plain},
+      {58, 145, Look::Plain},
   };
   for (const Cell& c : cells) {
-    SCOPED_TRACE("letter at column " + std::to_string(c.column) + ", row " +
-                 std::to_string(c.row));
+    SCOPED_TRACE("letter at column " + std::to_string(c.column) + ", row " + std::to_string(c.row));
     // Every letter stands on the same baseline: its white ends on row 26, the shadow on 28.
     EXPECT_TRUE(inked(last, c, 20, 26));
     EXPECT_FALSE(inked(last, c, 29, 29)) << "a black row above the line below";

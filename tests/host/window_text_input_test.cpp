@@ -41,8 +41,8 @@ TEST(WindowTextInput, AccentedLettersBecomeThePCsCodesAndOthersTheirPlainLetters
   // method may; what the PC has no key for is left out.
   for (const char* text : {"j", "o", "s", "é", "É", "à", "Ł", "€", "Zoë\tñ"}) queue.text(text);
   events.pump(*t.machine);
-  const std::vector<Key> expect{"j", "o", "s", "\x82", "\x90", "\x85", "L", "Z", "o", "\x89",
-                                "\xA4"};
+  const std::vector<Key> expect{"j", "o", "s", "\x82", "\x90", "\x85",
+                                "L", "Z", "o", "\x89", "\xA4"};
   EXPECT_EQ(keysTyped(*t.machine), expect);
 }
 
