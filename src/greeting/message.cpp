@@ -1,5 +1,7 @@
 #include "greeting/message.h"
 
+#include <algorithm>
+
 #include "core/field_input.h"
 #include "machine/code_page.h"
 #include "machine/letter_folding.h"
@@ -14,8 +16,7 @@ namespace {
   throw ProgramExit{kExitError, "the message " + why};
 }
 
-std::string lineKeptAsTyped(std::string_view typed, int number,
-                            std::vector<FoldedLetter>* folded) {
+std::string lineKeptAsTyped(std::string_view typed, int number, std::vector<FoldedLetter>* folded) {
   const std::string where = " (line " + std::to_string(number) + ")";
   std::string line;
   for (std::size_t i = 0; i < typed.size();) {
@@ -23,6 +24,7 @@ std::string lineKeptAsTyped(std::string_view typed, int number,
     const std::optional<char32_t> c = nextUtf8(typed, i);
     const std::string as = quotedInput(typed.substr(from, i - from));
     if (!c) refuse("cannot hold " + as + where + ": it is not UTF-8 text");
+    // Its codes in the PC's character set, or those of the plain letters standing in for it.
     std::string codes;
     if (const auto code = codeFor(*c)) {
       codes = std::string(1, static_cast<char>(*code));
@@ -30,15 +32,17 @@ std::string lineKeptAsTyped(std::string_view typed, int number,
       codes = *plain;
       if (folded) folded->push_back({std::string(typed.substr(from, i - from)), *plain, number});
     }
-    for (const char ch : codes) {
-      const unsigned char k = capitalCode(static_cast<unsigned char>(ch));
-      if (!inputModeAccepts("A+", k)) codes.clear();
-    }
-    if (codes.empty())
+    std::string kept;
+    for (const char ch : codes)
+      kept += static_cast<char>(capitalCode(static_cast<unsigned char>(ch)));
+    const bool taken = !kept.empty() && std::all_of(kept.begin(), kept.end(), [](char k) {
+      return inputModeAccepts("A+", static_cast<unsigned char>(k));
+    });
+    if (!taken)
       refuse("cannot hold " + as + where +
              ": a line takes only letters (A to Z and the accented letters of the PC's "
              "character set), blanks, apostrophes and dashes");
-    for (const char ch : codes) line += static_cast<char>(capitalCode(static_cast<unsigned char>(ch)));
+    line += kept;
   }
   if (static_cast<int>(line.size()) > Message::kLineLength)
     refuse("line " + std::to_string(number) + " " + quotedInput(utf8FromCodes(line)) + " has " +

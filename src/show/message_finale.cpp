@@ -12,7 +12,8 @@ constexpr int kBlankSprite = 27;
 constexpr int kApostropheSprite = 28;
 constexpr int kDashSprite = 29;
 constexpr int kFirstAccentedSprite = 30;  // then the accented letters in their table's order
-static_assert(kFirstAccentedSprite - 1 + static_cast<int>(kMessageLetterCount) <= kSpriteTableEntries);
+static_assert(kFirstAccentedSprite - 1 + static_cast<int>(kMessageLetterCount) <=
+              kSpriteTableEntries);
 
 // The letter sprite for a character, or 0 for one outside the letters: the drawing then keeps
 // the letter before it. A small accented letter is drawn as its capital.
