@@ -480,12 +480,16 @@ TEST(WebPage, TheKeyboardTypesAccentedLettersIntoTheMessage) {
              "' --step 'type:" + typed + "'";
   steps += " --step 'until:localStorage.getItem(\"yulora NAME.DAT\") !== null'"
            " --step 'eval:saved:localStorage.getItem(\"yulora NAME.DAT\")'";
-  const PageRun web = openPage(page, tmp / "web", steps);
-  ASSERT_EQ(web.exitCode, 0);
   std::string saved = "\"JOS\x90\",\"ZO\x89\",\"\x8FSA\"\r\n\x1a";
   saved.resize(128, '\0');
-  EXPECT_EQ(slurp(tmp / "web" / "saved.txt"), "\"" + base64(saved) + "\"\n");
-  EXPECT_TRUE(web.console.empty()) << web.console.front();
+  for (const char* browser : {"chromium", "firefox"}) {
+    SCOPED_TRACE(browser);
+    const fs::path out = tmp / browser;
+    const PageRun web = openPage(page, out, "--browser " + std::string(browser) + " " + steps);
+    ASSERT_EQ(web.exitCode, 0) << slurp(out / "console.txt");
+    EXPECT_EQ(slurp(out / "saved.txt"), "\"" + base64(saved) + "\"\n");
+    EXPECT_TRUE(web.console.empty()) << web.console.front();
+  }
 }
 
 // People tap and double-tap the message they were sent: it stays. Only "play again" plays
