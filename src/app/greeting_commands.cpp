@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/message_argument.h"
 #include "app/commands.h"
 #include "app/options.h"
 #include "app/show_disk.h"
@@ -88,7 +89,7 @@ void addGreetingCommands(CLI::App& app, const ShowOptions& program, CommandActio
           request.out = o->web;
           request.programDisk = from;
           request.webBuild = o->webBuild.empty() ? defaultWebBuild() : o->webBuild;
-          if (!o->message.empty()) request.message = Message::parse(o->message);
+          if (!o->message.empty()) request.message = messageArgument(o->message);
           return writeWebPage(request);
         }
         const auto names = MakeGreetingDisk(from, o->dir, o->force);

@@ -212,6 +212,8 @@ void Run::plan() {
       refused += p.inShard;
       continue;
     }
+    if (!p.folded.empty() && p.inShard)
+      std::fprintf(stderr, "yulora greetings: %s: %s\n", where(i).c_str(), p.folded.c_str());
     for (const PlannedOutput& out : p.outputs) {
       if (out.upToDate && p.inShard) mine_.note(kept[out.name]);
       outputsLeft_[i] += !out.upToDate;

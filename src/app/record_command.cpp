@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/message_argument.h"
 #include "app/commands.h"
 #include "app/options.h"
 #include "app/progress_bar.h"
@@ -72,7 +73,7 @@ std::string lowerCase(std::string s) {
 ShowOptions showOptions(const RecordOptions& r, const ShowOptions& program) {
   ShowOptions o = r.show;
   if (o.disk.empty()) o.disk = program.disk;
-  if (!o.messageText.empty()) o.message = Message::parse(o.messageText);
+  if (!o.messageText.empty()) o.message = messageArgument(o.messageText);
   // A program disk starts at the title menu: each pass takes it with an empty message.
   if (o.keys.empty() && !o.message)
     for (int i = 0; i < o.passes; ++i) o.keys += "1\\r\\r\\r";

@@ -464,6 +464,35 @@ TEST(WebPage, OnTheRealClockTheCardArrivesAsThePictureOfItsPaper) {
   }
 }
 
+// Typed on a keyboard whose layout (or dead key, or compose key) gives accented letters, the
+// message is kept as the PC kept it: NAME.DAT in the browser holds their one-byte codes.
+TEST(WebPage, TheKeyboardTypesAccentedLettersIntoTheMessage) {
+  testing::TempDir tmp;
+  const fs::path page = tmp / "index.html";
+  ASSERT_EQ(testing::runShell(kBinary.string() + " web-program " + page.string() + " --disk " +
+                              kProgramDisk.string() + " --web-build " + kWebBuild.string() +
+                              " >/dev/null"),
+            0);
+  // Each answer is typed once the program waits for it: keys typed ahead are let go.
+  std::string steps = "--timeout 120 --step press:cover";
+  int waits = 0;
+  for (const char* typed : {"2", "1", "josé\\r", "zoë\\r", "ÅSA\\r"})
+    steps += " --step 'until:yuloraPage.report.keyWaits >= " + std::to_string(++waits) +
+             "' --step 'type:" + typed + "'";
+  steps += " --step 'until:localStorage.getItem(\"yulora NAME.DAT\") !== null'"
+           " --step 'eval:saved:localStorage.getItem(\"yulora NAME.DAT\")'";
+  std::string saved = "\"JOS\x90\",\"ZO\x89\",\"\x8FSA\"\r\n\x1a";
+  saved.resize(128, '\0');
+  for (const char* browser : {"chromium", "firefox"}) {
+    SCOPED_TRACE(browser);
+    const fs::path out = tmp / browser;
+    const PageRun web = openPage(page, out, "--browser " + std::string(browser) + " " + steps);
+    ASSERT_EQ(web.exitCode, 0) << slurp(out / "console.txt");
+    EXPECT_EQ(slurp(out / "saved.txt"), "\"" + base64(saved) + "\"\n");
+    EXPECT_TRUE(web.console.empty()) << web.console.front();
+  }
+}
+
 // People tap and double-tap the message they were sent: it stays. Only "play again" plays
 // again, on the same sound card.
 TEST(WebPage, TheMessageStaysUntilPlayAgain) {

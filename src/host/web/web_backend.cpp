@@ -45,10 +45,12 @@ constexpr double kPictureFollowsSound = 2.0;
 // At most one picture a frame of machine time goes to the page.
 constexpr MachineTicks kFrame = kTicksPerSecond / 60;
 
-Key keyFromPage(int code) {
-  // The page sends a character as its code and a function or cursor key as minus its scan code.
-  if (code > 0) return Key(1, static_cast<char>(code));
-  return extendedKey(-code);
+// The page sends a control key as its code, a character as its Unicode code point and a
+// function or cursor key as minus its scan code.
+std::vector<Key> keysFromPage(int code) {
+  if (code < 0) return {extendedKey(-code)};
+  if (code < 32) return {Key(1, static_cast<char>(code))};
+  return keysTyping(static_cast<char32_t>(code));
 }
 
 MachineTicks ticksFor(double seconds) {
@@ -195,7 +197,7 @@ void RealTimePage::feedAudio(Machine& machine, MachineTicks until) {
 
 void RealTimePage::takeKeys(Machine& machine) {
   for (int code = yulora_web_next_key(); code != 0; code = yulora_web_next_key())
-    machine.keyboard().type(keyFromPage(code));
+    for (Key& k : keysFromPage(code)) machine.keyboard().type(std::move(k));
 }
 
 void RealTimePage::finish(Machine& machine) {

@@ -54,7 +54,7 @@ mergeInto(LibraryManager.library, {
         yuloraHost.type(code);
       });
     },
-    // A key as the program reads it: the character's code, or minus the scan code of a
+    // A key as the program reads it: the character's code point, or minus the scan code of a
     // function or cursor key.
     keyCode: function(e) {
       var named = {
@@ -66,9 +66,10 @@ mergeInto(LibraryManager.library, {
       if (named[e.key] !== undefined) return named[e.key];
       var f = /^F([1-9]|10)$/.exec(e.key);
       if (f) return -(58 + Number(f[1]));
-      if (e.key.length === 1) {
-        var c = e.key.charCodeAt(0);
-        if (c >= 32 && c <= 126) return c;
+      // A character, accented ones too (a compose key, an AltGr layout): its code point.
+      if (Array.from(e.key).length === 1) {
+        var c = e.key.codePointAt(0);
+        if (c >= 32 && (c <= 126 || c >= 160)) return c;
       }
       return 0;
     },
