@@ -7,10 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -345,8 +342,8 @@ GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBu
   parts.wasm = readBytes(webBuild / "yulora.wasm", kLargestWasm, "browser program");
   parts_ = packWebParts(parts);
   for (const std::string& n : showPictureFiles())
-    if (n != kProgramDiskMark) pictures_[n] =
-          packedFile(readBytes(scratch.path() / n, kLargestPictureFile, "picture file"));
+    if (n != kProgramDiskMark)
+      pictures_[n] = packedFile(readBytes(scratch.path() / n, kLargestPictureFile, "picture file"));
   template_ = readText(webBuild / "page.html", kLargestTemplate, "page template");
 }
 

@@ -36,7 +36,7 @@ struct PackedWebParts {
   std::string title;  // as HTML text
   std::string script, wasm, cover, pageTemplate;
   std::string scriptSource;  // the program's script as the page's policy names it
-  std::string files;  // a JSON object: name to base64, "png:LENGTH:" before a compressed one
+  std::string files;         // a JSON object: name to base64, "png:LENGTH:" before a compressed one
 };
 PackedWebParts packWebParts(const WebPageParts& parts);
 // One file of the page's disk as the page holds it: a small one as it is, a larger one

@@ -156,15 +156,13 @@ void RealTimePage::offerPicture(Machine& machine, bool always, double lag) {
   const auto& screen = machine.screen().bytes();
   const Palette& palette = machine.palette();
   offeredAt_ = machine.now();
-  const bool same = offeredAny_ &&
-                    std::equal(screen.begin(), screen.end(), offered_.begin()) &&
+  const bool same = offeredAny_ && std::equal(screen.begin(), screen.end(), offered_.begin()) &&
                     palette == offeredPalette_;
   if (same && !always) return;
   std::copy(screen.begin(), screen.end(), offered_.begin());
   offeredPalette_ = palette;
   offeredAny_ = true;
-  yulora_web_picture(offered_.data(), offeredPalette_[0].data(),
-                     wallFor(machine.now()) + lag);
+  yulora_web_picture(offered_.data(), offeredPalette_[0].data(), wallFor(machine.now()) + lag);
 }
 
 void RealTimePage::yieldUntil(Machine& machine, double wall) {
