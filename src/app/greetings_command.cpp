@@ -3,10 +3,12 @@
 #include <thread>
 
 #include "app/commands.h"
+#include "app/greetings_links.h"
 #include "app/greetings_run.h"
 #include "app/program_files.h"
 #include "app/sound_options.h"
 #include "app/web_page.h"
+#include "host/mail/web_address.h"
 #include "host/voice/tone_synth.h"
 
 namespace yulora {
@@ -23,6 +25,7 @@ struct GreetingsOptions {
   std::string palette = "normal";
   std::string speaker = "pc";
   double volume = kDefaultVolume;
+  std::string link;
 };
 
 // "I/N": this run's share of the list.
@@ -61,6 +64,11 @@ void addGreetingsCommand(CLI::App& app, const ShowOptions& program, CommandActio
   cmd->add_option("OUTDIR", o->outDir, "the folder for the greetings (made if needed)")->required();
   cmd->add_flag("--video", o->video, "make a video of each greeting (FILE.mp4), not a page");
   cmd->add_flag("--web", o->web, "with --video: make the pages too");
+  cmd->add_option("--link", o->link,
+                  "URL: where greeting.html will be hosted (https:// or http://): instead of a "
+                  "page a row, OUTDIR gets greeting.html once, without a message, its preview "
+                  "picture greeting.png, and links.csv with a link a row, URL#..., that plays "
+                  "that row's message");
   cmd->add_option("-j,--jobs", o->jobs,
                   "videos recorded at once (default: the number of processor cores)")
       ->check(CLI::Range(1, 256));
@@ -77,12 +85,21 @@ void addGreetingsCommand(CLI::App& app, const ShowOptions& program, CommandActio
     GreetingsRequest r;
     if (!o->shard.empty() && !parseShard(o->shard, r.shardIndex, r.shardCount))
       throw CLI::ValidationError("--shard", "must be I/N with 0 <= I < N, as 0/4");
+    if (!o->link.empty()) {
+      try {
+        const HostedPage hosted = hostedPage(o->link, kLinkedPage, kLinkedPreview);
+        r.pageUrl = hosted.page;
+        r.previewUrl = hosted.preview;
+      } catch (const std::invalid_argument& e) {
+        throw CLI::ValidationError("--link", e.what());
+      }
+    }
     action = [&program, o, r]() mutable {
       return runCommand("greetings", [&] {
         r.list = o->list;
         r.outDir = o->outDir;
         r.videos = o->video;
-        r.pages = !o->video || o->web;
+        r.pages = (!o->video || o->web) && r.pageUrl.empty();
         const unsigned cores = std::thread::hardware_concurrency();
         r.jobs = o->jobs > 0 ? o->jobs : static_cast<int>(cores > 0 ? cores : 1);
         r.palette = o->palette;

@@ -122,6 +122,7 @@ std::string greetingsIndexPage(const std::string& listName, const std::vector<Ro
     for (const auto& [name, value] : r.extra) page += "<td>" + html(value) + "</td>";
     page += "<td>";
     const bool ready = o.status == RowStatus::Made || o.status == RowStatus::UpToDate;
+    if (ready && !p.link.empty()) page += "<a href=\"" + html(p.link) + "\">link</a> ";
     for (const PlannedOutput& out : p.outputs) {
       if (!ready && !out.upToDate) continue;
       page += "<a href=\"" + html(link(out.name)) + "\">" +

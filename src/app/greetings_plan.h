@@ -35,6 +35,7 @@ struct RowPlan {
   std::string message;               // "LINE 1/LINE 2/LINE 3"
   std::string problem;               // why the row cannot be made; empty for a good row
   bool inShard = true;               // this run's to make
+  std::string link;                  // with --link: the row's address of the one page
   std::vector<PlannedOutput> outputs;
 };
 

@@ -12,6 +12,7 @@
 #include "app/greeting_page_template.h"
 #include "app/greeting_videos.h"
 #include "app/greetings_index.h"
+#include "app/greetings_links.h"
 #include "app/greetings_manifest.h"
 #include "app/greetings_plan.h"
 #include "app/recipient_list.h"
@@ -125,6 +126,7 @@ class Run {
  private:
   void plan();
   void makePages();
+  void makeLinks();
   void makeVideos();
   void outputDone(std::size_t row, const PlannedOutput& out, std::string_view bytes);
   void outputFailed(std::size_t row, const std::string& why);
@@ -231,6 +233,20 @@ void Run::outputFailed(std::size_t row, const std::string& why) {
     progress_->say("yulora greetings: " + where(row) + ": " + why, stderr);
   }
   if (--outputsLeft_[row] == 0) rowFinished(row);
+}
+
+// One page for every row, and a link a row that carries its message.
+void Run::makeLinks() {
+  giveLinks(plans_, r_.pageUrl);
+  writeLinkedPage(r_.outDir, r_.programDisk, r_.webBuild, r_.previewUrl,
+                  linksPath(r_.outDir, r_.shardIndex, r_.shardCount), linksCsv(plans_));
+  for (std::size_t i = 0; i < plans_.size(); ++i) {
+    if (plans_[i].link.empty() || outputsLeft_[i] > 0) continue;
+    // A link is made in no time: a row of nothing else is made, not a step of the progress.
+    if (outcomes_[i].status == RowStatus::UpToDate) --upToDate_;
+    outcomes_[i].status = RowStatus::Made;
+    ++made_;
+  }
 }
 
 // The pages go into the folder a few at a time: each is written whole beside its name, and a
@@ -354,6 +370,7 @@ int Run::go() {
   installInterruptHandler();
   listName_ = r_.list.filename().string();
   plan();
+  if (!r_.pageUrl.empty()) makeLinks();
   if (r_.pages) makePages();
   if (r_.videos && !stopped_) makeVideos();
   progress_->finish();

@@ -24,6 +24,9 @@ struct GreetingsRequest {
   DriveDirs programDisk;
   std::filesystem::path webBuild;
   std::filesystem::path program;  // this program, that records each video
+  // --link: where the one page for every row will be, and its preview picture; empty: a
+  // page a row.
+  std::string pageUrl, previewUrl;
 };
 
 // Makes every greeting of the run's rows that the folder lacks, writes the folder's manifest

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/base64_text.h"
 #include "app/gzip_data.h"
 #include "app/program_files.h"
 #include "app/show_runner.h"
@@ -42,26 +43,6 @@ namespace {
 
 [[noreturn]] void refuse(const std::string& why) {
   throw ProgramExit{kExitError, why};
-}
-
-std::string base64(std::string_view data) {
-  static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((data.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < data.size(); i += 3) {
-    const auto at = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(data[k])); };
-    const std::uint32_t n = (at(i) << 16) | (i + 1 < data.size() ? at(i + 1) << 8 : 0) |
-                            (i + 2 < data.size() ? at(i + 2) : 0);
-    out += digits[(n >> 18) & 63];
-    out += digits[(n >> 12) & 63];
-    out += i + 1 < data.size() ? digits[(n >> 6) & 63] : '=';
-    out += i + 2 < data.size() ? digits[n & 63] : '=';
-  }
-  return out;
-}
-
-std::string base64(const std::vector<std::uint8_t>& data) {
-  return base64(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
 std::string packed(std::string_view bytes) {
@@ -262,6 +243,7 @@ PackedWebParts packWebParts(const WebPageParts& parts) {
   p.script = packed(parts.script);
   p.wasm = packed(parts.wasm);
   p.cover = base64(parts.cover);
+  p.preview = htmlText(parts.preview.empty() ? "data:image/png;base64," + p.cover : parts.preview);
   if (!parts.pageTemplate.empty()) p.pageTemplate = packed(parts.pageTemplate);
   std::map<std::string, std::string> files;
   for (const auto& [name, bytes] : parts.files) files[name] = packedFile(bytes);
@@ -272,6 +254,7 @@ PackedWebParts packWebParts(const WebPageParts& parts) {
 std::string fillWebPage(std::string page, const PackedWebParts& parts) {
   // The big parts go in last; none holds an @ that a place could be mistaken in.
   replaceEvery(page, "@TITLE@", parts.title);
+  replaceEvery(page, "@PREVIEW@", parts.preview);
   replaceOnce(page, "@KIND@", parts.kind == WebPageKind::Program ? "program" : "greeting");
   replaceEvery(page, "@COVER@", parts.cover);
   replaceOnce(page, "@FILES@", parts.files);
@@ -318,6 +301,7 @@ std::uintmax_t makeWebPage(const WebPageRequest& r) {
   parts.kind = r.kind;
   playThrough(scratch.path(), r.kind);
   parts.cover = titleCover(scratch.path());
+  parts.preview = r.previewUrl;
   // The message stays the show's surprise: a link's preview does not give it away.
   parts.title = r.kind == WebPageKind::Program ? "Yulora" : "A holiday greeting for you";
   for (const auto& entry : fs::directory_iterator(scratch.path()))
@@ -331,11 +315,23 @@ std::uintmax_t makeWebPage(const WebPageRequest& r) {
   if (r.kind == WebPageKind::Program) parts.pageTemplate = pageTemplate;
   const std::string page = fillWebPage(pageTemplate, parts);
   if (r.kind == WebPageKind::Greeting) checkSize(page);
-  writeWhole(r.out, page);
+  if (r.previewFile.empty()) {
+    writeWhole(r.out, page);
+  } else {
+    try {
+      ReplacedFiles both;
+      both.stage(r.out, std::span(reinterpret_cast<const std::uint8_t*>(page.data()), page.size()));
+      both.stage(r.previewFile, parts.cover);
+      both.commit();
+    } catch (const FileError& e) {
+      refuse(e.what());
+    }
+  }
   return page.size();
 }
 
-GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBuild) {
+GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBuild,
+                             const std::string& previewUrl) {
   checkSources(programDisk, webBuild);
   const ScratchDir scratch;
   WebPageRequest r;
@@ -346,6 +342,8 @@ GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBu
   playThrough(scratch.path(), WebPageKind::Greeting);
   WebPageParts parts;
   parts.cover = titleCover(scratch.path());
+  cover_ = parts.cover;
+  parts.preview = previewUrl;
   parts.title = "A holiday greeting for you";
   parts.script = readText(webBuild / "yulora.js", kLargestScript, "browser program's script");
   parts.wasm = readBytes(webBuild / "yulora.wasm", kLargestWasm, "browser program");
