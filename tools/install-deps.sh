@@ -6,10 +6,10 @@
 #   all (the default): also the tests, the fuzz build and the package
 set -euo pipefail
 # python3 draws the pictures at build time; libcsv reads the recipient lists of `yulora greetings`;
-# libcurl sends their mails.
+# GMime composes their mails and libcurl sends them.
 program=(cmake ninja-build g++ make lld pkg-config ccache python3 libcli11-dev
   libsdl2-dev libpng-dev zlib1g-dev libcairo2-dev libcups2-dev libnotify-dev libcsv-dev
-  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libcurl4-openssl-dev)
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libcurl4-openssl-dev libgmime-3.0-dev)
 web=(emscripten node-acorn)
 rest=(libgtest-dev xvfb xauth sox cups cups-daemon poppler-utils python3 python3-numpy chromium ffmpeg pulseaudio pulseaudio-utils
   desktop-file-utils appstream lintian dpkg-dev file man-db

@@ -4,6 +4,7 @@
 
 #include "app/commands.h"
 #include "app/greetings_links.h"
+#include "app/greetings_mail.h"
 #include "app/greetings_run.h"
 #include "app/program_files.h"
 #include "app/sound_options.h"
@@ -26,6 +27,8 @@ struct GreetingsOptions {
   std::string speaker = "pc";
   double volume = kDefaultVolume;
   std::string link;
+  bool mail = false;
+  std::string from, subject = kDefaultSubject;
 };
 
 // "I/N": this run's share of the list.
@@ -69,6 +72,16 @@ void addGreetingsCommand(CLI::App& app, const ShowOptions& program, CommandActio
                   "page a row, OUTDIR gets greeting.html once, without a message, its preview "
                   "picture greeting.png, and links.csv with a link a row, URL#..., that plays "
                   "that row's message");
+  CLI::Option* mail = cmd->add_flag(
+      "--mail", o->mail,
+      "prepare a mail for each row, to its email column: a preview that plays in the mail "
+      "(preview.gif) and the link (with --link) or the greeting attached; the mails go out "
+      "with `yulora send OUTDIR`");
+  cmd->add_option("--from", o->from, "with --mail: the sender, as \"NAME <ADDRESS>\"")->needs(mail);
+  cmd->add_option(
+         "--subject", o->subject,
+         std::string("with --mail: the mails' subject (default \"") + kDefaultSubject + "\")")
+      ->needs(mail);
   cmd->add_option("-j,--jobs", o->jobs,
                   "videos recorded at once (default: the number of processor cores)")
       ->check(CLI::Range(1, 256));
@@ -85,6 +98,19 @@ void addGreetingsCommand(CLI::App& app, const ShowOptions& program, CommandActio
     GreetingsRequest r;
     if (!o->shard.empty() && !parseShard(o->shard, r.shardIndex, r.shardCount))
       throw CLI::ValidationError("--shard", "must be I/N with 0 <= I < N, as 0/4");
+    if (o->mail) {
+      if (o->from.empty()) throw CLI::ValidationError("--mail", "needs --from \"NAME <ADDRESS>\"");
+      try {
+        r.mail = true;
+        r.mailSettings.from = parseMailAddress(o->from);
+        r.mailSettings.subject = o->subject;
+      } catch (const std::invalid_argument& e) {
+        throw CLI::ValidationError("--from", e.what());
+      }
+      for (unsigned char c : o->subject)
+        if (c < 0x20 || c == 0x7F)
+          throw CLI::ValidationError("--subject", "must be one line without control characters");
+    }
     if (!o->link.empty()) {
       try {
         const HostedPage hosted = hostedPage(o->link, kLinkedPage, kLinkedPreview);

@@ -127,6 +127,7 @@ class Run {
   void plan();
   void makePages();
   void makeLinks();
+  void makeMails();
   void makeVideos();
   void outputDone(std::size_t row, const PlannedOutput& out, std::string_view bytes);
   void outputFailed(std::size_t row, const std::string& why);
@@ -176,6 +177,7 @@ void Run::plan() {
     hashes[o.name] = *hash;
     return true;
   });
+  if (r_.mail) checkMailAddresses(plans_);
 
   outcomes_.resize(plans_.size());
   outputsLeft_.resize(plans_.size());
@@ -246,6 +248,31 @@ void Run::makeLinks() {
     if (outcomes_[i].status == RowStatus::UpToDate) --upToDate_;
     outcomes_[i].status = RowStatus::Made;
     ++made_;
+  }
+}
+
+// The preview, made once for every mail, then the mails to send.
+void Run::makeMails() {
+  VideoJob job;
+  if (!r_.diskOption.empty()) job.args = {"--disk", r_.diskOption.string()};
+  const fs::path preview = r_.outDir / kPreviewFile;
+  job.args.insert(job.args.end(), {"record", preview.string(), "--palette", r_.palette});
+  const WorkDir work(r_.outDir);
+  job.errors = work.path() / "preview.txt";
+  VideoJobEnd end;
+  if (!runVideoJobs(r_.program, {job}, 1, [&](std::size_t, VideoJobEnd e) { end = e; }) ||
+      interrupted()) {
+    stopped_ = true;
+    return;
+  }
+  if (end.code != kExitDone) refuse("the mails' preview was not made: " + videoJobError(job));
+  std::vector<bool> made(plans_.size());
+  for (std::size_t i = 0; i < plans_.size(); ++i)
+    made[i] = outcomes_[i].status == RowStatus::Made || outcomes_[i].status == RowStatus::UpToDate;
+  try {
+    replaceFile(r_.outDir / kMailsFile, mailsCsv(plans_, made, r_.mailSettings, r_.outDir));
+  } catch (const FileError& e) {
+    refuse(e.what());
   }
 }
 
@@ -375,6 +402,7 @@ int Run::go() {
   if (r_.videos && !stopped_) makeVideos();
   progress_->finish();
   stopped_ = stopped_ || interrupted();
+  if (r_.mail && !stopped_) makeMails();
   writeManifest();
   try {
     writeIndex();
