@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/mail_reading.h"
 #include "support/child_process.h"
 #include "support/test_machine.h"
 #include "web/page_results.h"
@@ -20,7 +21,6 @@ namespace fs = std::filesystem;
 const fs::path kBinary = YULORA_BINARY;
 const fs::path kProgramDisk = kBinary.parent_path() / "disk";
 const fs::path kWebBuild = YULORA_WEB_BUILD;
-const fs::path kSummary = fs::path(YULORA_SOURCE_DIR) / "tests/app/mail_summary.py";
 
 // Names and a subject beyond ASCII, an address that is none and a row without one.
 const std::string kList =
@@ -51,22 +51,11 @@ testing::Finished prepare(const testing::TempDir& tmp, const fs::path& out,
   return yulora(args);
 }
 
-// What Python's email package reads of the mail, in the folder mail_summary.py fills.
-struct ReadMail {
-  std::string summary, lines;
-  fs::path parts;
-};
+using testing::partOf;
+using testing::ReadMail;
 
 ReadMail readMail(const testing::TempDir& tmp, const fs::path& eml) {
-  const fs::path dir = tmp / ("read-" + eml.stem().string());
-  const auto r = testing::runToEnd(
-      {"/usr/bin/python3", kSummary.string(), eml.string(), dir.string()}, std::chrono::minutes(1));
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  return {testing::slurp(dir / "summary.txt"), testing::slurp(dir / "lines.txt"), dir};
-}
-
-std::string partOf(const ReadMail& m, int n) {
-  return testing::slurp(m.parts / (std::to_string(n) + ".bin"));
+  return testing::readMail(eml, tmp / ("read-" + eml.stem().string()));
 }
 
 void expectHeaders(const ReadMail& m, const std::string& to) {
