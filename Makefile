@@ -102,6 +102,7 @@ bench: build
 	@if [ -n "$$DISPLAY" ]; then $(BUILD)/yulora_bench; else xvfb-run -a $(BUILD)/yulora_bench; fi
 	@bench/web_page_bench.sh $(BUILD)
 	@bench/greetings_bench.sh $(BUILD)
+	@bench/delivery_bench.sh $(BUILD)
 	@bench/web_sound_bench.sh $(BUILD)
 
 format:
