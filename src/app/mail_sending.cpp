@@ -165,7 +165,7 @@ int Sending::go() {
     todo.push_back(&m);
   }
   writeTable(true);
-  progress_.emplace(static_cast<int>(todo.size()), stdout);
+  progress_.emplace(static_cast<int>(todo.size()), stdout, "mails");
   bool stopped = false;
   if (!todo.empty()) {
     SmtpSession session(r_.smtp);

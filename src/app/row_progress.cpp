@@ -17,8 +17,8 @@ std::string hms(double seconds) {
 
 }  // namespace
 
-RowProgress::RowProgress(int total, std::FILE* out)
-    : total_(total), out_(out), terminal_(isatty(fileno(out)) != 0) {
+RowProgress::RowProgress(int total, std::FILE* out, const char* what)
+    : total_(total), out_(out), what_(what), terminal_(isatty(fileno(out)) != 0) {
   if (terminal_ && total_ > 0) draw();
 }
 
@@ -44,8 +44,9 @@ void RowProgress::draw() {
   const double wall = std::chrono::duration<double>(Clock::now() - start_).count();
   const std::string left =
       done_ > 0 && done_ < total_ ? hms(wall / done_ * (total_ - done_)) + " left" : "";
-  std::fprintf(out_, "\r\033[K[%s%s] %d/%d rows  %d failed  %s", std::string(filled, '#').c_str(),
-               std::string(kBarWidth - filled, '.').c_str(), done_, total_, failed_, left.c_str());
+  std::fprintf(out_, "\r\033[K[%s%s] %d/%d %s  %d failed  %s", std::string(filled, '#').c_str(),
+               std::string(kBarWidth - filled, '.').c_str(), done_, total_, what_, failed_,
+               left.c_str());
   std::fflush(out_);
   shown_ = true;
 }

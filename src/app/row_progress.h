@@ -10,7 +10,8 @@ namespace yulora {
 // rows failed, time left; elsewhere (a log, a pipe) a plain line as each row is done.
 class RowProgress {
  public:
-  RowProgress(int total, std::FILE* out);
+  // what: the things counted, as the bar names them.
+  RowProgress(int total, std::FILE* out, const char* what = "rows");
   // what: the row's line for a log.
   void rowDone(const std::string& what, bool failed);
   // A message that must not be drawn over: on its own line, the bar drawn again below it.
@@ -23,6 +24,7 @@ class RowProgress {
   using Clock = std::chrono::steady_clock;
   int total_;
   std::FILE* out_;
+  const char* what_;
   bool terminal_;
   int done_ = 0, failed_ = 0;
   bool shown_ = false;

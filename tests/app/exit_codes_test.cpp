@@ -19,9 +19,8 @@ struct Ran {
 
 // The arguments are as a shell reads them: the cases quote.
 Ran yulora(const std::string& env, const std::string& args) {
-  const testing::Finished f =
-      testing::runToEnd(testing::shellCommand(env + " " + YULORA_BINARY + " " + args),
-                        std::chrono::seconds(60));
+  const testing::Finished f = testing::runToEnd(
+      testing::shellCommand(env + " " + YULORA_BINARY + " " + args), std::chrono::seconds(60));
   return {f.exitCode, f.output};
 }
 
@@ -69,6 +68,14 @@ constexpr Case kCases[] = {
     {"", "greetings TMP/none.csv", 2, "OUTDIR"},
     {"", "greetings TMP/none.csv TMP/out --shard 2/2", 2, "--shard"},
     {"", "greetings TMP/none.csv TMP/out --jobs 0", 2, "--jobs"},
+    {"", "greetings TMP/none.csv TMP/out --link ftp://example.org/", 2, "--link"},
+    {"", "greetings TMP/none.csv TMP/out --mail", 2, "--from"},
+    {"", "record TMP/x.gif --disk DISK --seconds 0", 2, "--seconds"},
+    {"", "send TMP/out", 2, "--smtp URL or --eml DIR"},
+    {"", "send TMP/out --smtp ftp://example.org", 2, "--smtp"},
+    {"env -u YULORA_SMTP_PASSWORD", "send TMP/out --smtp smtp://example.org --user me", 2,
+     "--password-file"},
+    {"", "send TMP/out --eml TMP/eml", 1, "holds no mails"},
     {"", "--headless --disk TMP/none", 1, "no folder TMP/none"},
     {"", "--headless --disk TMP", 1, "the folder TMP holds none of the picture files"},
     {"", "--headless --disk DISK/X01N.HSL", 1, "is not a folder"},

@@ -226,6 +226,25 @@ TEST(MailSending, AWrongPasswordIsAClearErrorWithNothingSentAndThePasswordNowher
   EXPECT_EQ(server.recipients().size(), 3u) << ok.output;
 }
 
+TEST(MailSending, OverTlsFromTheStartTheCertificateIsChecked) {
+  Fixture f;
+  MailServer server(f, "server", {"--implicit-tls"});
+  ASSERT_GT(server.port(), 0);
+  std::vector<std::string> argv = sendArgs(f, server);
+  argv[4] = "smtps://localhost:" + std::to_string(server.port());
+  // Without the authority that signed it, the server's certificate is no proof.
+  std::vector<std::string> unchecked = argv;
+  unchecked.erase(unchecked.begin() + 7, unchecked.begin() + 9);
+  const auto refused = testing::runToEnd(unchecked, std::chrono::minutes(1));
+  EXPECT_EQ(refused.exitCode, 1) << refused.output;
+  EXPECT_NE(refused.standardError.find("no safe connection to the server"), std::string::npos)
+      << refused.output;
+  EXPECT_TRUE(server.recipients().empty());
+  const auto r = testing::runToEnd(argv, std::chrono::minutes(1));
+  EXPECT_EQ(r.exitCode, 1) << r.output;  // dee
+  EXPECT_EQ(server.recipients().size(), 3u) << r.output;
+}
+
 TEST(MailSending, NoTlsNoSendingUnlessToARelayOnThisComputer) {
   Fixture f;
   MailServer plain(f, "plain", {}, false);

@@ -7,6 +7,7 @@ Faults on request:
   --tempfail N      answer the first N mails' data with 451 (try again later)
   --reject ADDR     answer RCPT TO:<ADDR> with 550
   --hang-at N       take the data of mail N and never answer (the file OUT/hanging-N tells)
+--implicit-tls: TLS from the connection's start (smtps://) instead of STARTTLS.
 usage: smtp_server.py OUT --ready FILE [--cert C --key K] [--user U --password-file F] ..."""
 
 import argparse
@@ -58,6 +59,7 @@ def main():
     p.add_argument("--tempfail", type=int, default=0)
     p.add_argument("--reject")
     p.add_argument("--hang-at", type=int, default=0)
+    p.add_argument("--implicit-tls", action="store_true")
     args = p.parse_args()
     os.makedirs(args.out, exist_ok=True)
 
@@ -76,13 +78,16 @@ def main():
 
     handler = Handler(args)
 
+    starttls = tls is not None and not args.implicit_tls
+
     def factory():
-        return SMTP(handler, hostname="localhost", tls_context=tls, require_starttls=tls is not None,
-                    auth_required=args.user is not None, auth_require_tls=tls is not None,
-                    authenticator=authenticator if args.user else None)
+        return SMTP(handler, hostname="localhost", tls_context=tls if starttls else None,
+                    require_starttls=starttls, auth_required=args.user is not None,
+                    auth_require_tls=starttls, authenticator=authenticator if args.user else None)
 
     async def serve():
-        server = await asyncio.get_running_loop().create_server(factory, "127.0.0.1", 0)
+        server = await asyncio.get_running_loop().create_server(
+            factory, "127.0.0.1", 0, ssl=tls if args.implicit_tls else None)
         port = server.sockets[0].getsockname()[1]
         with open(args.ready + ".tmp", "w") as f:
             f.write("ready %d\n" % port)
