@@ -2,6 +2,7 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <system_error>
@@ -106,6 +107,25 @@ std::string mailsCsv(const std::vector<RowPlan>& plans, const std::vector<bool>&
                      problem.empty() ? p.link : "", attachment, problem});
   }
   return text;
+}
+
+fs::path mailsPath(const fs::path& dir, int shardIndex, int shardCount) {
+  if (shardCount <= 1) return dir / kMailsFile;
+  return dir /
+         ("mails-" + std::to_string(shardIndex) + "-of-" + std::to_string(shardCount) + ".csv");
+}
+
+std::vector<fs::path> mailsFiles(const fs::path& dir) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    const bool share = name.starts_with("mails-") && name.ends_with(".csv") &&
+                       name.find("-of-") != std::string::npos;
+    if ((name == kMailsFile || share) && entry.is_regular_file(ec)) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 std::vector<PreparedMail> readMails(const std::string& text) {

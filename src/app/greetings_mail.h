@@ -41,6 +41,12 @@ struct PreparedMail {
   int line = 0;
   std::string file, to, from, subject, messageId, link, attachment, problem;
 };
+// The mails file a run writes: mails.csv, or for one share of a list its own
+// (mails-I-of-N.csv), so that runs sharing a folder never write the same file.
+std::filesystem::path mailsPath(const std::filesystem::path& dir, int shardIndex, int shardCount);
+// Every mails file in the folder, whichever run wrote it, in name order.
+std::vector<std::filesystem::path> mailsFiles(const std::filesystem::path& dir);
+
 // Reads the mails file. Throws ProgramExit (kExitError) when it is not one.
 std::vector<PreparedMail> readMails(const std::string& text);
 

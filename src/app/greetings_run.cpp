@@ -270,7 +270,7 @@ void Run::makeMails() {
   for (std::size_t i = 0; i < plans_.size(); ++i)
     made[i] = outcomes_[i].status == RowStatus::Made || outcomes_[i].status == RowStatus::UpToDate;
   try {
-    replaceFile(r_.outDir / kMailsFile, mailsCsv(plans_, made, r_.mailSettings, r_.outDir));
+    replaceFile(mailsPath(r_.outDir, r_.shardIndex, r_.shardCount), mailsCsv(plans_, made, r_.mailSettings, r_.outDir));
   } catch (const FileError& e) {
     refuse(e.what());
   }

@@ -1,6 +1,7 @@
 #include "app/outgoing_mail.h"
 
 #include <ctime>
+#include <set>
 #include <stdexcept>
 
 #include "app/greetings_plan.h"
@@ -33,16 +34,25 @@ std::string typeOf(const std::string& name) {
 }  // namespace
 
 Outbox::Outbox(const fs::path& outDir) : dir_(outDir) {
-  std::error_code ec;
-  if (!fs::is_regular_file(outDir / kMailsFile, ec))
+  const std::vector<fs::path> files = mailsFiles(outDir);
+  if (files.empty())
     throw ProgramExit{kExitError, outDir.string() +
                                       " holds no mails: make them with `yulora "
                                       "greetings LIST.csv OUTDIR --mail --from ...`"};
-  try {
-    mails_ = readMails(readText(outDir / kMailsFile, kMailsLimit, "mails file"));
-  } catch (const ProgramExit& e) {
-    throw ProgramExit{kExitError, (outDir / kMailsFile).string() + ": " + e.message};
+  for (const fs::path& file : files) {
+    try {
+      const std::vector<PreparedMail> mails = readMails(readText(file, kMailsLimit, "mails file"));
+      mails_.insert(mails_.end(), mails.begin(), mails.end());
+    } catch (const ProgramExit& e) {
+      throw ProgramExit{kExitError, file.string() + ": " + e.message};
+    }
   }
+  // A mail's file names its greeting, its mail file and its line in sent.csv: never two.
+  std::set<std::string> seen;
+  for (const PreparedMail& m : mails_)
+    if (!fileNameProblem(m.file).empty() || !seen.insert(m.file).second)
+      throw ProgramExit{kExitError, outDir.string() + ": the mails name \"" + m.file +
+                                        "\" twice or as no file of the folder"};
   preview_ = readText(outDir / kPreviewFile, kPreviewLimit, "preview");
 }
 
