@@ -172,6 +172,8 @@ int recordGif(const SessionSetup& setup, const ShowOptions& o, const RecordOptio
   long frames = 0, pictures = 0;
   try {
     GifFile gif(r.out, fps, keep);
+    const TitlePicture title = titlePicture(o.disk, o.palette == "alternate");
+    gif.describe(title.screen, title.palette);
     if (int code = recordInto(gif, setup, o, fps, span, frames); code != kExitDone) return code;
     gif.close();
     frames = gif.frames();

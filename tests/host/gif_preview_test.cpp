@@ -56,8 +56,9 @@ TEST(GifPreview, EachPictureIsTheScreenOfItsMomentInItsOwnColoursAndCrisp) {
   const std::size_t pictures = big.size() / kBig;
   EXPECT_EQ(pictures, 30u) << "three seconds at ten a second";
   ASSERT_GE(small.size() / kSmall, pictures);
+  // The first picture is the title picture, what a mail that shows only one shows.
   std::size_t wrong = 0, firstWrong = 0;
-  for (std::size_t k = 0; k < pictures; ++k)
+  for (std::size_t k = 1; k < pictures; ++k)
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x) {
         const std::size_t at = k * kBig + (y * 640 + x) * 3;

@@ -126,35 +126,51 @@ void GifFile::encodePicture(long index) {
   ++pictures_;
 }
 
+void GifFile::describe(const ScreenMemory& poster, const Palette& palette) {
+  poster_ = std::make_unique<ScreenMemory>(poster);
+  posterPalette_ = palette;
+}
+
 void GifFile::frame(const ScreenMemory& screen, const Palette& palette) {
   if (frames_ >= maxFrames_) {
     ++frames_;
     return;
   }
+  if (poster_ && frames_ == 0) {
+    // The show's own first frame is the screen start-up left: black.
+    draw(*poster_, posterPalette_);
+    lastScreen_ = poster_->bytes();
+    lastPalette_ = posterPalette_;
+    drawn_ = true;
+    encodePicture(frames_++);
+    return;
+  }
   if (!drawn_ || screen.bytes() != lastScreen_ || palette != lastPalette_) {
-    AVFrame* f = av_->picture;
-    if (av_frame_make_writable(f) < 0) fail(path_, "out of memory", 0);
-    auto* colours = reinterpret_cast<std::uint32_t*>(f->data[1]);
-    std::memset(colours, 0, AVPALETTE_SIZE);
-    for (int i = 0; i < 4; ++i)
-      colours[i] = 0xFF000000u | (std::uint32_t{palette[i][0]} << 16) |
-                   (std::uint32_t{palette[i][1]} << 8) | palette[i][2];
-    std::array<std::uint8_t, kWidth> row;
-    for (int y = 0; y < kHeight; ++y) {
-      if (y > 0 && screenRow(y) == screenRow(y - 1)) {
-        std::memcpy(f->data[0] + y * f->linesize[0], row.data(), kWidth);
-        continue;
-      }
-      for (int x = 0; x < kScreenWidth; ++x)
-        row[2 * x] = row[2 * x + 1] = static_cast<std::uint8_t>(screen.pixel(x, screenRow(y)));
-      std::memcpy(f->data[0] + y * f->linesize[0], row.data(), kWidth);
-    }
+    draw(screen, palette);
     lastScreen_ = screen.bytes();
     lastPalette_ = palette;
     drawn_ = true;
     encodePicture(frames_);
   }
   ++frames_;
+}
+
+void GifFile::draw(const ScreenMemory& screen, const Palette& palette) {
+  AVFrame* f = av_->picture;
+  // A picture the encoder still holds is copied first.
+  if (av_frame_make_writable(f) < 0) fail(path_, "out of memory", 0);
+  auto* colours = reinterpret_cast<std::uint32_t*>(f->data[1]);
+  std::memset(colours, 0, AVPALETTE_SIZE);
+  for (int i = 0; i < 4; ++i)
+    colours[i] = 0xFF000000u | (std::uint32_t{palette[i][0]} << 16) |
+                 (std::uint32_t{palette[i][1]} << 8) | palette[i][2];
+  std::array<std::uint8_t, kWidth> row;
+  for (int y = 0; y < kHeight; ++y) {
+    if (y == 0 || screenRow(y) != screenRow(y - 1))
+      for (int x = 0; x < kScreenWidth; ++x)
+        row[2 * x] = row[2 * x + 1] = static_cast<std::uint8_t>(screen.pixel(x, screenRow(y)));
+    std::memcpy(f->data[0] + y * f->linesize[0], row.data(), kWidth);
+  }
 }
 
 void GifFile::close() {

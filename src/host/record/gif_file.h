@@ -25,6 +25,10 @@ class GifFile : public RecordingSink {
   GifFile(const std::filesystem::path& path, int fps, long maxFrames);
   ~GifFile() override;
 
+  // The picture the first frame shows instead of the show's: all a mail program that shows
+  // only a GIF's first picture shows. Before the first frame.
+  void describe(const ScreenMemory& poster, const Palette& palette);
+
   void frame(const ScreenMemory& screen, const Palette& palette) override;
 
   // Ends the last picture at its frame's end and completes the file under its name. Throws
@@ -38,6 +42,7 @@ class GifFile : public RecordingSink {
  private:
   struct Codec;
   void encodePicture(long index);
+  void draw(const ScreenMemory& screen, const Palette& palette);
 
   std::filesystem::path path_;
   int fps_;
@@ -50,6 +55,8 @@ class GifFile : public RecordingSink {
   std::array<std::uint8_t, 16'384> lastScreen_{};
   Palette lastPalette_{};
   bool drawn_ = false;
+  std::unique_ptr<ScreenMemory> poster_;
+  Palette posterPalette_{};
 };
 
 }  // namespace yulora
