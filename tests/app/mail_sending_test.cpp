@@ -60,6 +60,16 @@ bool appears(const fs::path& file, std::chrono::seconds deadline = std::chrono::
   return true;
 }
 
+// Waits until a file a program adds to holds the text.
+bool comesTo(const fs::path& file, const std::string& text) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (slurp(file).find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
 // The folder of greetings with their mails, a certificate for the server and the password.
 struct Fixture {
   Fixture() {
@@ -315,8 +325,8 @@ TEST(MailSending, CtrlCStopsAfterTheMailInFlight) {
   std::vector<std::string> argv = sendArgs(f, server);
   argv.back() = "1";  // a mail a minute: the next waits long after the first
   testing::ChildProcess sender(argv, minutes(2));
-  ASSERT_TRUE(appears(server.dir() / "1.eml"));
-  ASSERT_TRUE(appears(f.out / "sent.csv"));
+  // The first mail's reply noted: the sender waits for the next one's turn.
+  ASSERT_TRUE(comesTo(f.out / "send-journal.csv", "\"anna\",\"sent\""));
   sender.signal(SIGINT);
   ASSERT_TRUE(sender.waitFor(std::chrono::seconds(30)));
   EXPECT_EQ(sender.exitCode(), 130) << sender.output();

@@ -69,7 +69,7 @@ struct Inputs {
     const fs::path corpus = fs::path(YULORA_SOURCE_DIR) / "fuzz/corpus/printer_stream";
     writeAll(stream, readAll(corpus / "okidata-full-page") + "\f" + readAll(corpus / "other-full-page"));
     writeAll(webBuild / "page.html",
-             "<html>@TITLE@ @KIND@ @COVER@ @FILES@ @TEMPLATE@ @WASM@ @SCRIPT@</html>");
+             "<html>@TITLE@ @KIND@ @PREVIEW@ @COVER@ @FILES@ @TEMPLATE@ @WASM@ @SCRIPT@</html>");
     writeAll(webBuild / "yulora.js", "// the program");
     writeAll(webBuild / "yulora.wasm", "\0asm");
   }
