@@ -72,7 +72,7 @@ bool comesTo(const fs::path& file, const std::string& text) {
 
 // The folder of greetings with their mails, a certificate for the server and the password.
 struct Fixture {
-  Fixture() {
+  explicit Fixture(bool link = true) {
     tmp.write("list.csv", kList);
     tmp.write("password", kPassword + "\n");
     const auto cert = testing::runToEnd(
@@ -81,11 +81,19 @@ struct Fixture {
          "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1"},
         std::chrono::minutes(1));
     EXPECT_EQ(cert.exitCode, 0) << cert.output;
-    const auto made = testing::runToEnd(
-        {kBinary.string(), "greetings", (tmp / "list.csv").string(), out.string(), "--disk",
-         kProgramDisk.string(), "--web-build", kWebBuild.string(), "--link",
-         "https://cards.example.org/", "--mail", "--from", "Santa <santa@example.org>"},
-        std::chrono::minutes(2));
+    std::vector<std::string> argv = {kBinary.string(),
+                                     "greetings",
+                                     (tmp / "list.csv").string(),
+                                     out.string(),
+                                     "--disk",
+                                     kProgramDisk.string(),
+                                     "--web-build",
+                                     kWebBuild.string(),
+                                     "--mail",
+                                     "--from",
+                                     "Santa <santa@example.org>"};
+    if (link) argv.insert(argv.end(), {"--link", "https://cards.example.org/"});
+    const auto made = testing::runToEnd(argv, std::chrono::minutes(2));
     EXPECT_EQ(made.exitCode, 1) << made.output;  // dee
   }
   testing::TempDir tmp;
@@ -208,6 +216,21 @@ TEST(MailSending, OverStartTlsWithALoginABusyServerIsTriedAgainAndARefusalFailsO
   EXPECT_NE(again.standardOutput.find("0 sent, 1 failed, 1 refused"), std::string::npos)
       << again.output;
   EXPECT_EQ(server.recipients().size(), 2u);
+}
+
+TEST(MailSending, WithoutALinkTheMailThatArrivesCarriesTheRowsPage) {
+  Fixture f(false);
+  MailServer server(f, "server");
+  ASSERT_GT(server.port(), 0);
+  const auto r = send(f, server);
+  ASSERT_EQ(server.recipients().size(), 3u) << r.output;
+  const auto m = testing::readMail(server.dir() / "2.eml", f.tmp / "read");
+  EXPECT_NE(m.summary.find("To: bo@example.net\n"), std::string::npos) << m.summary;
+  EXPECT_NE(m.summary.find("6   text/html cte=base64 disposition=attachment file=bo.html"),
+            std::string::npos)
+      << m.summary;
+  EXPECT_TRUE(testing::partOf(m, 6) == slurp(f.out / "bo.html")) << "not the row's page";
+  EXPECT_TRUE(testing::partOf(m, 5) == slurp(f.out / "preview.gif"));
 }
 
 TEST(MailSending, AWrongPasswordIsAClearErrorWithNothingSentAndThePasswordNowhere) {
