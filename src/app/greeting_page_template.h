@@ -27,7 +27,6 @@ class GreetingPageTemplate {
 
   // Names all that makes the pages besides the message: a different one makes other pages.
   const std::string& fingerprint() const { return fingerprint_; }
-  const std::vector<std::uint8_t>& cover() const { return pages_.cover(); }
 
  private:
   std::string spliced(const Message& message) const;

@@ -70,7 +70,7 @@ void writeLinkedPage(const fs::path& outDir, const DriveDirs& programDisk, const
   try {
     ReplacedFiles all;
     all.stage(outDir / kLinkedPage, bytes(page));
-    all.stage(outDir / kLinkedPreview, pages.cover());
+    all.stage(outDir / kLinkedPreview, pages.preview());
     all.stage(links, bytes(linksText));
     all.commit();
   } catch (const FileError& e) {

@@ -24,6 +24,7 @@
 #include "greeting/greeting_disk.h"
 #include "greeting/name_file.h"
 #include "host/headless_backend.h"
+#include "image/monitor_image.h"
 #include "image/png_writer.h"
 #include "machine/dos_files.h"
 #include "machine/machine.h"
@@ -180,6 +181,13 @@ std::vector<std::uint8_t> titleCover(const fs::path& disk) {
   return indexedPngBytes(screenImage(title.screen), title.palette);
 }
 
+// The same picture for a link's preview beside a hosted page: the monitor's 4:3, large
+// enough for a chat's or a mail's big picture.
+std::vector<std::uint8_t> previewPicture(const fs::path& disk) {
+  const TitlePicture title = titlePicture(disk);
+  return indexedPngBytes(monitorImage(title.screen), title.palette);
+}
+
 // The page's disk in a scratch folder: the show's pictures and, for a greeting, NAME.DAT.
 void stageDisk(const WebPageRequest& r, const fs::path& disk) {
   std::vector<std::string> missing;
@@ -321,7 +329,7 @@ std::uintmax_t makeWebPage(const WebPageRequest& r) {
     try {
       ReplacedFiles both;
       both.stage(r.out, std::span(reinterpret_cast<const std::uint8_t*>(page.data()), page.size()));
-      both.stage(r.previewFile, parts.cover);
+      both.stage(r.previewFile, previewPicture(scratch.path()));
       both.commit();
     } catch (const FileError& e) {
       refuse(e.what());
@@ -342,7 +350,7 @@ GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBu
   playThrough(scratch.path(), WebPageKind::Greeting);
   WebPageParts parts;
   parts.cover = titleCover(scratch.path());
-  cover_ = parts.cover;
+  if (!previewUrl.empty()) preview_ = previewPicture(scratch.path());
   parts.preview = previewUrl;
   parts.title = "A holiday greeting for you";
   parts.script = readText(webBuild / "yulora.js", kLargestScript, "browser program's script");

@@ -89,11 +89,12 @@ class GreetingPages {
   GreetingPages(const DriveDirs& programDisk, const std::filesystem::path& webBuild,
                 const std::string& previewUrl = {});
   std::string page(const Message& message) const;
-  // The picture the page shows before the show, as a PNG: the hosted page's preview.
-  const std::vector<std::uint8_t>& cover() const { return cover_; }
+  // With a preview address: the picture a link's preview shows, a PNG of the title picture
+  // at the monitor's 4:3.
+  const std::vector<std::uint8_t>& preview() const { return preview_; }
 
  private:
-  std::vector<std::uint8_t> cover_;
+  std::vector<std::uint8_t> preview_;
   std::string template_;
   PackedWebParts parts_;
   std::map<std::string, std::string> pictures_;  // as the page holds them

@@ -78,6 +78,8 @@ TEST(GreetingsLinks, OnePageAPreviewAndALinkARowThatHidesItsMessage) {
   const std::string png = slurp(out / "greeting.png");
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
+  // The monitor's 4:3, as big as a chat's large picture wants: 640 x 480 in the header.
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\xe0", 8));
   for (const char* meta :
        {"<meta property=\"og:image\" content=\"https://cards.example.org/xmas/greeting.png\">",
         "<meta name=\"twitter:image\" content=\"https://cards.example.org/xmas/greeting.png\">"})

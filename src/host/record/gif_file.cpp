@@ -10,6 +10,7 @@ extern "C" {
 #include <string>
 
 #include "host/record/fd_io.h"
+#include "image/monitor_image.h"
 
 namespace yulora {
 
@@ -27,11 +28,6 @@ std::string errorText(int err) {
 [[noreturn]] void fail(const std::filesystem::path& path, const std::string& what, int err) {
   throw std::runtime_error("cannot write " + path.string() + ": " + what +
                            (err < 0 ? " (" + errorText(err) + ")" : ""));
-}
-
-// The screen row each of the picture's rows shows: 200 rows in 480, 2 or 3 each.
-int screenRow(int y) {
-  return y * kScreenHeight / GifFile::kHeight;
 }
 
 }  // namespace
@@ -164,13 +160,9 @@ void GifFile::draw(const ScreenMemory& screen, const Palette& palette) {
   for (int i = 0; i < 4; ++i)
     colours[i] = 0xFF000000u | (std::uint32_t{palette[i][0]} << 16) |
                  (std::uint32_t{palette[i][1]} << 8) | palette[i][2];
-  std::array<std::uint8_t, kWidth> row;
-  for (int y = 0; y < kHeight; ++y) {
-    if (y == 0 || screenRow(y) != screenRow(y - 1))
-      for (int x = 0; x < kScreenWidth; ++x)
-        row[2 * x] = row[2 * x + 1] = static_cast<std::uint8_t>(screen.pixel(x, screenRow(y)));
-    std::memcpy(f->data[0] + y * f->linesize[0], row.data(), kWidth);
-  }
+  const IndexedImage picture = monitorImage(screen);
+  for (int y = 0; y < kHeight; ++y)
+    std::memcpy(f->data[0] + y * f->linesize[0], picture.pixels.data() + y * kWidth, kWidth);
 }
 
 void GifFile::close() {

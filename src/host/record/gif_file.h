@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "host/record/recording_sink.h"
+#include "image/monitor_image.h"
 #include "system/replaced_files.h"
 
 namespace yulora {
@@ -17,8 +18,8 @@ namespace yulora {
 // lasting instead.
 class GifFile : public RecordingSink {
  public:
-  static constexpr int kWidth = 640;
-  static constexpr int kHeight = 480;
+  static constexpr int kWidth = kMonitorWidth;
+  static constexpr int kHeight = kMonitorHeight;
 
   // Starts the file: it is written beside `path` (OutputFile) and takes that name only once
   // complete. Throws std::runtime_error saying why when it cannot.
