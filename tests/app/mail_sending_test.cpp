@@ -257,6 +257,8 @@ TEST(MailSending, AWrongPasswordIsAClearErrorWithNothingSentAndThePasswordNowher
   const auto ok = testing::runToEnd(env, withPassword());
   EXPECT_EQ(ok.exitCode, 1) << ok.output;  // dee
   EXPECT_EQ(server.recipients().size(), 3u) << ok.output;
+  // The refused login's connection, then one for all three mails.
+  EXPECT_EQ(slurp(server.dir() / "connections"), "2\n");
 }
 
 TEST(MailSending, OverTlsFromTheStartTheCertificateIsChecked) {

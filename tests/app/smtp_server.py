@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """A mail server for the tests, on loopback: STARTTLS required (with --cert and --key) and a
 login required before a mail (--user and --password-file), AUTH PLAIN and LOGIN. Each mail it
-takes is saved as OUT/N.eml (N from 1) with its recipients in OUT/N.rcpt. Once listening it
+takes is saved as OUT/N.eml (N from 1) with its recipients in OUT/N.rcpt; OUT/connections
+counts the connections opened. Once listening it
 writes "ready PORT" to --ready FILE (whole, by a rename) and to standard output.
 Faults on request:
   --tempfail N      answer the first N mails' data with 451 (try again later)
@@ -80,7 +81,13 @@ def main():
 
     starttls = tls is not None and not args.implicit_tls
 
+    connections = [0]
+
     def factory():
+        # OUT/connections: how many connections clients opened so far (one server each).
+        connections[0] += 1
+        with open(os.path.join(args.out, "connections"), "w") as f:
+            f.write("%d\n" % connections[0])
         return SMTP(handler, hostname="localhost", tls_context=tls if starttls else None,
                     require_starttls=starttls, auth_required=args.user is not None,
                     auth_require_tls=starttls, authenticator=authenticator if args.user else None)
