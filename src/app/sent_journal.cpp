@@ -1,6 +1,7 @@
 #include "app/sent_journal.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,6 +37,13 @@ std::string utcNow() {
 }  // namespace
 
 SentJournal::SentJournal(const fs::path& outDir) : path_(outDir / kSendJournal) {
+  // Held for the whole run, before anything is read: two runs at once would each send what
+  // the other is sending.
+  fd_ = UnixFd(::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!fd_.ok()) refuse(path_, std::string("cannot open it for adding: ") + std::strerror(errno));
+  if (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0)
+    throw ProgramExit{kExitError, "another `yulora send` is sending the mails of " +
+                                      outDir.string() + "; wait for it to end"};
   std::error_code ec;
   if (fs::exists(fs::symlink_status(path_, ec))) {
     std::string text;
@@ -57,12 +65,6 @@ SentJournal::SentJournal(const fs::path& outDir) : path_(outDir / kSendJournal) 
       refuse(path_, e.message);
     }
   }
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd_ < 0) refuse(path_, std::string("cannot open it for adding: ") + std::strerror(errno));
-}
-
-SentJournal::~SentJournal() {
-  if (fd_ >= 0) ::close(fd_);
 }
 
 void SentJournal::note(const std::string& file, const std::string& state,
@@ -71,12 +73,13 @@ void SentJournal::note(const std::string& file, const std::string& state,
   const std::string line = csvLine({file, s.state, s.time, s.detail});
   std::size_t done = 0;
   while (done < line.size()) {
-    const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
+    const ssize_t n = ::write(fd_.get(), line.data() + done, line.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) refuse(path_, std::string("cannot add to it: ") + std::strerror(errno));
     done += static_cast<std::size_t>(n);
   }
-  if (::fdatasync(fd_) != 0) refuse(path_, std::string("cannot sync it: ") + std::strerror(errno));
+  if (::fdatasync(fd_.get()) != 0)
+    refuse(path_, std::string("cannot sync it: ") + std::strerror(errno));
   states_[file] = std::move(s);
 }
 

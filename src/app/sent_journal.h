@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/greetings_mail.h"
+#include "system/unix_fd.h"
 
 namespace yulora {
 
@@ -26,10 +27,8 @@ class SentJournal {
  public:
   // Reads what earlier runs noted (a line cut short by a crash is left out). Throws ProgramExit
   // (kExitError) when the journal cannot be read or opened for adding.
+  // Held by one run at a time: throws ProgramExit (kExitError) when another holds it.
   explicit SentJournal(const std::filesystem::path& outDir);
-  ~SentJournal();
-  SentJournal(const SentJournal&) = delete;
-  SentJournal& operator=(const SentJournal&) = delete;
 
   // The last state of each mail, by its file.
   const std::map<std::string, SentState>& states() const { return states_; }
@@ -38,7 +37,7 @@ class SentJournal {
 
  private:
   std::filesystem::path path_;
-  int fd_ = -1;
+  UnixFd fd_;
   std::map<std::string, SentState> states_;
 };
 

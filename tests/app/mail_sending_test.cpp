@@ -343,7 +343,7 @@ TEST(MailSending, KilledMidRunEachMailArrivesOnceOrIsReportedUnconfirmed) {
             (std::vector<std::string>{"anna sent", "bo unconfirmed", "cy sent", "dee refused"}));
 }
 
-TEST(MailSending, CtrlCStopsAfterTheMailInFlight) {
+TEST(MailSending, CtrlCStopsAfterTheMailInFlightAndNoSecondSenderRunsMeanwhile) {
   Fixture f;
   MailServer server(f, "server");
   ASSERT_GT(server.port(), 0);
@@ -352,6 +352,11 @@ TEST(MailSending, CtrlCStopsAfterTheMailInFlight) {
   testing::ChildProcess sender(argv, minutes(2));
   // The first mail's reply noted: the sender waits for the next one's turn.
   ASSERT_TRUE(comesTo(f.out / "send-journal.csv", "\"anna\",\"sent\""));
+  // A second sender while it runs would send what it is sending.
+  const auto second = send(f, server);
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_NE(second.standardError.find("another `yulora send` is sending"), std::string::npos)
+      << second.output;
   sender.signal(SIGINT);
   ASSERT_TRUE(sender.waitFor(std::chrono::seconds(30)));
   EXPECT_EQ(sender.exitCode(), 130) << sender.output();
