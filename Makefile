@@ -103,7 +103,9 @@ bench: build
 	@bench/web_page_bench.sh $(BUILD)
 	@bench/greetings_bench.sh $(BUILD)
 	@bench/delivery_bench.sh $(BUILD)
+	@bench/greetings_scale_bench.sh $(BUILD)
 	@bench/web_sound_bench.sh $(BUILD)
+	@bench/web_firefox_bench.sh $(BUILD)
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

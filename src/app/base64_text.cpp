@@ -1,44 +1,25 @@
 #include "app/base64_text.h"
 
+#include <nettle/base64.h>
+
 namespace yulora {
 
-namespace {
-
-std::string encoded(std::string_view data, const char* digits, bool pad) {
-  std::string out;
-  out.reserve((data.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < data.size(); i += 3) {
-    const auto at = [&](std::size_t k) {
-      return static_cast<std::uint32_t>(static_cast<unsigned char>(data[k]));
-    };
-    const std::uint32_t n = (at(i) << 16) | (i + 1 < data.size() ? at(i + 1) << 8 : 0) |
-                            (i + 2 < data.size() ? at(i + 2) : 0);
-    out += digits[(n >> 18) & 63];
-    out += digits[(n >> 12) & 63];
-    if (i + 1 < data.size())
-      out += digits[(n >> 6) & 63];
-    else if (pad)
-      out += '=';
-    if (i + 2 < data.size())
-      out += digits[n & 63];
-    else if (pad)
-      out += '=';
-  }
+std::string base64Text(std::string_view bytes) {
+  std::string out(BASE64_ENCODE_RAW_LENGTH(bytes.size()), '\0');
+  base64_encode_raw(out.data(), bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
   return out;
 }
 
-}  // namespace
-
-std::string base64(std::string_view data) {
-  return encoded(data, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/", true);
-}
-
-std::string base64(const std::vector<std::uint8_t>& data) {
-  return base64(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
-}
-
-std::string base64Url(std::string_view data) {
-  return encoded(data, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_", false);
+std::string base64UrlText(std::string_view bytes) {
+  base64_encode_ctx ctx;
+  base64url_encode_init(&ctx);
+  std::string out(BASE64_ENCODE_LENGTH(bytes.size()) + BASE64_ENCODE_FINAL_LENGTH, '\0');
+  std::size_t n = base64_encode_update(&ctx, out.data(), bytes.size(),
+                                       reinterpret_cast<const std::uint8_t*>(bytes.data()));
+  n += base64_encode_final(&ctx, out.data() + n);
+  out.resize(n);
+  while (!out.empty() && out.back() == '=') out.pop_back();
+  return out;
 }
 
 }  // namespace yulora

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace yulora {
 
-// Bytes as base64 text, padded with "=" (what a page or a data: address holds).
-std::string base64(std::string_view data);
-std::string base64(const std::vector<std::uint8_t>& data);
+// Bytes as base64 text, padded: how the page holds its binary parts.
+std::string base64Text(std::string_view bytes);
 // The same in the alphabet of addresses ("-" and "_"), unpadded: safe in a link's # part.
-std::string base64Url(std::string_view data);
+std::string base64UrlText(std::string_view bytes);
 
 }  // namespace yulora

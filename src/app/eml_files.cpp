@@ -39,7 +39,7 @@ int writeEmlFiles(const fs::path& outDir, const fs::path& emlDir) {
   }
   std::printf("%d mails written to %s, %d refused, %d failed\n", written, emlDir.c_str(), refused,
               failed);
-  return refused + failed > 0 ? kExitError : kExitDone;
+  return failed > 0 ? kExitError : refused > 0 ? kExitRowsRefused : kExitDone;
 }
 
 }  // namespace yulora

@@ -19,7 +19,7 @@ std::string linkFragment(const Message& message) {
   std::string mixed;
   for (std::size_t i = 0; file.begin() + i != file.end() && file.begin() + i <= end; ++i)
     mixed += static_cast<char>(file[i] ^ linkMask(i));
-  return "m=" + base64Url(mixed);
+  return "m=" + base64UrlText(mixed);
 }
 
 }  // namespace yulora

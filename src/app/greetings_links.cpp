@@ -56,12 +56,6 @@ std::string linksCsv(const std::vector<RowPlan>& plans) {
   return text;
 }
 
-fs::path linksPath(const fs::path& dir, int shardIndex, int shardCount) {
-  if (shardCount <= 1) return dir / "links.csv";
-  return dir /
-         ("links-" + std::to_string(shardIndex) + "-of-" + std::to_string(shardCount) + ".csv");
-}
-
 void writeLinkedPage(const fs::path& outDir, const DriveDirs& programDisk, const fs::path& webBuild,
                      const std::string& previewUrl, const fs::path& links,
                      const std::string& linksText) {

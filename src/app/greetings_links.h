@@ -22,10 +22,6 @@ void giveLinks(std::vector<RowPlan>& plans, const std::string& pageUrl);
 // each good row of this run.
 std::string linksCsv(const std::vector<RowPlan>& plans);
 
-// The file the links go to: links.csv, or for one share of a list its own, so that runs
-// sharing a folder never write the same file.
-std::filesystem::path linksPath(const std::filesystem::path& dir, int shardIndex, int shardCount);
-
 // Writes the page without a message (its preview picture at previewUrl), the picture and the
 // links, all three or none. Throws ProgramExit (kExitError) saying why not.
 void writeLinkedPage(const std::filesystem::path& outDir, const DriveDirs& programDisk,

@@ -109,12 +109,6 @@ std::string mailsCsv(const std::vector<RowPlan>& plans, const std::vector<bool>&
   return text;
 }
 
-fs::path mailsPath(const fs::path& dir, int shardIndex, int shardCount) {
-  if (shardCount <= 1) return dir / kMailsFile;
-  return dir /
-         ("mails-" + std::to_string(shardIndex) + "-of-" + std::to_string(shardCount) + ".csv");
-}
-
 std::vector<fs::path> mailsFiles(const fs::path& dir) {
   std::vector<fs::path> files;
   std::error_code ec;
@@ -136,11 +130,11 @@ std::vector<PreparedMail> readMails(const std::string& text) {
   for (std::size_t k = 1; k < records.size(); ++k) {
     const CsvRecord& r = records[k];
     if (r.fields.size() != kColumns.size())
-      throw ProgramExit{kExitError, "line " + std::to_string(r.line) + " has " +
+      throw ProgramExit{kExitError, "row " + std::to_string(r.row) + " has " +
                                         std::to_string(r.fields.size()) + " fields, not " +
                                         std::to_string(kColumns.size())};
     const auto& f = r.fields;
-    mails.push_back({r.line, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]});
+    mails.push_back({r.row, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]});
   }
   return mails;
 }

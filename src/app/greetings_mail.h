@@ -38,12 +38,9 @@ std::string mailsCsv(const std::vector<RowPlan>& plans, const std::vector<bool>&
 
 // One mail of the mails file.
 struct PreparedMail {
-  int line = 0;
+  int row = 0;  // in the mails file
   std::string file, to, from, subject, messageId, link, attachment, problem;
 };
-// The mails file a run writes: mails.csv, or for one share of a list its own
-// (mails-I-of-N.csv), so that runs sharing a folder never write the same file.
-std::filesystem::path mailsPath(const std::filesystem::path& dir, int shardIndex, int shardCount);
 // Every mails file in the folder, whichever run wrote it, in name order.
 std::vector<std::filesystem::path> mailsFiles(const std::filesystem::path& dir);
 

@@ -165,7 +165,7 @@ int Sending::go() {
     todo.push_back(&m);
   }
   writeTable(true);
-  progress_.emplace(static_cast<int>(todo.size()), stdout, "mails");
+  progress_.emplace(static_cast<int>(todo.size()), 0, stdout, "mails");
   bool stopped = false;
   if (!todo.empty()) {
     SmtpSession session(r_.smtp);
@@ -194,7 +194,8 @@ int Sending::go() {
       "%d sent, %d failed, %d refused, %d unconfirmed, %d left; every row's state is in %s\n",
       sent_, failed_, refused, unconfirmed_ + skipped, left, (r_.outDir / kSentFile).c_str());
   if (stopped && fatal_.empty() && stopCode() != kExitDone) return stopCode();
-  return sent_ == static_cast<int>(todo.size()) && refused + skipped == 0 ? kExitDone : kExitError;
+  if (sent_ != static_cast<int>(todo.size()) || skipped > 0) return kExitError;
+  return refused > 0 ? kExitRowsRefused : kExitDone;
 }
 
 }  // namespace

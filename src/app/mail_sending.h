@@ -18,7 +18,8 @@ struct SendRequest {
 // pace asked, trying a mail again after a temporary failure with growing waits; notes each in
 // the folder's journal and sent.csv. A mail whose earlier sending was cut off is reported and
 // sent again only when asked. Returns the exit code: kExitDone when every mail is sent,
-// kExitError when one is not (refused, failed, unconfirmed) or the server cannot be used,
+// kExitRowsRefused when every mail but those of refused rows is, kExitError when one is not
+// (failed, unconfirmed) or the server cannot be used,
 // kExitInterrupted (or the signal's code) when stopped, after the mail in flight. Throws
 // ProgramExit when the folder holds no mails or its journal cannot be kept.
 int sendMails(const SendRequest& request);

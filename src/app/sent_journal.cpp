@@ -58,7 +58,7 @@ SentJournal::SentJournal(const fs::path& outDir) : path_(outDir / kSendJournal) 
     text.resize(end == std::string::npos ? 0 : end + 2);
     try {
       for (const CsvRecord& r : readCsvRecords(text)) {
-        if (r.fields.size() != 4) refuse(path_, "line " + std::to_string(r.line) + " is broken");
+        if (r.fields.size() != 4) refuse(path_, "row " + std::to_string(r.row) + " is broken");
         states_[r.fields[0]] = {r.fields[1], r.fields[2], r.fields[3]};
       }
     } catch (const ProgramExit& e) {

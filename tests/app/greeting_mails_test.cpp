@@ -80,13 +80,13 @@ TEST(GreetingMails, WithALinkEachMailShowsThePreviewAndTheButton) {
   const auto made = prepare(
       tmp, out,
       {"--link", "https://cards.example.org/", "--subject", "Frohe Weihnachten, dear friend"});
-  EXPECT_EQ(made.exitCode, 1) << made.output;
+  EXPECT_EQ(made.exitCode, 4) << made.output;
   EXPECT_NE(made.standardError.find("row 4: the email \"cy at example.org\""), std::string::npos)
       << made.standardError;
   EXPECT_NE(made.standardError.find("row 5: no mail address"), std::string::npos);
 
   const auto sent = yulora({"send", out.string(), "--eml", eml.string()});
-  EXPECT_EQ(sent.exitCode, 1) << sent.output;
+  EXPECT_EQ(sent.exitCode, 4) << sent.output;
   EXPECT_NE(sent.standardOutput.find("2 mails written"), std::string::npos) << sent.output;
   EXPECT_NE(sent.standardError.find("cy: refused"), std::string::npos);
   EXPECT_FALSE(fs::exists(eml / "cy.eml"));

@@ -94,7 +94,7 @@ struct Fixture {
                                      "Santa <santa@example.org>"};
     if (link) argv.insert(argv.end(), {"--link", "https://cards.example.org/"});
     const auto made = testing::runToEnd(argv, std::chrono::minutes(2));
-    EXPECT_EQ(made.exitCode, 1) << made.output;  // dee
+    EXPECT_EQ(made.exitCode, 4) << made.output;  // dee
   }
   testing::TempDir tmp;
   fs::path out = tmp / "out";
@@ -255,7 +255,7 @@ TEST(MailSending, AWrongPasswordIsAClearErrorWithNothingSentAndThePasswordNowher
   std::vector<std::string> env = sendArgs(f, server);
   env.erase(env.end() - 4, env.end() - 2);
   const auto ok = testing::runToEnd(env, withPassword());
-  EXPECT_EQ(ok.exitCode, 1) << ok.output;  // dee
+  EXPECT_EQ(ok.exitCode, 4) << ok.output;  // dee
   EXPECT_EQ(server.recipients().size(), 3u) << ok.output;
   // The refused login's connection, then one for all three mails.
   EXPECT_EQ(slurp(server.dir() / "connections"), "2\n");
@@ -276,7 +276,7 @@ TEST(MailSending, OverTlsFromTheStartTheCertificateIsChecked) {
       << refused.output;
   EXPECT_TRUE(server.recipients().empty());
   const auto r = testing::runToEnd(argv, std::chrono::minutes(1));
-  EXPECT_EQ(r.exitCode, 1) << r.output;  // dee
+  EXPECT_EQ(r.exitCode, 4) << r.output;  // dee
   EXPECT_EQ(server.recipients().size(), 3u) << r.output;
 }
 

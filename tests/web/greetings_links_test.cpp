@@ -64,7 +64,7 @@ TEST(GreetingsLinks, OnePageAPreviewAndALinkARowThatHidesItsMessage) {
   tmp.write("list.csv", kList);
   const fs::path out = tmp / "out";
   const auto r = greetings(tmp / "list.csv", out, "https://cards.example.org/xmas/");
-  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_EQ(r.exitCode, 4) << r.output;
   EXPECT_NE(r.standardError.find("list.csv row 4: the message cannot hold \"!\""),
             std::string::npos)
       << r.standardError;
@@ -125,7 +125,7 @@ TEST(GreetingsLinks, EachLinkEndsOnItsRowsMessageAndAForgedOnePlaysWithout) {
   tmp.write("list.csv", kList);
   const fs::path out = tmp / "out";
   ASSERT_EQ(greetings(tmp / "list.csv", out, "https://cards.example.org/greeting.html").exitCode,
-            1);
+            4);
   const std::string csv = slurp(out / "links.csv");
   const fs::path page = out / "greeting.html";
   const auto fragment = [&](const std::string& file) {
