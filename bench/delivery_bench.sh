@@ -6,6 +6,7 @@
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$(dirname "$0")/targets.sh"
 [ -f "$build/web/page.html" ] || { echo "delivery skipped: no web build (make web)"; exit 0; }
 tmp=$(mktemp -d)
 server=""
@@ -28,13 +29,17 @@ stats=$( { /usr/bin/time -f '%e %M' taskset -c 0,1 "$build/yulora" greetings "$t
 folder=$(du -sb "$tmp/out" | cut -f1)
 page=$(stat -c %s "$tmp/out/greeting.html")
 preview=$(stat -c %s "$tmp/out/preview.gif")
-awk -v n="$rows" -v s="$stats" -v f="$folder" -v p="$page" -v g="$preview" -v load="$(load)" 'BEGIN {
-  split(s, x, " ")
-  printf "delivery %d rows with --link --mail on 2 cores in %.1f s, %.0f MB of memory; the folder %.1f MB beside the page and preview (targets <= 30 s, <= 100 MB, <= 10 MB; load %s)\n",
-    n, x[1], x[2] / 1024, (f - p - g) / 1e6, load }'
+seconds=${stats%% *}
+memory=$(awk -v kb="${stats##* }" 'BEGIN { printf "%.0f", kb / 1024 }')
+rest=$(awk -v f="$folder" -v p="$page" -v g="$preview" 'BEGIN { printf "%.1f", (f - p - g) / 1e6 }')
+echo "delivery $rows rows with --link --mail on 2 cores in $seconds s, $memory MB of memory; the folder $rest MB beside the page and preview (targets <= 30 s, <= 100 MB, <= 10 MB; load $(load))"
+at_most "delivery $rows rows prepared in" "$seconds" 30 s
+at_most "delivery $rows rows prepared with" "$memory" 100 MB
+at_most "delivery folder of $rows rows beside the page and preview" "$rest" 10 MB
 pictures=$(ffprobe -v error -count_frames -show_entries stream=nb_read_frames,width,height \
   -show_entries format=duration -of default=nw=1 "$tmp/out/preview.gif" | tr '\n' ' ')
 echo "delivery preview.gif: $preview bytes, $pictures(target <= 400000 bytes)"
+at_most "delivery preview.gif" "$preview" 400000 bytes
 
 # The mails to a server of the tests on loopback: STARTTLS and a login, as a provider asks.
 sent=${DELIVERY_BENCH_MAILS:-500}
@@ -56,6 +61,10 @@ start=$(date +%s.%N)
   --password-file "$tmp/password" --ca-file "$tmp/cert.pem" --per-minute 0 >/dev/null
 end=$(date +%s.%N)
 got=$(find "$tmp/received" -name '*.eml' | wc -l)
+rate=$(awk -v n="$got" -v a="$start" -v b="$end" 'BEGIN { printf "%.0f", n / (b - a) }')
 awk -v n="$got" -v a="$start" -v b="$end" -v size="$(stat -c %s "$tmp/received/1.eml")" -v load="$(load)" 'BEGIN {
   printf "delivery send: %d mails of %.0f KB through STARTTLS to loopback in %.1f s: %.0f a second (target >= 20; load %s)\n",
     n, size / 1024, b - a, n / (b - a), load }'
+at_least "delivery mails sent a second" "$rate" 20 mails
+at_least "delivery mails that arrived" "$got" "$sent" mails
+exit "$missed"
