@@ -93,5 +93,6 @@ void addGreetingCommands(CLI::App& app, const ShowOptions& program, CommandActio
 void addPrintingCommands(CLI::App& app, CommandAction& action);  // render-print
 void addRecordCommand(CLI::App& app, const ShowOptions& program, CommandAction& action);
 void addGreetingsCommand(CLI::App& app, const ShowOptions& program, CommandAction& action);
+void addSendCommand(CLI::App& app, CommandAction& action);  // send: the greetings' mails
 
 }  // namespace yulora

@@ -92,6 +92,7 @@ std::string tableRow(const RowPlan& p, const RowOutcome& o, int shardCount) {
   for (const auto& [name, value] : r.extra) row += "<td>" + html(value) + "</td>";
   row += "<td>";
   const bool ready = o.status == RowStatus::Made || o.status == RowStatus::UpToDate;
+  if (ready && !p.link.empty()) row += "<a href=\"" + html(p.link) + "\">link</a> ";
   for (const PlannedOutput& out : p.outputs) {
     if (!ready && !out.upToDate) continue;
     row += "<a href=\"" + html(link(out.name)) + "\">" +

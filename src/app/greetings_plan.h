@@ -37,6 +37,7 @@ struct RowPlan {
   std::string problem;  // why the row cannot be made; empty for a good row
   std::string folded;   // the letters its lines took as plain ones (foldedNote)
   bool inShard = true;  // this run's to make
+  std::string link;     // with --link: the row's address of the one page
   std::vector<PlannedOutput> outputs;
 };
 

@@ -75,6 +75,7 @@ void defineCommandLine(CLI::App& app, ShowOptions& o, CommandAction& action) {
   addPrintingCommands(app, action);
   addRecordCommand(app, o, action);
   addGreetingsCommand(app, o, action);
+  addSendCommand(app, action);
 }
 
 int runProgram(int argc, char** argv) {

@@ -89,30 +89,11 @@ std::set<std::string> pagesIn(const fs::path& dir) {
   return names;
 }
 
-// "label hash" of every screen the native headless run of the message marks.
 std::vector<std::string> headlessMarks(const testing::TempDir& tmp, const std::string& message) {
-  const fs::path dumps = tmp / ("dumps-" + fnv(message));
-  EXPECT_EQ(testing::runShell(kBinary.string() + " --headless --disk " + kProgramDisk.string() +
-                              " --message \"" + message + "\" --dump-screens " + dumps.string() +
-                              " >/dev/null 2>&1"),
-            0);
-  std::vector<fs::path> bins;
-  for (const auto& f : fs::directory_iterator(dumps))
-    if (f.path().extension() == ".bin") bins.push_back(f.path());
-  std::sort(bins.begin(), bins.end());
-  std::vector<std::string> marks;
-  for (const fs::path& b : bins) {
-    const std::string stem = b.stem().string();
-    marks.push_back(stem.substr(stem.find('-') + 1) + " " + fnv(slurp(b)));
-  }
-  return marks;
+  return testing::headlessMarks(tmp.path(), kBinary, kProgramDisk, "--message \"" + message + "\"");
 }
 
-std::string fileUrl(const fs::path& page) {
-  std::string url = "file://";
-  for (char c : page.string()) url += c == ' ' ? std::string("%20") : std::string(1, c);
-  return url;
-}
+using testing::fileUrl;
 
 TEST(GreetingsPages, EachGoodRowsPagePlaysToItsOwnMessageAndBadRowsAreReported) {
   testing::TempDir tmp;
