@@ -143,10 +143,10 @@ mergeInto(LibraryManager.library, {
     paint: function() {
       var h = yuloraHost, a = Module.yulora.audio, q = h.pictures, now = performance.now() / 1000;
       h.retime();
-      // Once the sound has started, a picture waits for the word on its latency too, for half a
-      // second at most.
+      // Once the sound has started, a picture waits for the word on its latency too, as long
+      // as a common output latency at most: the show's start stays within half a second.
       var unsure = h.firstFrame >= 0 && !h.latencyKnown(a), k = -1;
-      for (var i = 0; i < q.length && q[i].at <= now && !(unsure && now < q[i].at + 0.5); ++i) k = i;
+      for (var i = 0; i < q.length && q[i].at <= now && !(unsure && now < q[i].at + 0.25); ++i) k = i;
       if (k >= 0) {
         var p = q[k];
         q.splice(0, k + 1);
