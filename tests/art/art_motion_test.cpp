@@ -184,8 +184,8 @@ TEST(ArtInMotion, TheCarolersStandWholeUntilTheRide) {
       shows(beforeRide, group, 120, 96, {120, 96, 120 + group.width - 1, 96 + group.height - 1}));
 }
 
-// The procession: the reindeer is one piece in every frame that shows it whole, the rider
-// sits on the saddle, and the snow of the street outlasts the ride.
+// The procession: the sleigh and its reindeer are one piece in every frame that shows them
+// whole, the rider sits in the sleigh, and the snow of the street outlasts the ride.
 TEST(ArtInMotion, TheReindeerHoldsTogetherAndTheRiderSits) {
   const auto& frames = framesByStep().at(9);
   const std::size_t first = nthWait(frames, 20000, 1) + 1;
@@ -194,10 +194,10 @@ TEST(ArtInMotion, TheReindeerHoldsTogetherAndTheRiderSits) {
     const ArtFrame& f = frames[first + k];
     const int m = -50 + 2 * k;
     if (m >= 4 && m + 34 <= 76) {
-      // The head's rectangle and the body's down to the hooves, 8-connected.
+      // The head's rectangle and the body's below it down to the hooves, 8-connected.
       auto inside = [&](int x, int y) {
         return (y >= 100 && y <= 129 && x >= 4 * (m + 25) && x < 4 * (m + 35)) ||
-               (y >= 129 && y <= 178 && x >= 4 * m && x < 4 * (m + 25));
+               (y >= 129 && y <= 178 && x >= 4 * m && x < 4 * (m + 35));
       };
       std::set<std::pair<int, int>> lit;
       for (int y = 100; y <= 178; ++y)
@@ -213,10 +213,10 @@ TEST(ArtInMotion, TheReindeerHoldsTogetherAndTheRiderSits) {
             if (lit.count({x + dx, y + dy}) && reached.insert({x + dx, y + dy}).second)
               todo.push_back({x + dx, y + dy});
       }
-      EXPECT_EQ(reached.size(), lit.size()) << "the reindeer in pieces at m = " << m;
+      EXPECT_EQ(reached.size(), lit.size()) << "the ride in pieces at m = " << m;
     }
     if (m >= 10 && m + 23 <= 76) {
-      // The rider: her lowest row is 127, and the saddle lies under her there.
+      // The rider: her lowest row is 127, and the sleigh's rim lies under her there.
       int lowest = 0, onSaddle = 0, row127 = 0;
       for (int y = 77; y <= 128; ++y)
         for (int x = 4 * (m + 3); x < 4 * (m + 24); ++x)
@@ -227,7 +227,7 @@ TEST(ArtInMotion, TheReindeerHoldsTogetherAndTheRiderSits) {
           onSaddle += pixelAt(f.screen, x, 129) != 0;
         }
       EXPECT_EQ(lowest, 127) << "m = " << m;
-      EXPECT_EQ(onSaddle, row127) << "the rider beside the saddle at m = " << m;
+      EXPECT_EQ(onSaddle, row127) << "the rider beside the sleigh at m = " << m;
     }
   }
   // The snow along the street, as the new background brought it, outlasts the ride.

@@ -9,12 +9,15 @@ X07C  1      two carolers with a lantern, as they come on            16 x 90 at 
       9      a little mouse running over the snow                     6 x 8 at row 180
       10     the town above row 77, the night street, snow from row 179  74 x 176 at (3, 12)
 
-X08C  1      the reindeer's body with a saddle blanket, down to the knees 25 x 47 at (m, 129)
-      2, 3   its legs from the knees, two strides, on the snow        25 x 23 at (m, 165)
+X08C  1      the sleigh and the reindeer pulling it, down to the knees 35 x 47 at (m, 129)
+      2, 3   the runners and the deer's legs from the knees, two strides 35 x 23 at (m, 165)
       4      the town as the ride finds it, the girl out of her window 21 x 102 at (12, 26)
-             and on the saddle (its lower part travels at m + 3)
-      5      the girl riding, waving                                  21 x 51 at (m+3, 77)
+             and in the sleigh (its lower part travels at m + 3)
+      5      the girl riding, waving, among the carolers              21 x 51 at (m+3, 77)
       6      the reindeer's neck and head with antlers                10 x 30 at (m+25, 100)
+
+The sleigh and the deer are drawn pixel by pixel in grids/ride.txt; the body box reaches
+under the head's, so the deer's chest and forelegs stand below its head.
 
 The carolers stand below row 140, out of the carol's band; the ride's black strips wipe
 rows 77-175 behind it, and the snow below (rows 179-187, the same along every row) is
@@ -26,6 +29,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pix import Img, K, C, R, W, star  # noqa: E402
+import grids  # noqa: E402
 import things  # noqa: E402
 from common import save_set, framed_screen, diff_box, assert_inside, Screen  # noqa: E402
 from common import preview, previews, run  # noqa: E402
@@ -252,92 +256,22 @@ def standing_pair():
 
 
 # ---------------------------------------------------------------------------
-# the ride
+# the ride: a reindeer pulling a sleigh, drawn pixel by pixel in grids/ride.txt
+RIDE = grids.read("ride")
+SLEIGH_X, DEER_X = 8, 84  # where the sleigh and the deer stand in the ride, m * 4 = 0
+
+
 def reindeer(img, x, stride):
-    """The reindeer trotting right; x = the body sprite's left edge (column m * 4).
+    """The sleigh and its reindeer trotting right; x = the ride's left edge (column m * 4).
 
-    The body sprite covers x .. x + 99, rows 129-175, the head sprite x + 100 .. x + 139,
-    rows 100-129, the legs x .. x + 99, rows 165-187. The back runs flat along row 129 and
-    the neck rises from it at x + 100 leaning forward, so body and neck meet along row 129
-    without a gap; the first 8 pixels of the body stay black, so the rump and tail are one
-    piece in any slice the screen's edge cuts."""
-    # tail, a white tuft lying on the rump
-    img.poly([(x + 9, 131), (x + 17, 129), (x + 19, 134), (x + 12, 137)], W)
-    img.set(x + 10, 130, W)
-    # body
-    # a barrel of a body: the back runs flat under the riders, the chest slopes back from
-    # the withers, so the neck rises from its front like an animal's and not a box's
-    img.ellipse(x + 26, 142, 15, 13, R)
-    img.poly([(x + 26, 129), (x + 99, 129), (x + 99, 134), (x + 96, 144), (x + 90, 153),
-              (x + 80, 157), (x + 50, 157), (x + 34, 153), (x + 26, 150)], R)
-    img.rect(x + 94, 129, x + 99, 134, R)       # the withers, where the neck joins on
-    img.ellipse(x + 60, 152, 28, 5, R)
-    img.ellipse(x + 60, 154, 18, 2, W)          # pale belly
-    img.line(x + 97, 137, x + 91, 150, W)      # the pale bib down the chest
-    # a frosty rim along the back, so the red coat stands out on the night in both palettes
-    img.hline(x + 18, x + 43, 130, W)
-    img.hline(x + 77, x + 98, 130, W)
-    img.set(x + 17, 131, W)
-    img.hline(x + 17, x + 40, 129, R)
-    img.rect(x + 17, 130, x + 25, 131, R)
-    # thighs to the knees at row 166
-    for kx in KNEES:
-        img.poly([(x + kx - 6, 146), (x + kx + 6, 146), (x + kx + 3, 166), (x + kx - 2, 166)], R)
-    img.line(x + 33, 150, x + 35, 166, K)
-    img.line(x + 87, 155, x + 88, 166, K)
-    img.line(x + 18, 138, x + 24, 132, K)         # the haunch
-    # saddle blanket with a fringe, the rider sits just above it
-    img.rect(x + 44, 129, x + 76, 140, C)
-    img.hline(x + 44, x + 76, 138, W)
-    for bx in range(x + 45, x + 77, 4):
-        img.set(bx, 141, W)
-    img.rect(x + 58, 140, x + 62, 148, C)          # girth strap
-    # neck leaning forward from the back's front end, with the shaggy ruff
-    img.poly([(x + 100, 129), (x + 100, 118), (x + 106, 110), (x + 114, 106), (x + 121, 109),
-              (x + 122, 118), (x + 118, 129)], R)
-    img.line(x + 101, 117, x + 106, 110, W)     # the rim runs on up the neck
-    img.line(x + 106, 110, x + 113, 106, W)
-    img.poly([(x + 108, 120), (x + 120, 117), (x + 121, 125), (x + 118, 129), (x + 116, 126),
-              (x + 114, 129), (x + 112, 126), (x + 110, 129), (x + 108, 126)], W)
-    # collar with a bell
-    img.line(x + 101, 118, x + 120, 113, C, 2)
-    img.ellipse(x + 105, 122, 2.5, 2.5, W)
-    img.hline(x + 103, x + 107, 124, C)
-    img.set(x + 105, 125, K)
-    # the little mouse from the street, riding on the neck behind the ear
-    img.ellipse(x + 103, 108, 3.5, 2.5, C)
-    img.ellipse(x + 105, 106, 1.5, 1.5, C)
-    img.set(x + 105, 106, R)
-    img.set(x + 106, 108, K)
-    img.hline(x + 100, x + 101, 110, R)
-    # head
-    img.ellipse(x + 118, 108, 7, 5, R)
-    img.ellipse(x + 128, 111, 6.5, 3.5, R)
-    img.ellipse(x + 135, 110, 2.5, 2.5, W)          # a shiny nose
-    img.hline(x + 125, x + 131, 114, K)             # mouth line
-    img.rect(x + 120, 106, x + 121, 107, K)         # eye
-    img.set(x + 121, 106, W)
-    img.poly([(x + 111, 106), (x + 104, 104), (x + 110, 109)], R)   # ear
-    img.line(x + 106, 105, x + 109, 106, W)
-    # antlers
-    img.line(x + 114, 104, x + 109, 101, W, 2)
-    img.line(x + 109, 101, x + 104, 100, W)
-    img.line(x + 112, 102, x + 113, 100, W)
-    img.line(x + 120, 104, x + 125, 101, W, 2)
-    img.line(x + 125, 101, x + 130, 100, W)
-    img.line(x + 122, 102, x + 121, 100, W)
-    # lower legs from the knees, hooves on row 178
-    for kx, fx in zip(KNEES, FEET[stride]):
-        mx = (kx + fx) / 2
-        img.line(x + kx, 167, x + mx, 171, R, 4)
-        img.line(x + mx, 171, x + fx, 175, R, 3)
-        img.rect(x + fx - 2, 176, x + fx + 2, 178, K)
-        img.rect(x + fx - 2, 176, x + fx + 2, 177, R)
-        img.rect(x + fx - 3, 178, x + fx + 2, 178, W)
-
-
-KNEES = (24, 38, 82, 93)
-FEET = ((16, 44, 74, 96), (31, 30, 90, 85))
+    The body sprite covers x .. x + 139, rows 129-175, the legs x .. x + 139, rows 165-187,
+    the head x + 100 .. x + 139, rows 100-129: the neck rises through row 129 right of
+    x + 100, where both boxes draw it alike. The first 8 pixels stay black (the box behind
+    the body wipes 3 bytes, the legs carry 2 of their own), and the sleigh's rim on row 129
+    lies under the riders, who sit on rows 77-127."""
+    grids.stamp(img, RIDE["sleigh"], x + SLEIGH_X, 129)
+    grids.stamp(img, RIDE["deer"], x + DEER_X, 100)
+    grids.stamp(img, RIDE[f"stride {stride + 1}"], x + DEER_X, 165)
 
 
 def girl(img, x, floor, pose):
@@ -369,13 +303,15 @@ def girl(img, x, floor, pose):
     img.ellipse(x, top - 15, 2, 2, W)
 
 
-RIDERS = (12, 25, 66, 78)  # the carolers' middles on the ride's back, in sprite 5
+RIDERS = (8, 20, 48, 59)  # the carolers' middles in the sleigh, in sprite 5
+GIRL_X = 34  # her middle in the travelling part (m * 4 + 12 on): the sleigh's middle
 
 
 def riders(img):
-    """The four carolers the ride has taken along, sitting on the reindeer's back two
-    behind the girl and two before her, in their own hats and coats, singing on; their
-    coats end on row 50 of sprite 5, just above the back (screen row 129)."""
+    """The four carolers the sleigh has taken along, two behind the girl and two before
+    her, in their own hats and coats, singing on; their coats end on row 50 of sprite 5,
+    just above the sleigh's rim (screen row 129). They stood in the street until the
+    sleigh passed in front of them: nobody is seen twice."""
     for cx, (_, hat, coat) in zip(RIDERS, GROUP):
         # drawn standing with the floor below the sprite: only the legs are cut off
         caroler(img, cx, 59, 0, hat, coat, facing=1)
@@ -420,30 +356,29 @@ def main():
         reindeer(img, 40, stride)
         return img
     r0, r1 = ride(0), ride(1)
-    body = r0.crop(40, 129, 100, 47)
-    legs0 = r0.crop(40, 165, 100, 23)
-    legs1 = r1.crop(40, 165, 100, 23)
+    body = r0.crop(40, 129, 140, 47)
+    legs0 = r0.crop(40, 165, 140, 23)
+    legs1 = r1.crop(40, 165, 140, 23)
     head = r0.crop(140, 100, 40, 30)
     for r in (r0, r1):
         assert all(r.get(x, y) == K for x in range(0, 140) for y in range(100, 129)), "above the body"
-        assert all(r.get(x, y) == K for x in range(140, 400) for y in range(130, 179)), "below the head"
+        assert all(r.get(x, y) == K for x in range(180, 400) for y in range(130, 179)), "ahead of the chest"
         assert all(r.get(x, y) == K for x in range(0, 400) for y in range(0, 100)), "above the head"
         assert all(r.get(x, y) == K for x in range(180, 400) for y in range(0, 179)), "ahead"
         assert all(r.get(x, y) == K for x in range(40, 48) for y in range(129, 179)), "the body's first bytes"
     for spr in (legs0, legs1):
         assert spr.crop(0, 14, 8, 9).px == ground_strip(8).px, "legs' trail keeps the snow"
         assert all(spr.get(x, y) == K for x in range(8) for y in range(14)), "legs' left margin"
-    assert r0.crop(40, 129, 100, 36).px == r1.crop(40, 129, 100, 36).px, "body the same in both strides"
+    assert r0.crop(40, 100, 140, 65).px == r1.crop(40, 100, 140, 65).px, "body the same in both strides"
     # sprite 4: the town as the ride finds it, the girl out of her window and on the
-    # saddle; its lower part travels at m + 3, sprite 5 (the same girl waving) after it
-    GIRL_X = 46  # her centre in the travelling part; the saddle's middle is at m * 4 + 58
+    # sleigh; its lower part travels at m + 3, sprite 5 (the same girl waving) after it
     t = t3.copy()
     t.rect(48, 77, 131, 127, K)
     girl(t, 48 + GIRL_X, 127, "gift")
     s4 = t.crop(48, 26, 84, 102)
     g5 = Img(84, 51, K)
-    girl(g5, GIRL_X, 50, "wave")
     riders(g5)
+    girl(g5, GIRL_X, 50, "wave")
     x08 = [body, legs0, legs1, s4, g5, head]
     save_set("X08C", x08)
 
