@@ -150,12 +150,14 @@ def scene_a(pose=1):
     things.starfield(img, 2, 2, 293, 118, 70, seed=7,
                      avoid=[(14, 8, 56, 44), heading, (140, 70, 250, 150)], big=5)
     things.starfield(img, 112, 2, 265, 64, 0, seed=1)
-    # distant hill line
+    # distant hills, dimmer than the near snow: cyan on black in the screen's checker,
+    # under a moonlit crest, so the houses and trees stand before a hill and not on a slab
     far = interp([(0, 118), (60, 112), (118, 121), (142, 160), (236, 160), (258, 124), (296, 114)])
     for x in range(296):
-        img.vline(x, int(far(x)), 177, C)
-    for x in range(296):
+        for y in range(int(far(x)) + 1, 178):
+            img.set(x, y, C if (x + AX + y + AY) % 2 == 0 else K)
         img.set(x, int(far(x)), W)
+        img.set(x, int(far(x)) + 1, C)
     # village on the plateau
     church(img, 52, int(g(66)) - 1)
     village_house(img, 8, 30, int(g(18)) - 1, 14, 9, [(13, 113), (22, 113)], door=None)
@@ -195,16 +197,17 @@ def window(img, x, y, kind, lit):
 
     Snow falls over the lit windows: a flake on the dark glass keeps the colour it
     covers and writes it back once it moves on if the pixel is then white. So lighting a
-    window turns no pixel white that was not white before: the frames, bars, candles,
-    wreaths and stars are all there in the dark, and the light is the glass turning cyan
-    behind them."""
-    glass = C if lit else K
+    window turns no pixel white that was not white before: the frames, bars, curtains,
+    candles, wreaths and stars are all there in the dark, and the light is the glass
+    turning red behind them: a warm lamp, which stays warm in the alternate colours where
+    cyan glass turned green and dull."""
+    glass = R if lit else K
     if kind == "tree":
         cx, cy = x + 28, y + 19
         img.ellipse(cx - 0.5, cy, 15, 15, W)
         img.ellipse(cx - 0.5, cy, 13, 13, C)
         img.ellipse(cx - 0.5, cy, 11, 11, glass)
-        things.pine(img, cx, cy + 10, 18, 14, body=R if lit else C, snow=None, outline=K)
+        things.pine(img, cx, cy + 10, 18, 14, body=C, snow=None, outline=K)
         star(img, cx, cy - 9, 3, W)
         for px, py in ((cx - 3, cy + 1), (cx + 2, cy + 4), (cx - 1, cy + 6), (cx + 1, cy - 2)):
             img.set(px, py, W)
@@ -213,22 +216,24 @@ def window(img, x, y, kind, lit):
     img.rect(x0 - 2, y0 - 2, x1 + 2, y1 + 1, W)           # frame
     img.rect(x0, y0, x1, y1, glass)
     mx = (x0 + x1) // 2
-    if lit:
-        # curtains drawn back
-        img.poly([(x0, y0), (x0 + 6, y0), (x0 + 2, y1), (x0, y1)], R)
-        img.poly([(x1, y0), (x1 - 6, y0), (x1 - 2, y1), (x1, y1)], R)
+    # curtains drawn back, white lace in the dark and against the lamp
+    img.poly([(x0, y0), (x0 + 5, y0), (x0 + 2, y1), (x0, y1)], W)
+    img.poly([(x1, y0), (x1 - 5, y0), (x1 - 2, y1), (x1, y1)], W)
+    img.vline(x0 + 1, y0 + 2, y1 - 2, C)
+    img.vline(x1 - 1, y0 + 2, y1 - 2, C)
     if kind == "candle":
         img.rect(mx - 2, y1 - 12, mx + 2, y1 - 1, W)
         img.vline(mx + 2, y1 - 12, y1 - 1, C)
         img.vline(mx, y1 - 14, y1 - 13, K)
-        if lit:
-            img.poly([(mx, y1 - 24), (mx + 4, y1 - 17), (mx, y1 - 13), (mx - 4, y1 - 17)], K)
-            img.poly([(mx, y1 - 22), (mx + 3, y1 - 17), (mx, y1 - 14), (mx - 3, y1 - 17)], R)
+        # the candle burns in the dark room too; the lamp adds its glow around it
+        img.poly([(mx, y1 - 24), (mx + 4, y1 - 17), (mx, y1 - 13), (mx - 4, y1 - 17)], K)
+        img.poly([(mx, y1 - 22), (mx + 3, y1 - 17), (mx, y1 - 14), (mx - 3, y1 - 17)], W)
+        img.vline(mx, y1 - 18, y1 - 15, R)
         img.rect(mx - 5, y1, mx + 5, y1, R)
     else:  # wreath
         cy = y0 + 13
         img.ring(mx + 0.5, cy, 9, 9, K, 6)
-        img.ring(mx + 0.5, cy, 8, 8, R if lit else C, 4)
+        img.ring(mx + 0.5, cy, 8, 8, C, 4)
         for a in range(0, 360, 45):
             img.set(int(mx + 0.5 + 6 * math.cos(math.radians(a))),
                     int(cy + 6 * math.sin(math.radians(a))), W)
