@@ -105,6 +105,19 @@ def candy_cane(img, x, top, bottom):
     img.vline(x + 3, top + 9, bottom, C)
 
 
+def shade(img, cx, cy, rx, ry, lit=-0.15):
+    """A round white form in the shaded snow's checker but for its lit crescent, upper
+    left (where the light comes from; `lit` says how far it reaches): on screen she is a
+    soft grey mouse with a moonlit rim, and on the inverted card she prints half-tone, not
+    as one blot of ink."""
+    for y in range(int(cy - ry), int(cy + ry) + 1):
+        for x in range(int(cx - rx), int(cx + rx) + 1):
+            u, v = (x - cx) / rx, (y - cy) / ry
+            if u * u + v * v <= 1 and 0.55 * u + 0.75 * v > lit and img.get(x, y) == W \
+                    and (x + y) % 2:
+                img.set(x, y, C)
+
+
 def mouse(img, cx, floor, state, facing=1, whisker=22):
     """A sitting mouse about 60 rows tall; state: sit, twitch, alert, look, carry."""
     f = facing
@@ -120,6 +133,7 @@ def mouse(img, cx, floor, state, facing=1, whisker=22):
     img.ellipse(cx, floor - 17, 15, 16, W)
     img.ellipse(cx + 4 * f, floor - 14, 8, 11, C)
     img.ellipse(cx + 3 * f, floor - 15, 7, 10, W)
+    shade(img, cx, floor - 17, 15, 16)
     # the haunch, a line of fur: on the inverted card the white body prints dark and this
     # prints as a light line, so she reads as a mouse there too
     arc = [(cx - 5 * f + 10 * math.cos(math.radians(a)) * f, floor - 8 + 10 * math.sin(math.radians(a)))
@@ -151,6 +165,8 @@ def mouse(img, cx, floor, state, facing=1, whisker=22):
     img.poly([(hx + 7 * f2, hy - 5), (hx + 18 * f2, hy + 2), (hx + 7 * f2, hy + 6)], W)
     img.ellipse(hx + 18 * f2, hy + 2, 2, 2, R)
     img.ellipse(hx, hy, 11, 9, W)  # no snout outline across the face, so the eye shows
+    shade(img, hx, hy, 11, 9, lit=0.0)
+    img.hline(int(hx - 6), int(hx + 6), hy + 9, C)  # the chin parts the head from the body
     # eye
     if state == "alert":
         img.ellipse(hx + 4 * f2, hy - 2, 3, 3.5, K)
