@@ -6,7 +6,8 @@ a pixel, every row as wide as the first:
     k c r w   black, cyan, red, white
     d e f     the dithers: red on black, white on cyan, cyan on black (STYLE.md)
     .         nothing: what lies behind stays
-    other     a letter the caller maps to a colour (a coat, a hat), or a mistake
+    other     a letter the caller maps to a colour (a coat, a hat) or to a pair of
+              colours, a checker of its own (a coat's shadow side); else a mistake
 
 Lines starting with '#' and blank lines between grids are comments."""
 
@@ -59,7 +60,8 @@ def stamp(img, grid, x, y, cmap=None, flip=False):
                 continue
             px, py = x + i, y + j
             if ch in extra:
-                img.set(px, py, extra[ch])
+                v = extra[ch]
+                img.set(px, py, v[(px + py) % 2] if isinstance(v, tuple) else v)
             elif ch in SOLID:
                 img.set(px, py, SOLID[ch])
             elif ch in DITHER:

@@ -130,68 +130,40 @@ def ground(img, x0=0, x1=319):
 
 # ---------------------------------------------------------------------------
 # carolers
-def caroler(img, x, floor, stride, hat, coat, facing=-1, candle=False, lit=False):
-    """A child caroler 37 rows tall, feet on row `floor`, x = centre, singing towards
-    `facing`."""
-    f = facing
+CAROLERS = grids.read("carolers")
+
+
+def caroler(img, x, floor, stride, hat, coat, facing=-1, seated=False):
+    """A child caroler 38 rows tall (39 in the passing strides 1 and 3, the walk's bob),
+    feet on row `floor`, x = centre, singing towards `facing`; seated, only the top down
+    to the coat's hem on row `floor` is drawn (the legs are in the sleigh)."""
     scarf = R if coat != R else C
-    # legs: four strides, 0 and 2 the passing poses
-    legs = {0: [(-2, -2), (2, 2)], 1: [(-3, -6), (3, 5)], 2: [(-1, -1), (1, 2)],
-            3: [(-3, 4), (3, -5)]}[stride % 4]
-    for hip, foot in legs:
-        img.line(x + hip, floor - 9, x + foot, floor - 2, W, 2)
-        img.rect(x + foot - 2 + min(0, f), floor - 1, x + foot + 1 + max(0, f), floor, R)
-    # coat, flared
-    img.poly([(x - 4, floor - 24), (x + 4, floor - 24), (x + 7, floor - 9), (x - 7, floor - 9)], coat)
-    img.hline(x - 7, x + 7, floor - 9, W)
-    img.vline(x, floor - 21, floor - 10, K)
-    # the songbook or a candle held before the face
-    if candle:
-        hx = x + 5 * f
-        img.rect(hx - 1, floor - 24, hx + 1, floor - 16, W)
-        img.rect(hx - 2, floor - 17, hx + 2, floor - 16, R)
-        img.set(hx, floor - 25, K)
-        if lit:
-            img.poly([(hx, floor - 32), (hx + 2, floor - 27), (hx, floor - 25), (hx - 2, floor - 27)], W)
-            img.vline(hx, floor - 29, floor - 27, R)
-    else:
-        img.rect(x + 4 * f - 3, floor - 21, x + 4 * f + 3, floor - 16, W)
-        img.vline(x + 4 * f, floor - 21, floor - 16, K)
-    # head, with the mouth open on the carol
-    img.ellipse(x, floor - 28.5, 4.5, 4.5, W)
-    img.set(x + 2 * f, floor - 30, K)
-    img.set(x + 3 * f, floor - 27, R)
-    img.set(x - f, floor - 27, R)
-    # scarf
-    img.rect(x - 4, floor - 24, x + 4, floor - 23, scarf)
-    img.rect(x - f * 4, floor - 23, x - f * 3, floor - 19, scarf)
-    # a stocking cap, its tip falling back, a white band and a bobble
-    img.poly([(x - 5, floor - 31), (x + 5, floor - 31), (x + 2, floor - 34), (x - 6 * f, floor - 35)], hat)
-    img.hline(x - 5, x + 5, floor - 31, W)
-    img.hline(x - 5, x + 5, floor - 32, W)
-    img.rect(x - 7 * f - 1, floor - 36, x - 7 * f + 1, floor - 34, W)
+    colours = {"h": hat, "o": coat, "p": (coat, K), "s": scarf, "n": W}
+    top = CAROLERS["caroler"]
+    legs = CAROLERS[f"legs {stride % 4}"]
+    flip = facing > 0
+    if seated:
+        grids.stamp(img, top, x - 8, floor - len(top) + 1, colours, flip)
+        return
+    y = floor + 1 - len(legs)
+    grids.stamp(img, legs, x - 8, y, colours, flip)
+    grids.stamp(img, top, x - 8, y - len(top), colours, flip)
 
 
-GROUP = [(14, R, C), (33, C, R), (52, W, R), (71, R, C)]
+GROUP = [(19, R, C), (38, C, R), (57, W, R), (76, R, C)]
 WALK_FLOOR = 82  # row 178 on screen for sprites at row 96
 
 
 def group(stride, top=96):
     """Four carolers walking left, the leader with a lantern, in a 108-pixel cell down to
-    screen row 178; the right 20 pixels and everything above screen row 139 stay black."""
+    screen row 178; the right 20 pixels and everything above screen row 139 stay black.
+    Each child is a stride on from the one before, so the group never marches in step."""
     floor = 178 - top
     img = Img(108, floor + 1, K)
     for i, (gx, hat, coat) in enumerate(GROUP):
-        caroler(img, gx, floor - ((stride + i) % 2), (stride + i) % 4, hat, coat)
-    # the leader's lantern, held low on a crook
-    lx = 5
-    img.line(GROUP[0][0] - 5, floor - 18, lx + 2, floor - 30, W)
-    img.hline(lx, lx + 3, floor - 30, W)
-    img.rect(lx - 3, floor - 28, lx + 3, floor - 20, K)
-    img.box(lx - 3, floor - 28, lx + 3, floor - 20, C)
-    img.rect(lx - 2, floor - 27, lx + 2, floor - 21, W)
-    img.rect(lx - 1, floor - 25, lx + 1, floor - 23, R)
-    img.poly([(lx - 4, floor - 28), (lx + 4, floor - 28), (lx, floor - 32)], C)
+        caroler(img, gx, floor, stride + i, hat, coat)
+    # the leader's lantern, held out low on its crook from the songbook hand
+    grids.stamp(img, CAROLERS["lantern"], GROUP[0][0] - 18, floor - 23)
     return img
 
 
@@ -242,16 +214,10 @@ def standing_pair():
     soldier the previous scene leaves at (4, 75), and rows 91-96 stay black."""
     img = Img(64, 90, K)
     floor = 87
-    caroler(img, 24, floor, 0, R, C, facing=1)
-    caroler(img, 44, floor, 2, C, R, facing=-1)
+    caroler(img, 24, floor, 1, R, C, facing=1)
+    caroler(img, 44, floor, 3, C, R, facing=-1)
     # the lantern on its crook, held by the first
-    img.line(18, floor - 18, 12, floor - 40, W)
-    img.hline(8, 12, floor - 40, W)
-    img.rect(5, floor - 38, 11, floor - 29, K)
-    img.box(5, floor - 38, 11, floor - 29, C)
-    img.rect(6, floor - 37, 10, floor - 30, W)
-    img.rect(7, floor - 35, 9, floor - 32, R)
-    img.poly([(4, floor - 38), (12, floor - 38), (8, floor - 42)], C)
+    grids.stamp(img, CAROLERS["lantern"], 6, floor - 22)
     return img
 
 
@@ -313,8 +279,7 @@ def riders(img):
     just above the sleigh's rim (screen row 129). They stood in the street until the
     sleigh passed in front of them: nobody is seen twice."""
     for cx, (_, hat, coat) in zip(RIDERS, GROUP):
-        # drawn standing with the floor below the sprite: only the legs are cut off
-        caroler(img, cx, 59, 0, hat, coat, facing=1)
+        caroler(img, cx, 50, 0, hat, coat, facing=1, seated=True)
 
 
 def girl_at_window(img, wx, wy):
