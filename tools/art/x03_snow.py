@@ -153,6 +153,16 @@ def scene_a(pose=1):
     # distant hills, dimmer than the near snow: cyan on black in the screen's checker,
     # under a moonlit crest, so the houses and trees stand before a hill and not on a slab
     far = interp([(0, 118), (60, 112), (118, 121), (142, 160), (236, 160), (258, 124), (296, 114)])
+    # the glow of the snow on the night above the hills: a quarter of cyan close to the
+    # crest, an eighth higher up, in the screen's own phase
+    for x in range(296):
+        crest = int(far(x))
+        for y in range(max(0, crest - 16), crest):
+            sx, sy = x + AX, y + AY
+            near = y >= crest - 8
+            if (sy % 2 == 0 and (sx + sy // 2 * 2) % 4 == 0) and (near or sy % 4 == 0) \
+                    and img.get(x, y) == K:
+                img.set(x, y, C)
     for x in range(296):
         for y in range(int(far(x)) + 1, 178):
             img.set(x, y, C if (x + AX + y + AY) % 2 == 0 else K)
