@@ -39,45 +39,38 @@ STREET = 76  # last row of the town
 
 # ---------------------------------------------------------------------------
 # the town
-def house(img, x0, x1, roof_top, wall_top, windows, c_wall=R):
-    img.rect(x0, wall_top, x1, STREET, K)
-    img.rect(x0 + 1, wall_top + 1, x1 - 1, STREET, c_wall)
-    mid = (x0 + x1) / 2
-    img.poly([(x0 - 4, wall_top + 1), (mid, roof_top - 1), (x1 + 4, wall_top + 1)], K)
-    img.poly([(x0 - 3, wall_top), (mid, roof_top), (x1 + 3, wall_top)], W)
-    img.line(x0 - 3, wall_top, mid, roof_top, C)
-    img.line(mid, roof_top, x1 + 3, wall_top, C)
-    for wx, wy, lit in windows:
-        img.rect(wx - 1, wy - 1, wx + 8, wy + 10, K)
-        img.rect(wx, wy, wx + 7, wy + 9, W if lit else K)
-        img.rect(wx - 1, wy + 4, wx + 8, wy + 4, C)
-        img.rect(wx + 3, wy, wx + 4, wy + 9, C)
-        img.box(wx - 1, wy - 1, wx + 8, wy + 10, C)
-        img.hline(wx - 2, wx + 9, wy + 11, W)
+TOWN = grids.read("town")
+GIRL_HOUSE = 103  # her window's glass is x 109-116, rows 58-67 (sprite 7 at (27, 57))
+# name, left edge, wall colour, whether the windows are lit (left, right)
+STREET_ROW = [("house", 14, R, (True, False)), ("townhouse", 48, C, (False, True)),
+              ("steeple", 84, C, (True,)), ("house", GIRL_HOUSE, R, (True, True)),
+              ("pine", 135, C, (False,)), ("townhouse", 148, C, (True, True)),
+              ("house", 180, R, (False, True)), ("pine", 212, C, (False,)),
+              ("townhouse", 227, R, (True, False)), ("house", 258, C, (True, True)),
+              ("pine", 291, C, (False,))]
 
 
 def town(window_lit=False, star_lit=False, girl_waits=False):
     img = Img(320, 200, K)
     things.starfield(img, 12, 12, 307, 44, 45, seed=21, avoid=[(80, 12, 104, 36), (240, 12, 276, 40)], big=3)
     things.moon(img, 258, 26, 10)
-    # church with its steeple; the star sprite sits at (84, 17)
-    cx = 92
-    img.rect(cx - 8, 40, cx + 8, STREET, K)
-    img.box(cx - 8, 40, cx + 8, STREET, C)
-    img.poly([(cx - 10, 41), (cx, 30), (cx + 10, 41)], W)
-    img.line(cx - 10, 41, cx, 30, C)
-    img.line(cx, 30, cx + 10, 41, C)
-    img.rect(cx - 3, 48, cx + 3, 56, W)
-    img.rect(cx, 48, cx, 56, R)
-    img.hline(cx - 3, cx + 3, 52, R)
-    # church body
-    img.rect(cx + 8, 52, cx + 42, STREET, K)
-    img.box(cx + 8, 52, cx + 42, STREET, C)
-    img.poly([(cx + 6, 53), (cx + 25, 44), (cx + 44, 53)], W)
-    for wx in (cx + 14, cx + 24, cx + 34):
-        img.rect(wx, 58, wx + 3, 66, R)
-        img.hline(wx + 1, wx + 2, 57, R)
+    # the snowy hills beyond the roofs, far and dim: a moonlit crest over a quarter of
+    # cyan, so the firs in front of them still stand out
+    for x in range(12, 308):
+        crest = int(47 + 5 * math.sin(x / 37.0) + 3 * math.sin(x / 13.0 + 1))
+        img.set(x, crest, C)
+        for y in range(crest + 2, STREET + 1):
+            if y % 2 == 0 and (x + y // 2 * 2) % 4 == 0:
+                img.set(x, y, C)
+    # houses along the street, the steeple among them, firs between
+    for name, x, wall, lit in STREET_ROW:
+        grid = TOWN[name]
+        glass = {"l": W if lit[0] else K, "m": W if lit[-1] else K}
+        if name == "house" and x == GIRL_HOUSE and not window_lit:
+            glass["l"] = K
+        grids.stamp(img, grid, x, STREET + 1 - len(grid), {"a": wall, "b": (wall, K), **glass})
     # the star on the steeple
+    cx = 92  # the steeple's middle
     if star_lit:
         star(img, cx, 25, 7, R)
         star(img, cx, 25, 5, W)
@@ -86,26 +79,10 @@ def town(window_lit=False, star_lit=False, girl_waits=False):
     else:
         star(img, cx, 25, 4, C)
     img.vline(cx, 29, 31, C)
-    # houses along the street
-    house(img, 14, 44, 38, 54, [(24, 60, True)])
-    house(img, 50, 76, 44, 56, [(58, 62, False)], c_wall=C)
-    house(img, 104, 132, 40, 54, [(109, 58, window_lit), (121, 62, True)])
-    house(img, 142, 176, 36, 52, [(150, 58, True), (163, 58, False)], c_wall=C)
-    house(img, 182, 214, 42, 56, [(192, 62, True)])
-    house(img, 220, 250, 38, 54, [(226, 60, False), (238, 60, True)], c_wall=C)
-    house(img, 256, 304, 44, 58, [(266, 63, True), (288, 63, True)])
-    # chimneys with snow
-    for x, y in ((34, 42), (164, 40), (294, 48)):
-        img.rect(x - 3, y - 6, x + 3, y + 4, K)
-        img.rect(x - 2, y - 5, x + 2, y + 4, R)
-        img.rect(x - 3, y - 7, x + 3, y - 5, W)
     # snow along the street's edge
     img.rect(12, STREET - 1, 307, STREET, W)
     for x in range(12, 308, 9):
         img.ellipse(x + 4, STREET - 2, 5, 2, W)
-    # a fir between houses
-    things.pine(img, 138, STREET, 30, 14)
-    things.pine(img, 217, STREET, 26, 12)
     if girl_waits:
         girl_at_window(img, 109, 58)
     img.rect(0, STREET + 1, 319, 199, K)
