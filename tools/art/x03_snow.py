@@ -348,8 +348,16 @@ def scene_b(stride=1, lit=()):
     # icicles along the eaves
     for xx in range(x0 - 8, x1 + 9, 6):
         img.vline(xx, y0 + 1, y0 + 2 + (xx // 6) % 3, C)
-    # walls
+    # walls: red boards, a dark batten every 16 pixels (the lit windows are drawn at two
+    # heights, so nothing on the wall may change from row to row), the eaves' shadow across
+    # the top and the far end in shade
     img.rect(x0, y0 + 1, x1, ground, R)
+    for x in range(x0 + 8, x1, 16):
+        img.vline(x, y0 + 1, ground, K)
+    for y in range(y0 + 1, ground + 1):
+        for x in range(x0, x1 + 1):
+            if (y <= y0 + 3 or x >= x1 - 5) and (x + y) % 2 == 0:
+                img.set(x, y, K)
     img.vline(x0, y0 + 1, ground, K)
     img.vline(x1, y0 + 1, ground, K)
     # door under the middle window
