@@ -187,6 +187,7 @@ TEST(ArtInMotion, TheCarolersStandWholeUntilTheRide) {
 // The procession: the sleigh and its reindeer are one piece in every frame that shows them
 // whole, the rider sits in the sleigh, and the snow of the street outlasts the ride.
 TEST(ArtInMotion, TheReindeerHoldsTogetherAndTheRiderSits) {
+  const SpriteImage body = sprite("X08C", 1);  // the ride below the head, down to the hooves
   const auto& frames = framesByStep().at(9);
   const std::size_t first = nthWait(frames, 20000, 1) + 1;
   ASSERT_EQ(frames.size(), first + 64);
@@ -197,7 +198,7 @@ TEST(ArtInMotion, TheReindeerHoldsTogetherAndTheRiderSits) {
       // The head's rectangle and the body's below it down to the hooves, 8-connected.
       auto inside = [&](int x, int y) {
         return (y >= 100 && y <= 129 && x >= 4 * (m + 25) && x < 4 * (m + 35)) ||
-               (y >= 129 && y <= 178 && x >= 4 * m && x < 4 * (m + 35));
+               (y >= 129 && y <= 178 && x >= 4 * m && x < 4 * m + body.width);
       };
       std::set<std::pair<int, int>> lit;
       for (int y = 100; y <= 178; ++y)
@@ -250,7 +251,7 @@ TEST(ArtInMotion, TheCarolersAreNeverSeenTwice) {
   const std::size_t first = nthWait(frames, 20000, 1) + 1;
   ASSERT_EQ(frames.size(), first + 64);
   for (int k = 34; k < 64; ++k) {  // m = 18 on: sprite 5, the riders, is drawn
-    const int m = -50 + 2 * k, ahead = 4 * (m + 35);
+    const int m = -50 + 2 * k, ahead = 4 * m + body.width;
     if (ahead > 307) break;
     EXPECT_TRUE(black(frames[first + k], {ahead, 130, 307, 178})) << "m = " << m;
   }

@@ -9,8 +9,8 @@ X07C  1      two carolers with a lantern, as they come on            16 x 90 at 
       9      a little mouse running over the snow                     6 x 8 at row 180
       10     the town above row 77, the night street, snow from row 179  74 x 176 at (3, 12)
 
-X08C  1      the sleigh and the reindeer pulling it, down to the knees 35 x 47 at (m, 129)
-      2, 3   the runners and the deer's legs from the knees, two strides 35 x 23 at (m, 165)
+X08C  1      the sleigh and the reindeer pulling it, down to the knees 33 x 36 at (m, 129)
+      2, 3   the runners and the deer's legs from the knees, two strides 33 x 23 at (m, 165)
       4      the town as the ride finds it, the girl out of her window 21 x 102 at (12, 26)
              and in the sleigh (its lower part travels at m + 3)
       5      the girl riding, waving, among the carolers              21 x 51 at (m+3, 77)
@@ -201,15 +201,17 @@ def standing_pair():
 # ---------------------------------------------------------------------------
 # the ride: a reindeer pulling a sleigh, drawn pixel by pixel in grids/ride.txt
 RIDE = grids.read("ride")
-SLEIGH_X, DEER_X = 8, 84  # where the sleigh and the deer stand in the ride, m * 4 = 0
+SLEIGH_X, DEER_X = 8, 80  # where the sleigh and the deer stand in the ride, m * 4 = 0
+RIDE_W = 132  # the body's and the legs' width: to the deer's chest, past the last caroler
 
 
 def reindeer(img, x, stride):
     """The sleigh and its reindeer trotting right; x = the ride's left edge (column m * 4).
 
-    The body sprite covers x .. x + 139, rows 129-175, the legs x .. x + 139, rows 165-187,
+    The body sprite covers x .. x + 131, rows 129-164, the legs x .. x + 131, rows 165-187,
     the head x + 100 .. x + 139, rows 100-129: the neck rises through row 129 right of
-    x + 100, where both boxes draw it alike. The first 8 pixels stay black (the box behind
+    x + 100, where both boxes draw it alike, and it is wide enough to stay joined in the
+    moment between the head's draw and the body's, when the body still stands a step back. The first 8 pixels stay black (the box behind
     the body wipes 3 bytes, the legs carry 2 of their own), and the sleigh's rim on row 129
     lies under the riders, who sit on rows 77-127."""
     grids.stamp(img, RIDE["sleigh"], x + SLEIGH_X, 129)
@@ -298,13 +300,16 @@ def main():
         reindeer(img, 40, stride)
         return img
     r0, r1 = ride(0), ride(1)
-    body = r0.crop(40, 129, 140, 47)
-    legs0 = r0.crop(40, 165, 140, 23)
-    legs1 = r1.crop(40, 165, 140, 23)
+    # the body ends where the legs begin, and both end at the chest: every byte they copy
+    # is paid for on the way to the song's next play, which the ride must not keep waiting
+    body = r0.crop(40, 129, RIDE_W, 36)
+    legs0 = r0.crop(40, 165, RIDE_W, 23)
+    legs1 = r1.crop(40, 165, RIDE_W, 23)
     head = r0.crop(140, 100, 40, 30)
     for r in (r0, r1):
         assert all(r.get(x, y) == K for x in range(0, 140) for y in range(100, 129)), "above the body"
-        assert all(r.get(x, y) == K for x in range(180, 400) for y in range(130, 179)), "ahead of the chest"
+        assert all(r.get(x, y) == K for x in range(40 + RIDE_W, 400) for y in range(130, 179)), \
+            "ahead of the chest"
         assert all(r.get(x, y) == K for x in range(0, 400) for y in range(0, 100)), "above the head"
         assert all(r.get(x, y) == K for x in range(180, 400) for y in range(0, 179)), "ahead"
         assert all(r.get(x, y) == K for x in range(40, 48) for y in range(129, 179)), "the body's first bytes"
