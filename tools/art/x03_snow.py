@@ -42,6 +42,21 @@ def interp(points):
     return f
 
 
+def drift(img, x0, x1, y, phase):
+    """A drift's crest from x0 to x1 around row y, and the shade on its lee side below it
+    in the shaded snow's checker, deepest in the middle: the white ground gets its form,
+    which the alternate colours' grey snow needs. `phase` puts the checker in the screen's
+    own (the picture's screen offset, x plus y)."""
+    pts = [(x, y + 2 * math.sin((x - x0) / (x1 - x0) * math.pi)) for x in range(x0, x1 + 1, 4)]
+    img.polyline(pts, C)
+    for x in range(x0, x1 + 1):
+        t = (x - x0) / (x1 - x0)
+        crest = int(round(y + 2 * math.sin(t * math.pi)))
+        for yy in range(crest + 1, crest + 1 + int(round(4 * math.sin(t * math.pi)))):
+            if img.get(x, yy) == W and (x + yy + phase) % 2:
+                img.set(x, yy, C)
+
+
 # ---------------------------------------------------------------------------
 # Scene A
 GROUND_A = interp([(0, 130), (40, 126), (90, 131), (125, 135), (147, 152), (160, 152),
@@ -180,11 +195,9 @@ def scene_a(pose=1):
     things.pine(img, 40, int(g(40)) + 2, 30, 18)
     things.pine(img, 274, int(g(274)) + 2, 78, 40, tiers=4)
     things.pine(img, 252, int(g(252)) + 2, 40, 22)
-    # drifts
     for x0, x1, y in ((4, 60, 150), (80, 140, 163), (170, 240, 166), (200, 280, 156),
                       (20, 90, 171), (250, 292, 170)):
-        pts = [(x, y + 2 * math.sin((x - x0) / (x1 - x0) * math.pi)) for x in range(x0, x1 + 1, 4)]
-        img.polyline(pts, C)
+        drift(img, x0, x1, y, AX + AY)
     # snowman on the mound
     snowman(img, 195, int(g(195)) + 3, pose)
     # the snowman's sprite must show black in its left column (x 164 on screen)
@@ -394,10 +407,8 @@ def scene_b(stride=1, lit=()):
     things.pine(img, 30, ground + 2, 96, 44, tiers=4)
     things.pine(img, 58, ground + 2, 52, 24)
     things.pine(img, 276, ground + 2, 84, 36, tiers=4)
-    # drifts
     for xa, xb, y in ((4, 70, 160), (200, 290, 163), (20, 120, 171), (230, 290, 172)):
-        pts = [(x, y + 2 * math.sin((x - xa) / (xb - xa) * math.pi)) for x in range(xa, xb + 1, 4)]
-        img.polyline(pts, C)
+        drift(img, xa, xb, y, BX + BY)
     # sleigh in the sky
     sleigh(img, SLEIGH[0], SLEIGH[1], stride)
     return img
