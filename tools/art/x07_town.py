@@ -219,33 +219,14 @@ def reindeer(img, x, stride):
     grids.stamp(img, RIDE[f"stride {stride + 1}"], x + DEER_X, 165)
 
 
+GIRL = grids.read("girl")
+
+
 def girl(img, x, floor, pose):
-    """The girl in a red hood, x = centre, sitting side-saddle with her bottom on row
-    `floor`; pose "gift" holds a present on her lap, "wave" waves."""
-    # cloak falling over the saddle
-    img.poly([(x - 7, floor - 19), (x + 7, floor - 19), (x + 11, floor), (x - 11, floor)], R)
-    img.hline(x - 11, x + 11, floor, W)
-    img.vline(x, floor - 17, floor - 1, K)
-    img.hline(x - 9, x - 5, floor - 1, C)        # a boot peeping out
-    if pose == "wave":
-        img.line(x + 5, floor - 16, x + 14, floor - 28, R, 3)
-        img.ellipse(x + 15, floor - 30, 2, 2, W)
-        img.line(x - 5, floor - 15, x - 8, floor - 6, R, 3)
-    else:
-        img.line(x - 5, floor - 15, x - 1, floor - 8, R, 3)
-        img.line(x + 5, floor - 15, x + 4, floor - 8, R, 3)
-        img.rect(x - 3, floor - 10, x + 7, floor - 3, C)    # a present on her lap
-        img.vline(x + 2, floor - 10, floor - 3, W)
-        img.hline(x - 3, x + 7, floor - 7, W)
-        img.poly([(x + 2, floor - 10), (x - 1, floor - 13), (x + 5, floor - 13)], W)
-    # hood and face
-    top = floor - 19
-    img.ellipse(x, top - 7, 8, 8, R)
-    img.ellipse(x + 1, top - 6, 5, 5, W)
-    img.set(x + 3, top - 7, K)
-    img.set(x - 1, top - 7, K)
-    img.rect(x + 1, top - 4, x + 2, top - 4, R)
-    img.ellipse(x, top - 15, 2, 2, W)
+    """The girl in a red hood, x = her middle, sitting with her hem on row `floor`; pose
+    "gift" holds a present on her lap, "wave" waves."""
+    grid = GIRL["holding" if pose == "gift" else "waving"]
+    grids.stamp(img, grid, x - 12, floor + 1 - len(grid))
 
 
 RIDERS = (8, 20, 48, 59)  # the carolers' middles in the sleigh, in sprite 5
@@ -263,14 +244,7 @@ def riders(img):
 
 def girl_at_window(img, wx, wy):
     """The girl waiting at the lit 8 x 10 window whose top-left pixel is (wx, wy)."""
-    img.rect(wx, wy, wx + 7, wy + 9, W)
-    img.ellipse(wx + 3.5, wy + 4, 3.5, 3.5, R)
-    img.rect(wx, wy + 7, wx + 7, wy + 9, R)
-    img.ellipse(wx + 3.5, wy + 4.5, 2, 2, W)
-    img.set(wx + 3, wy + 4, K)
-    img.set(wx + 5, wy + 4, K)
-    img.hline(wx, wx + 7, wy + 10, K)
-    img.hline(wx - 2, wx + 9, wy + 11, W)
+    grids.stamp(img, GIRL["at the window"], wx - 2, wy)
 
 
 def main():
