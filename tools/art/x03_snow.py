@@ -16,6 +16,7 @@ that state, so its edges always match the scene underneath."""
 
 import math
 import os
+import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -161,10 +162,18 @@ def scene_a(pose=1):
     # sky
     img.rect(0, 0, 295, 177, K)
     things.moon(img, 34, 26, 13)
-    heading = (110, 0, 266, 66)  # the heading's place stays clear of stars
+    # the heading's box stays starless, for the finale shows it alone on black; the stars
+    # thin out towards it rather than stop at a straight edge
+    hx0, hy0, hx1, hy1 = 32 * 4 - AX, 18 - AY, 32 * 4 - AX + 143, 18 - AY + 55
     things.starfield(img, 2, 2, 293, 118, 70, seed=7,
-                     avoid=[(14, 8, 56, 44), heading, (140, 70, 250, 150)], big=5)
-    things.starfield(img, 112, 2, 265, 64, 0, seed=1)
+                     avoid=[(14, 8, 56, 44), (hx0 - 18, 0, hx1 + 18, hy1 + 18),
+                            (140, 70, 250, 150)], big=5)
+    rnd = random.Random(3)
+    for _ in range(900):
+        x, y = rnd.randint(hx0 - 18, hx1 + 18), rnd.randint(2, hy1 + 18)
+        d = max(hx0 - x, x - hx1, y - hy1)  # how far outside the box
+        if 0 < d and rnd.random() < d / 90 and img.get(x, y) == K and not (140 <= x <= 250 and y >= 70):
+            img.set(x, y, W if rnd.random() < 0.7 else C)
     # distant hills, dimmer than the near snow: cyan on black in the screen's checker,
     # under a moonlit crest, so the houses and trees stand before a hill and not on a slab
     far = interp([(0, 118), (60, 112), (118, 121), (142, 160), (236, 160), (258, 124), (296, 114)])
