@@ -164,7 +164,7 @@ def scene_a(pose=1):
     things.moon(img, 34, 26, 13)
     # the heading's box stays starless, for the finale shows it alone on black; the stars
     # thin out towards it rather than stop at a straight edge
-    hx0, hy0, hx1, hy1 = 32 * 4 - AX, 18 - AY, 32 * 4 - AX + 143, 18 - AY + 55
+    hx0, hx1, hy1 = 32 * 4 - AX, 32 * 4 - AX + 143, 18 - AY + 55  # sprite 6 from row 0 down
     things.starfield(img, 2, 2, 293, 118, 70, seed=7,
                      avoid=[(14, 8, 56, 44), (hx0 - 18, 0, hx1 + 18, hy1 + 18),
                             (140, 70, 250, 150)], big=5)
