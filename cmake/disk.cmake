@@ -10,9 +10,12 @@ set(YULORA_ART_DIR ${CMAKE_BINARY_DIR}/art)
 set(YULORA_DISK_DIR ${CMAKE_BINARY_DIR}/disk)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${YULORA_ART_TOOLS}/pictures.txt)
 
-# The drawing kit every script imports (not the scripts, nor the tools beside them).
+# The drawing kit every script imports (not the scripts, nor the tools beside them), and
+# the figures drawn pixel by pixel that the scripts read.
+file(GLOB YULORA_ART_GRIDS CONFIGURE_DEPENDS ${YULORA_ART_TOOLS}/grids/*.txt)
 set(YULORA_ART_KIT ${YULORA_ART_TOOLS}/common.py ${YULORA_ART_TOOLS}/pix.py
-    ${YULORA_ART_TOOLS}/strokefont.py ${YULORA_ART_TOOLS}/things.py)
+    ${YULORA_ART_TOOLS}/strokefont.py ${YULORA_ART_TOOLS}/things.py
+    ${YULORA_ART_TOOLS}/grids.py ${YULORA_ART_GRIDS})
 
 # pictures.txt: "NAME COUNT SCRIPT" a line, in drawing order.
 file(STRINGS ${YULORA_ART_TOOLS}/pictures.txt rows REGEX "^X")

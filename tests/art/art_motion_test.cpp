@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "graphics/picture_file.h"
-#include "system/program_exit.h"
 #include "show/scenes.h"
 #include "show/startup.h"
 #include "support/art_pass.h"
+#include "system/program_exit.h"
 
 namespace yulora {
 namespace {
@@ -148,8 +148,8 @@ TEST(ArtInMotion, TheSoldierMarchesEvenlyOverAnEmptyStage) {
   const std::size_t setOff = nthWait(frames, 25000, 2);
   const SpriteImage standing = sprite("X06C", 7);
   EXPECT_TRUE(shows(frames[setOff], standing, 28, 75, {28, 75, 107, 180}));
-  EXPECT_TRUE(black(frames[setOff], {12, 75, 307, 180},
-                    [](int x, int) { return x >= 28 && x <= 107; }));
+  EXPECT_TRUE(
+      black(frames[setOff], {12, 75, 307, 180}, [](int x, int) { return x >= 28 && x <= 107; }));
   // The plume's left edge in the 16 draws of the first two walks (w = 7, 15, 23, 31).
   int before = -1;
   for (int k = 0; k < 16; ++k) {
@@ -184,9 +184,10 @@ TEST(ArtInMotion, TheCarolersStandWholeUntilTheRide) {
       shows(beforeRide, group, 120, 96, {120, 96, 120 + group.width - 1, 96 + group.height - 1}));
 }
 
-// The procession: the reindeer is one piece in every frame that shows it whole, the rider
-// sits on the saddle, and the snow of the street outlasts the ride.
+// The procession: the sleigh and its reindeer are one piece in every frame that shows them
+// whole, the rider sits in the sleigh, and the snow of the street outlasts the ride.
 TEST(ArtInMotion, TheReindeerHoldsTogetherAndTheRiderSits) {
+  const SpriteImage body = sprite("X08C", 1);  // the ride below the head, down to the hooves
   const auto& frames = framesByStep().at(9);
   const std::size_t first = nthWait(frames, 20000, 1) + 1;
   ASSERT_EQ(frames.size(), first + 64);
@@ -194,10 +195,10 @@ TEST(ArtInMotion, TheReindeerHoldsTogetherAndTheRiderSits) {
     const ArtFrame& f = frames[first + k];
     const int m = -50 + 2 * k;
     if (m >= 4 && m + 34 <= 76) {
-      // The head's rectangle and the body's down to the hooves, 8-connected.
+      // The head's rectangle and the body's below it down to the hooves, 8-connected.
       auto inside = [&](int x, int y) {
         return (y >= 100 && y <= 129 && x >= 4 * (m + 25) && x < 4 * (m + 35)) ||
-               (y >= 129 && y <= 178 && x >= 4 * m && x < 4 * (m + 25));
+               (y >= 129 && y <= 178 && x >= 4 * m && x < 4 * m + body.width);
       };
       std::set<std::pair<int, int>> lit;
       for (int y = 100; y <= 178; ++y)
@@ -213,10 +214,10 @@ TEST(ArtInMotion, TheReindeerHoldsTogetherAndTheRiderSits) {
             if (lit.count({x + dx, y + dy}) && reached.insert({x + dx, y + dy}).second)
               todo.push_back({x + dx, y + dy});
       }
-      EXPECT_EQ(reached.size(), lit.size()) << "the reindeer in pieces at m = " << m;
+      EXPECT_EQ(reached.size(), lit.size()) << "the ride in pieces at m = " << m;
     }
     if (m >= 10 && m + 23 <= 76) {
-      // The rider: her lowest row is 127, and the saddle lies under her there.
+      // The rider: her lowest row is 127, and the sleigh's rim lies under her there.
       int lowest = 0, onSaddle = 0, row127 = 0;
       for (int y = 77; y <= 128; ++y)
         for (int x = 4 * (m + 3); x < 4 * (m + 24); ++x)
@@ -227,12 +228,33 @@ TEST(ArtInMotion, TheReindeerHoldsTogetherAndTheRiderSits) {
           onSaddle += pixelAt(f.screen, x, 129) != 0;
         }
       EXPECT_EQ(lowest, 127) << "m = " << m;
-      EXPECT_EQ(onSaddle, row127) << "the rider beside the saddle at m = " << m;
+      EXPECT_EQ(onSaddle, row127) << "the rider beside the sleigh at m = " << m;
     }
   }
   // The snow along the street, as the new background brought it, outlasts the ride.
   const SpriteImage town = sprite("X07C", 10);
   EXPECT_TRUE(shows(frames.back(), town, 12, 12, {12, 179, 307, 187}));
+}
+
+// The carolers ride in the sleigh only once the sleigh has passed in front of every one of
+// them: from the first frame that shows them riding, the street ahead of the ride is empty.
+TEST(ArtInMotion, TheCarolersAreNeverSeenTwice) {
+  // They stand as the walk-in's last draw left them, sprite 3 at byte column 30; the ride's
+  // body box, at column 18 when they first ride, has covered the last of them by then.
+  const SpriteImage group = sprite("X07C", 3), body = sprite("X08C", 1);
+  int lastCaroler = 0;
+  for (int y = 0; y < group.height; ++y)
+    for (int x = 0; x < group.width; ++x)
+      if (group.pixels[y * group.width + x] != 0) lastCaroler = std::max(lastCaroler, 120 + x);
+  EXPECT_GT(4 * 18 + body.width, lastCaroler);
+  const auto& frames = framesByStep().at(9);
+  const std::size_t first = nthWait(frames, 20000, 1) + 1;
+  ASSERT_EQ(frames.size(), first + 64);
+  for (int k = 34; k < 64; ++k) {  // m = 18 on: sprite 5, the riders, is drawn
+    const int m = -50 + 2 * k, ahead = 4 * m + body.width;
+    if (ahead > 307) break;
+    EXPECT_TRUE(black(frames[first + k], {ahead, 130, 307, 178})) << "m = " << m;
+  }
 }
 
 // The quiet scene is set over the street the ride left: when it ends the snow still runs

@@ -16,6 +16,7 @@ that state, so its edges always match the scene underneath."""
 
 import math
 import os
+import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -40,6 +41,21 @@ def interp(points):
                 return ya + (yb - ya) * t
         return points[-1][1] if x > points[-1][0] else points[0][1]
     return f
+
+
+def drift(img, x0, x1, y, phase):
+    """A drift's crest from x0 to x1 around row y, and the shade on its lee side below it
+    in the shaded snow's checker, deepest in the middle: the white ground gets its form,
+    which the alternate colours' grey snow needs. `phase` puts the checker in the screen's
+    own (the picture's screen offset, x plus y)."""
+    pts = [(x, y + 2 * math.sin((x - x0) / (x1 - x0) * math.pi)) for x in range(x0, x1 + 1, 4)]
+    img.polyline(pts, C)
+    for x in range(x0, x1 + 1):
+        t = (x - x0) / (x1 - x0)
+        crest = int(round(y + 2 * math.sin(t * math.pi)))
+        for yy in range(crest + 1, crest + 1 + int(round(4 * math.sin(t * math.pi)))):
+            if img.get(x, yy) == W and (x + yy + phase) % 2:
+                img.set(x, yy, C)
 
 
 # ---------------------------------------------------------------------------
@@ -146,16 +162,36 @@ def scene_a(pose=1):
     # sky
     img.rect(0, 0, 295, 177, K)
     things.moon(img, 34, 26, 13)
-    heading = (110, 0, 266, 66)  # the heading's place stays clear of stars
+    # the heading's box stays starless, for the finale shows it alone on black; the stars
+    # thin out towards it rather than stop at a straight edge
+    hx0, hx1, hy1 = 32 * 4 - AX, 32 * 4 - AX + 143, 18 - AY + 55  # sprite 6 from row 0 down
     things.starfield(img, 2, 2, 293, 118, 70, seed=7,
-                     avoid=[(14, 8, 56, 44), heading, (140, 70, 250, 150)], big=5)
-    things.starfield(img, 112, 2, 265, 64, 0, seed=1)
-    # distant hill line
+                     avoid=[(14, 8, 56, 44), (hx0 - 18, 0, hx1 + 18, hy1 + 18),
+                            (140, 70, 250, 150)], big=5)
+    rnd = random.Random(3)
+    for _ in range(900):
+        x, y = rnd.randint(hx0 - 18, hx1 + 18), rnd.randint(2, hy1 + 18)
+        d = max(hx0 - x, x - hx1, y - hy1)  # how far outside the box
+        if 0 < d and rnd.random() < d / 90 and img.get(x, y) == K and not (140 <= x <= 250 and y >= 70):
+            img.set(x, y, W if rnd.random() < 0.7 else C)
+    # distant hills, dimmer than the near snow: cyan on black in the screen's checker,
+    # under a moonlit crest, so the houses and trees stand before a hill and not on a slab
     far = interp([(0, 118), (60, 112), (118, 121), (142, 160), (236, 160), (258, 124), (296, 114)])
+    # the glow of the snow on the night above the hills: a quarter of cyan close to the
+    # crest, an eighth higher up, in the screen's own phase
     for x in range(296):
-        img.vline(x, int(far(x)), 177, C)
+        crest = int(far(x))
+        for y in range(max(0, crest - 16), crest):
+            sx, sy = x + AX, y + AY
+            near = y >= crest - 8
+            if (sy % 2 == 0 and (sx + sy // 2 * 2) % 4 == 0) and (near or sy % 4 == 0) \
+                    and img.get(x, y) == K:
+                img.set(x, y, C)
     for x in range(296):
+        for y in range(int(far(x)) + 1, 178):
+            img.set(x, y, C if (x + AX + y + AY) % 2 == 0 else K)
         img.set(x, int(far(x)), W)
+        img.set(x, int(far(x)) + 1, C)
     # village on the plateau
     church(img, 52, int(g(66)) - 1)
     village_house(img, 8, 30, int(g(18)) - 1, 14, 9, [(13, 113), (22, 113)], door=None)
@@ -168,11 +204,9 @@ def scene_a(pose=1):
     things.pine(img, 40, int(g(40)) + 2, 30, 18)
     things.pine(img, 274, int(g(274)) + 2, 78, 40, tiers=4)
     things.pine(img, 252, int(g(252)) + 2, 40, 22)
-    # drifts
     for x0, x1, y in ((4, 60, 150), (80, 140, 163), (170, 240, 166), (200, 280, 156),
                       (20, 90, 171), (250, 292, 170)):
-        pts = [(x, y + 2 * math.sin((x - x0) / (x1 - x0) * math.pi)) for x in range(x0, x1 + 1, 4)]
-        img.polyline(pts, C)
+        drift(img, x0, x1, y, AX + AY)
     # snowman on the mound
     snowman(img, 195, int(g(195)) + 3, pose)
     # the snowman's sprite must show black in its left column (x 164 on screen)
@@ -195,16 +229,17 @@ def window(img, x, y, kind, lit):
 
     Snow falls over the lit windows: a flake on the dark glass keeps the colour it
     covers and writes it back once it moves on if the pixel is then white. So lighting a
-    window turns no pixel white that was not white before: the frames, bars, candles,
-    wreaths and stars are all there in the dark, and the light is the glass turning cyan
-    behind them."""
-    glass = C if lit else K
+    window turns no pixel white that was not white before: the frames, bars, curtains,
+    candles, wreaths and stars are all there in the dark, and the light is the glass
+    turning red behind them: a warm lamp, which stays warm in the alternate colours where
+    cyan glass turned green and dull."""
+    glass = R if lit else K
     if kind == "tree":
         cx, cy = x + 28, y + 19
         img.ellipse(cx - 0.5, cy, 15, 15, W)
         img.ellipse(cx - 0.5, cy, 13, 13, C)
         img.ellipse(cx - 0.5, cy, 11, 11, glass)
-        things.pine(img, cx, cy + 10, 18, 14, body=R if lit else C, snow=None, outline=K)
+        things.pine(img, cx, cy + 10, 18, 14, body=C, snow=None, outline=K)
         star(img, cx, cy - 9, 3, W)
         for px, py in ((cx - 3, cy + 1), (cx + 2, cy + 4), (cx - 1, cy + 6), (cx + 1, cy - 2)):
             img.set(px, py, W)
@@ -213,22 +248,24 @@ def window(img, x, y, kind, lit):
     img.rect(x0 - 2, y0 - 2, x1 + 2, y1 + 1, W)           # frame
     img.rect(x0, y0, x1, y1, glass)
     mx = (x0 + x1) // 2
-    if lit:
-        # curtains drawn back
-        img.poly([(x0, y0), (x0 + 6, y0), (x0 + 2, y1), (x0, y1)], R)
-        img.poly([(x1, y0), (x1 - 6, y0), (x1 - 2, y1), (x1, y1)], R)
+    # curtains drawn back, white lace in the dark and against the lamp
+    img.poly([(x0, y0), (x0 + 5, y0), (x0 + 2, y1), (x0, y1)], W)
+    img.poly([(x1, y0), (x1 - 5, y0), (x1 - 2, y1), (x1, y1)], W)
+    img.vline(x0 + 1, y0 + 2, y1 - 2, C)
+    img.vline(x1 - 1, y0 + 2, y1 - 2, C)
     if kind == "candle":
         img.rect(mx - 2, y1 - 12, mx + 2, y1 - 1, W)
         img.vline(mx + 2, y1 - 12, y1 - 1, C)
         img.vline(mx, y1 - 14, y1 - 13, K)
-        if lit:
-            img.poly([(mx, y1 - 24), (mx + 4, y1 - 17), (mx, y1 - 13), (mx - 4, y1 - 17)], K)
-            img.poly([(mx, y1 - 22), (mx + 3, y1 - 17), (mx, y1 - 14), (mx - 3, y1 - 17)], R)
+        # the candle burns in the dark room too; the lamp adds its glow around it
+        img.poly([(mx, y1 - 24), (mx + 4, y1 - 17), (mx, y1 - 13), (mx - 4, y1 - 17)], K)
+        img.poly([(mx, y1 - 22), (mx + 3, y1 - 17), (mx, y1 - 14), (mx - 3, y1 - 17)], W)
+        img.vline(mx, y1 - 18, y1 - 15, R)
         img.rect(mx - 5, y1, mx + 5, y1, R)
     else:  # wreath
         cy = y0 + 13
         img.ring(mx + 0.5, cy, 9, 9, K, 6)
-        img.ring(mx + 0.5, cy, 8, 8, R if lit else C, 4)
+        img.ring(mx + 0.5, cy, 8, 8, C, 4)
         for a in range(0, 360, 45):
             img.set(int(mx + 0.5 + 6 * math.cos(math.radians(a))),
                     int(cy + 6 * math.sin(math.radians(a))), W)
@@ -333,8 +370,16 @@ def scene_b(stride=1, lit=()):
     # icicles along the eaves
     for xx in range(x0 - 8, x1 + 9, 6):
         img.vline(xx, y0 + 1, y0 + 2 + (xx // 6) % 3, C)
-    # walls
+    # walls: red boards, a dark batten every 16 pixels (the lit windows are drawn at two
+    # heights, so nothing on the wall may change from row to row), the eaves' shadow across
+    # the top and the far end in shade
     img.rect(x0, y0 + 1, x1, ground, R)
+    for x in range(x0 + 8, x1, 16):
+        img.vline(x, y0 + 1, ground, K)
+    for y in range(y0 + 1, ground + 1):
+        for x in range(x0, x1 + 1):
+            if (y <= y0 + 3 or x >= x1 - 5) and (x + y) % 2 == 0:
+                img.set(x, y, K)
     img.vline(x0, y0 + 1, ground, K)
     img.vline(x1, y0 + 1, ground, K)
     # door under the middle window
@@ -371,10 +416,8 @@ def scene_b(stride=1, lit=()):
     things.pine(img, 30, ground + 2, 96, 44, tiers=4)
     things.pine(img, 58, ground + 2, 52, 24)
     things.pine(img, 276, ground + 2, 84, 36, tiers=4)
-    # drifts
     for xa, xb, y in ((4, 70, 160), (200, 290, 163), (20, 120, 171), (230, 290, 172)):
-        pts = [(x, y + 2 * math.sin((x - xa) / (xb - xa) * math.pi)) for x in range(xa, xb + 1, 4)]
-        img.polyline(pts, C)
+        drift(img, xa, xb, y, BX + BY)
     # sleigh in the sky
     sleigh(img, SLEIGH[0], SLEIGH[1], stride)
     return img

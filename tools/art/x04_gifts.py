@@ -331,9 +331,19 @@ def window(img):
 
 def room(lights=0, fire=0, a="shut", b="shut", c="shut", cat_wave=False):
     img = Img(296, 176, W)
-    # wall: a cyan dado rail and skirting; floor boards
+    # wall: paper with a small sprig in a half-drop repeat above a cyan dado rail, panelling
+    # below it; skirting; floor boards
+    for y in range(4, 98, 12):
+        for x in range(8 if (y // 12) % 2 else 0, 296, 16):
+            for dx, dy in ((0, -1), (-1, 0), (1, 0), (0, 1)):
+                img.set(x + dx, y + dy, C)
+            img.set(x, y, R if (x // 16 + y // 12) % 2 else W)
     img.hline(0, 295, 100, C)
     img.hline(0, 295, 102, C)
+    for x in range(6, 296, 28):
+        img.box(x, 107, x + 21, FLOOR - 4, C)
+        img.vline(x + 21, 108, FLOOR - 4, C)
+        img.hline(x + 1, x + 21, FLOOR - 4, C)
     img.rect(0, FLOOR, 295, FLOOR + 4, K)
     img.rect(0, FLOOR + 1, 295, FLOOR + 3, C)
     img.rect(0, FLOOR + 5, 295, 170, W)

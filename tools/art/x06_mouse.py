@@ -10,7 +10,7 @@
  7  the nutcracker soldier, feet together; 7 black bytes on the left  20 x 106
  8  his stride, near leg forward, 8 pixels on (drawn one byte right of 7, row 110)
  9  his other stride, near leg back, same size as 7
-10  the second setting: a toy fort, right part of the stage             32 x 89 at (45, 99)
+10  the second setting: a toy fort filling the right of the stage      32 x 89 at (45, 99)
 11  the mouse comes back with a present                                at (27, 75)
 12  "BRAVO!" on a ribbon                                               at (42, 83)
 
@@ -25,6 +25,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pix import Img, K, C, R, W, star, text  # noqa: E402
+import grids  # noqa: E402
 import strokefont  # noqa: E402
 import things  # noqa: E402
 from common import save_set, framed_screen, diff_box, assert_inside, Screen  # noqa: E402
@@ -104,6 +105,19 @@ def candy_cane(img, x, top, bottom):
     img.vline(x + 3, top + 9, bottom, C)
 
 
+def shade(img, cx, cy, rx, ry, lit=-0.15):
+    """A round white form in the shaded snow's checker but for its lit crescent, upper
+    left (where the light comes from; `lit` says how far it reaches): on screen she is a
+    soft grey mouse with a moonlit rim, and on the inverted card she prints half-tone, not
+    as one blot of ink."""
+    for y in range(int(cy - ry), int(cy + ry) + 1):
+        for x in range(int(cx - rx), int(cx + rx) + 1):
+            u, v = (x - cx) / rx, (y - cy) / ry
+            if u * u + v * v <= 1 and 0.55 * u + 0.75 * v > lit and img.get(x, y) == W \
+                    and (x + y) % 2:
+                img.set(x, y, C)
+
+
 def mouse(img, cx, floor, state, facing=1, whisker=22):
     """A sitting mouse about 60 rows tall; state: sit, twitch, alert, look, carry."""
     f = facing
@@ -119,6 +133,7 @@ def mouse(img, cx, floor, state, facing=1, whisker=22):
     img.ellipse(cx, floor - 17, 15, 16, W)
     img.ellipse(cx + 4 * f, floor - 14, 8, 11, C)
     img.ellipse(cx + 3 * f, floor - 15, 7, 10, W)
+    shade(img, cx, floor - 17, 15, 16)
     # the haunch, a line of fur: on the inverted card the white body prints dark and this
     # prints as a light line, so she reads as a mouse there too
     arc = [(cx - 5 * f + 10 * math.cos(math.radians(a)) * f, floor - 8 + 10 * math.sin(math.radians(a)))
@@ -150,6 +165,8 @@ def mouse(img, cx, floor, state, facing=1, whisker=22):
     img.poly([(hx + 7 * f2, hy - 5), (hx + 18 * f2, hy + 2), (hx + 7 * f2, hy + 6)], W)
     img.ellipse(hx + 18 * f2, hy + 2, 2, 2, R)
     img.ellipse(hx, hy, 11, 9, W)  # no snout outline across the face, so the eye shows
+    shade(img, hx, hy, 11, 9, lit=0.0)
+    img.hline(int(hx - 6), int(hx + 6), hy + 9, C)  # the chin parts the head from the body
     # eye
     if state == "alert":
         img.ellipse(hx + 4 * f2, hy - 2, 3, 3.5, K)
@@ -287,42 +304,58 @@ def stride_sprite():
     return soldier_figure("b", 36).crop(4, SOLDIER_TOP, 72, 106 - SOLDIER_TOP)
 
 
-def fort(img):
-    """The toy fort at screen x 180-307, rows 99-187."""
-    # a snowy pine beside it
-    things.pine(img, 196, FLOOR, 60, 30)
-    x0, x1, top = 216, 300, 120
-    img.rect(x0, top, x1, FLOOR - 1, K)
-    img.rect(x0 + 1, top + 1, x1 - 1, FLOOR - 1, W)
-    for y in range(top + 6, FLOOR, 7):
-        img.hline(x0 + 1, x1 - 1, y, C)
-        off = 0 if (y // 7) % 2 else 7
-        for x in range(x0 + 1 + off, x1, 14):
-            img.vline(x, y - 6, y - 1, C)
-    # battlements
-    for x in range(x0, x1, 12):
-        img.rect(x, top - 7, x + 6, top, K)
-        img.rect(x + 1, top - 6, x + 5, top, W)
-    # towers
-    for tx in (x0 - 6, x1 - 14):
-        img.rect(tx, top - 16, tx + 20, FLOOR - 1, K)
-        img.rect(tx + 1, top - 15, tx + 19, FLOOR - 1, R)
-        for y in range(top - 10, FLOOR, 7):
-            img.hline(tx + 1, tx + 19, y, K)
-        img.rect(tx + 7, top - 4, tx + 13, top + 6, K)
-        img.rect(tx - 2, top - 18, tx + 22, top - 15, W)
-    # gate
-    gx = (x0 + x1) // 2
-    img.rect(gx - 12, top + 26, gx + 12, FLOOR - 1, K)
-    img.ellipse(gx, top + 26, 12, 9, K)
-    for x in range(gx - 9, gx + 10, 5):
-        img.vline(x, top + 20, FLOOR - 1, C)
-    img.hline(gx - 11, gx + 11, top + 34, C)
-    # flag
-    img.vline(gx, top - 21, top - 7, W)
-    img.poly([(gx + 1, top - 21), (gx + 15, top - 17), (gx + 1, top - 13)], R)
-    # snow on top
-    img.hline(x0 - 8, x1 + 8, top - 19, W)
+CASTLE = grids.read("castle")
+
+
+def stones(img, x0, y0, x1, y1, shade):
+    """Stone courses over x0-x1, rows y0-y1: white blocks, cyan joints 6 rows apart, the
+    rightmost `shade` pixels in the shaded snow's checker (the light comes from the left)."""
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            course = (y - y0) // 6
+            joint = (y - y0) % 6 == 5 or (x - x0 + 6 * (course % 2)) % 12 == 11
+            if x > x1 - shade:
+                v = (W if (x + y) % 2 == 0 else C) if not joint else C
+            else:
+                v = C if joint else W
+            img.set(x, y, v)
+
+
+def castle(img):
+    """The toy fort at screen x 180-307, rows 99-180: two towers with snowy cones, a keep
+    with its gate and lit windows, curtain walls between; the stage's boards below."""
+    base = FLOOR - 1
+    # curtain walls behind the towers and the keep
+    for x0, x1 in ((206, 223), (264, 281)):
+        stones(img, x0, 142, x1, base, 0)
+        for mx in range(x0, x1 - 4, 10):
+            grids.stamp(img, CASTLE["merlon"], mx, 136)
+        grids.stamp(img, CASTLE["slit"], (x0 + x1) // 2 - 1, 152)
+    # the keep, its battlements, flag, windows and gate
+    stones(img, 222, 118, 265, base, 4)
+    img.vline(221, 118, base, K)
+    img.vline(266, 118, base, K)
+    for mx in range(222, 262, 9):
+        grids.stamp(img, CASTLE["merlon"], mx, 112)
+    img.vline(243, 108, 111, W)
+    grids.stamp(img, CASTLE["flag"], 243, 100)
+    for wx in (228, 252):
+        grids.stamp(img, CASTLE["window"], wx, 124)
+    grids.stamp(img, CASTLE["gate"], 232, base - 25)
+    # the towers, in front of the walls
+    for tx in (183, 281):
+        stones(img, tx, 128, tx + 23, base, 5)
+        img.vline(tx - 1, 128, base, K)
+        img.vline(tx + 24, 128, base, K)
+        grids.stamp(img, CASTLE["roof"], tx - 2, 106)
+        grids.stamp(img, CASTLE["flag"], tx + 11, 99)
+        for sy in (138, 158):
+            grids.stamp(img, CASTLE["slit"], tx + 10, sy)
+    # snow drifted along the foot of the walls
+    for x in range(180, 308):
+        img.set(x, base, W)
+        if x % 7 < 4:
+            img.set(x, base - 1, W)
 
 
 def bravo(img):
@@ -357,7 +390,7 @@ def screen_state(mouse_state="sit", fort_on=False):
         candy_cane(img, MOUSE_X + 12, 126, FLOOR - 12)
         mouse(img, MOUSE_X, FLOOR - 1, "look")
     if fort_on:
-        fort(img)
+        castle(img)
     return img
 
 

@@ -9,12 +9,15 @@ X07C  1      two carolers with a lantern, as they come on            16 x 90 at 
       9      a little mouse running over the snow                     6 x 8 at row 180
       10     the town above row 77, the night street, snow from row 179  74 x 176 at (3, 12)
 
-X08C  1      the reindeer's body with a saddle blanket, down to the knees 25 x 47 at (m, 129)
-      2, 3   its legs from the knees, two strides, on the snow        25 x 23 at (m, 165)
+X08C  1      the sleigh and the reindeer pulling it, down to the knees 33 x 36 at (m, 129)
+      2, 3   the runners and the deer's legs from the knees, two strides 33 x 23 at (m, 165)
       4      the town as the ride finds it, the girl out of her window 21 x 102 at (12, 26)
-             and on the saddle (its lower part travels at m + 3)
-      5      the girl riding, waving                                  21 x 51 at (m+3, 77)
+             and in the sleigh (its lower part travels at m + 3)
+      5      the girl riding, waving, among the carolers              21 x 51 at (m+3, 77)
       6      the reindeer's neck and head with antlers                10 x 30 at (m+25, 100)
+
+The sleigh and the deer are drawn pixel by pixel in grids/ride.txt; the body box reaches
+under the head's, so the deer's chest and forelegs stand below its head.
 
 The carolers stand below row 140, out of the carol's band; the ride's black strips wipe
 rows 77-175 behind it, and the snow below (rows 179-187, the same along every row) is
@@ -26,6 +29,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pix import Img, K, C, R, W, star  # noqa: E402
+import grids  # noqa: E402
 import things  # noqa: E402
 from common import save_set, framed_screen, diff_box, assert_inside, Screen  # noqa: E402
 from common import preview, previews, run  # noqa: E402
@@ -35,45 +39,38 @@ STREET = 76  # last row of the town
 
 # ---------------------------------------------------------------------------
 # the town
-def house(img, x0, x1, roof_top, wall_top, windows, c_wall=R):
-    img.rect(x0, wall_top, x1, STREET, K)
-    img.rect(x0 + 1, wall_top + 1, x1 - 1, STREET, c_wall)
-    mid = (x0 + x1) / 2
-    img.poly([(x0 - 4, wall_top + 1), (mid, roof_top - 1), (x1 + 4, wall_top + 1)], K)
-    img.poly([(x0 - 3, wall_top), (mid, roof_top), (x1 + 3, wall_top)], W)
-    img.line(x0 - 3, wall_top, mid, roof_top, C)
-    img.line(mid, roof_top, x1 + 3, wall_top, C)
-    for wx, wy, lit in windows:
-        img.rect(wx - 1, wy - 1, wx + 8, wy + 10, K)
-        img.rect(wx, wy, wx + 7, wy + 9, W if lit else K)
-        img.rect(wx - 1, wy + 4, wx + 8, wy + 4, C)
-        img.rect(wx + 3, wy, wx + 4, wy + 9, C)
-        img.box(wx - 1, wy - 1, wx + 8, wy + 10, C)
-        img.hline(wx - 2, wx + 9, wy + 11, W)
+TOWN = grids.read("town")
+GIRL_HOUSE = 103  # her window's glass is x 109-116, rows 58-67 (sprite 7 at (27, 57))
+# name, left edge, wall colour, whether the windows are lit (left, right)
+STREET_ROW = [("house", 14, R, (True, False)), ("townhouse", 48, C, (False, True)),
+              ("steeple", 84, C, (True,)), ("house", GIRL_HOUSE, R, (True, True)),
+              ("pine", 135, C, (False,)), ("townhouse", 148, C, (True, True)),
+              ("house", 180, R, (False, True)), ("pine", 212, C, (False,)),
+              ("townhouse", 227, R, (True, False)), ("house", 258, C, (True, True)),
+              ("pine", 291, C, (False,))]
 
 
 def town(window_lit=False, star_lit=False, girl_waits=False):
     img = Img(320, 200, K)
     things.starfield(img, 12, 12, 307, 44, 45, seed=21, avoid=[(80, 12, 104, 36), (240, 12, 276, 40)], big=3)
     things.moon(img, 258, 26, 10)
-    # church with its steeple; the star sprite sits at (84, 17)
-    cx = 92
-    img.rect(cx - 8, 40, cx + 8, STREET, K)
-    img.box(cx - 8, 40, cx + 8, STREET, C)
-    img.poly([(cx - 10, 41), (cx, 30), (cx + 10, 41)], W)
-    img.line(cx - 10, 41, cx, 30, C)
-    img.line(cx, 30, cx + 10, 41, C)
-    img.rect(cx - 3, 48, cx + 3, 56, W)
-    img.rect(cx, 48, cx, 56, R)
-    img.hline(cx - 3, cx + 3, 52, R)
-    # church body
-    img.rect(cx + 8, 52, cx + 42, STREET, K)
-    img.box(cx + 8, 52, cx + 42, STREET, C)
-    img.poly([(cx + 6, 53), (cx + 25, 44), (cx + 44, 53)], W)
-    for wx in (cx + 14, cx + 24, cx + 34):
-        img.rect(wx, 58, wx + 3, 66, R)
-        img.hline(wx + 1, wx + 2, 57, R)
+    # the snowy hills beyond the roofs, far and dim: a moonlit crest over a quarter of
+    # cyan, so the firs in front of them still stand out
+    for x in range(12, 308):
+        crest = int(47 + 5 * math.sin(x / 37.0) + 3 * math.sin(x / 13.0 + 1))
+        img.set(x, crest, C)
+        for y in range(crest + 2, STREET + 1):
+            if y % 2 == 0 and (x + y // 2 * 2) % 4 == 0:
+                img.set(x, y, C)
+    # houses along the street, the steeple among them, firs between
+    for name, x, wall, lit in STREET_ROW:
+        grid = TOWN[name]
+        glass = {"l": W if lit[0] else K, "m": W if lit[-1] else K}
+        if name == "house" and x == GIRL_HOUSE and not window_lit:
+            glass["l"] = K
+        grids.stamp(img, grid, x, STREET + 1 - len(grid), {"a": wall, "b": (wall, K), **glass})
     # the star on the steeple
+    cx = 92  # the steeple's middle
     if star_lit:
         star(img, cx, 25, 7, R)
         star(img, cx, 25, 5, W)
@@ -82,26 +79,10 @@ def town(window_lit=False, star_lit=False, girl_waits=False):
     else:
         star(img, cx, 25, 4, C)
     img.vline(cx, 29, 31, C)
-    # houses along the street
-    house(img, 14, 44, 38, 54, [(24, 60, True)])
-    house(img, 50, 76, 44, 56, [(58, 62, False)], c_wall=C)
-    house(img, 104, 132, 40, 54, [(109, 58, window_lit), (121, 62, True)])
-    house(img, 142, 176, 36, 52, [(150, 58, True), (163, 58, False)], c_wall=C)
-    house(img, 182, 214, 42, 56, [(192, 62, True)])
-    house(img, 220, 250, 38, 54, [(226, 60, False), (238, 60, True)], c_wall=C)
-    house(img, 256, 304, 44, 58, [(266, 63, True), (288, 63, True)])
-    # chimneys with snow
-    for x, y in ((34, 42), (164, 40), (294, 48)):
-        img.rect(x - 3, y - 6, x + 3, y + 4, K)
-        img.rect(x - 2, y - 5, x + 2, y + 4, R)
-        img.rect(x - 3, y - 7, x + 3, y - 5, W)
     # snow along the street's edge
     img.rect(12, STREET - 1, 307, STREET, W)
     for x in range(12, 308, 9):
         img.ellipse(x + 4, STREET - 2, 5, 2, W)
-    # a fir between houses
-    things.pine(img, 138, STREET, 30, 14)
-    things.pine(img, 217, STREET, 26, 12)
     if girl_waits:
         girl_at_window(img, 109, 58)
     img.rect(0, STREET + 1, 319, 199, K)
@@ -126,68 +107,40 @@ def ground(img, x0=0, x1=319):
 
 # ---------------------------------------------------------------------------
 # carolers
-def caroler(img, x, floor, stride, hat, coat, facing=-1, candle=False, lit=False):
-    """A child caroler 37 rows tall, feet on row `floor`, x = centre, singing towards
-    `facing`."""
-    f = facing
+CAROLERS = grids.read("carolers")
+
+
+def caroler(img, x, floor, stride, hat, coat, facing=-1, seated=False):
+    """A child caroler 38 rows tall (39 in the passing strides 1 and 3, the walk's bob),
+    feet on row `floor`, x = centre, singing towards `facing`; seated, only the top down
+    to the coat's hem on row `floor` is drawn (the legs are in the sleigh)."""
     scarf = R if coat != R else C
-    # legs: four strides, 0 and 2 the passing poses
-    legs = {0: [(-2, -2), (2, 2)], 1: [(-3, -6), (3, 5)], 2: [(-1, -1), (1, 2)],
-            3: [(-3, 4), (3, -5)]}[stride % 4]
-    for hip, foot in legs:
-        img.line(x + hip, floor - 9, x + foot, floor - 2, W, 2)
-        img.rect(x + foot - 2 + min(0, f), floor - 1, x + foot + 1 + max(0, f), floor, R)
-    # coat, flared
-    img.poly([(x - 4, floor - 24), (x + 4, floor - 24), (x + 7, floor - 9), (x - 7, floor - 9)], coat)
-    img.hline(x - 7, x + 7, floor - 9, W)
-    img.vline(x, floor - 21, floor - 10, K)
-    # the songbook or a candle held before the face
-    if candle:
-        hx = x + 5 * f
-        img.rect(hx - 1, floor - 24, hx + 1, floor - 16, W)
-        img.rect(hx - 2, floor - 17, hx + 2, floor - 16, R)
-        img.set(hx, floor - 25, K)
-        if lit:
-            img.poly([(hx, floor - 32), (hx + 2, floor - 27), (hx, floor - 25), (hx - 2, floor - 27)], W)
-            img.vline(hx, floor - 29, floor - 27, R)
-    else:
-        img.rect(x + 4 * f - 3, floor - 21, x + 4 * f + 3, floor - 16, W)
-        img.vline(x + 4 * f, floor - 21, floor - 16, K)
-    # head, with the mouth open on the carol
-    img.ellipse(x, floor - 28.5, 4.5, 4.5, W)
-    img.set(x + 2 * f, floor - 30, K)
-    img.set(x + 3 * f, floor - 27, R)
-    img.set(x - f, floor - 27, R)
-    # scarf
-    img.rect(x - 4, floor - 24, x + 4, floor - 23, scarf)
-    img.rect(x - f * 4, floor - 23, x - f * 3, floor - 19, scarf)
-    # a stocking cap, its tip falling back, a white band and a bobble
-    img.poly([(x - 5, floor - 31), (x + 5, floor - 31), (x + 2, floor - 34), (x - 6 * f, floor - 35)], hat)
-    img.hline(x - 5, x + 5, floor - 31, W)
-    img.hline(x - 5, x + 5, floor - 32, W)
-    img.rect(x - 7 * f - 1, floor - 36, x - 7 * f + 1, floor - 34, W)
+    colours = {"h": hat, "o": coat, "p": (coat, K), "s": scarf, "n": W}
+    top = CAROLERS["caroler"]
+    legs = CAROLERS[f"legs {stride % 4}"]
+    flip = facing > 0
+    if seated:
+        grids.stamp(img, top, x - 8, floor - len(top) + 1, colours, flip)
+        return
+    y = floor + 1 - len(legs)
+    grids.stamp(img, legs, x - 8, y, colours, flip)
+    grids.stamp(img, top, x - 8, y - len(top), colours, flip)
 
 
-GROUP = [(14, R, C), (33, C, R), (52, W, R), (71, R, C)]
+GROUP = [(19, R, C), (38, C, R), (57, W, R), (76, R, C)]
 WALK_FLOOR = 82  # row 178 on screen for sprites at row 96
 
 
 def group(stride, top=96):
     """Four carolers walking left, the leader with a lantern, in a 108-pixel cell down to
-    screen row 178; the right 20 pixels and everything above screen row 139 stay black."""
+    screen row 178; the right 20 pixels and everything above screen row 139 stay black.
+    Each child is a stride on from the one before, so the group never marches in step."""
     floor = 178 - top
     img = Img(108, floor + 1, K)
     for i, (gx, hat, coat) in enumerate(GROUP):
-        caroler(img, gx, floor - ((stride + i) % 2), (stride + i) % 4, hat, coat)
-    # the leader's lantern, held low on a crook
-    lx = 5
-    img.line(GROUP[0][0] - 5, floor - 18, lx + 2, floor - 30, W)
-    img.hline(lx, lx + 3, floor - 30, W)
-    img.rect(lx - 3, floor - 28, lx + 3, floor - 20, K)
-    img.box(lx - 3, floor - 28, lx + 3, floor - 20, C)
-    img.rect(lx - 2, floor - 27, lx + 2, floor - 21, W)
-    img.rect(lx - 1, floor - 25, lx + 1, floor - 23, R)
-    img.poly([(lx - 4, floor - 28), (lx + 4, floor - 28), (lx, floor - 32)], C)
+        caroler(img, gx, floor, stride + i, hat, coat)
+    # the leader's lantern, held out low on its crook from the songbook hand
+    grids.stamp(img, CAROLERS["lantern"], GROUP[0][0] - 18, floor - 23)
     return img
 
 
@@ -238,159 +191,60 @@ def standing_pair():
     soldier the previous scene leaves at (4, 75), and rows 91-96 stay black."""
     img = Img(64, 90, K)
     floor = 87
-    caroler(img, 24, floor, 0, R, C, facing=1)
-    caroler(img, 44, floor, 2, C, R, facing=-1)
+    caroler(img, 24, floor, 1, R, C, facing=1)
+    caroler(img, 44, floor, 3, C, R, facing=-1)
     # the lantern on its crook, held by the first
-    img.line(18, floor - 18, 12, floor - 40, W)
-    img.hline(8, 12, floor - 40, W)
-    img.rect(5, floor - 38, 11, floor - 29, K)
-    img.box(5, floor - 38, 11, floor - 29, C)
-    img.rect(6, floor - 37, 10, floor - 30, W)
-    img.rect(7, floor - 35, 9, floor - 32, R)
-    img.poly([(4, floor - 38), (12, floor - 38), (8, floor - 42)], C)
+    grids.stamp(img, CAROLERS["lantern"], 6, floor - 22)
     return img
 
 
 # ---------------------------------------------------------------------------
-# the ride
+# the ride: a reindeer pulling a sleigh, drawn pixel by pixel in grids/ride.txt
+RIDE = grids.read("ride")
+SLEIGH_X, DEER_X = 8, 80  # where the sleigh and the deer stand in the ride, m * 4 = 0
+RIDE_W = 132  # the body's and the legs' width: to the deer's chest, past the last caroler
+
+
 def reindeer(img, x, stride):
-    """The reindeer trotting right; x = the body sprite's left edge (column m * 4).
+    """The sleigh and its reindeer trotting right; x = the ride's left edge (column m * 4).
 
-    The body sprite covers x .. x + 99, rows 129-175, the head sprite x + 100 .. x + 139,
-    rows 100-129, the legs x .. x + 99, rows 165-187. The back runs flat along row 129 and
-    the neck rises from it at x + 100 leaning forward, so body and neck meet along row 129
-    without a gap; the first 8 pixels of the body stay black, so the rump and tail are one
-    piece in any slice the screen's edge cuts."""
-    # tail, a white tuft lying on the rump
-    img.poly([(x + 9, 131), (x + 17, 129), (x + 19, 134), (x + 12, 137)], W)
-    img.set(x + 10, 130, W)
-    # body
-    # a barrel of a body: the back runs flat under the riders, the chest slopes back from
-    # the withers, so the neck rises from its front like an animal's and not a box's
-    img.ellipse(x + 26, 142, 15, 13, R)
-    img.poly([(x + 26, 129), (x + 99, 129), (x + 99, 134), (x + 96, 144), (x + 90, 153),
-              (x + 80, 157), (x + 50, 157), (x + 34, 153), (x + 26, 150)], R)
-    img.rect(x + 94, 129, x + 99, 134, R)       # the withers, where the neck joins on
-    img.ellipse(x + 60, 152, 28, 5, R)
-    img.ellipse(x + 60, 154, 18, 2, W)          # pale belly
-    img.line(x + 97, 137, x + 91, 150, W)      # the pale bib down the chest
-    # a frosty rim along the back, so the red coat stands out on the night in both palettes
-    img.hline(x + 18, x + 43, 130, W)
-    img.hline(x + 77, x + 98, 130, W)
-    img.set(x + 17, 131, W)
-    img.hline(x + 17, x + 40, 129, R)
-    img.rect(x + 17, 130, x + 25, 131, R)
-    # thighs to the knees at row 166
-    for kx in KNEES:
-        img.poly([(x + kx - 6, 146), (x + kx + 6, 146), (x + kx + 3, 166), (x + kx - 2, 166)], R)
-    img.line(x + 33, 150, x + 35, 166, K)
-    img.line(x + 87, 155, x + 88, 166, K)
-    img.line(x + 18, 138, x + 24, 132, K)         # the haunch
-    # saddle blanket with a fringe, the rider sits just above it
-    img.rect(x + 44, 129, x + 76, 140, C)
-    img.hline(x + 44, x + 76, 138, W)
-    for bx in range(x + 45, x + 77, 4):
-        img.set(bx, 141, W)
-    img.rect(x + 58, 140, x + 62, 148, C)          # girth strap
-    # neck leaning forward from the back's front end, with the shaggy ruff
-    img.poly([(x + 100, 129), (x + 100, 118), (x + 106, 110), (x + 114, 106), (x + 121, 109),
-              (x + 122, 118), (x + 118, 129)], R)
-    img.line(x + 101, 117, x + 106, 110, W)     # the rim runs on up the neck
-    img.line(x + 106, 110, x + 113, 106, W)
-    img.poly([(x + 108, 120), (x + 120, 117), (x + 121, 125), (x + 118, 129), (x + 116, 126),
-              (x + 114, 129), (x + 112, 126), (x + 110, 129), (x + 108, 126)], W)
-    # collar with a bell
-    img.line(x + 101, 118, x + 120, 113, C, 2)
-    img.ellipse(x + 105, 122, 2.5, 2.5, W)
-    img.hline(x + 103, x + 107, 124, C)
-    img.set(x + 105, 125, K)
-    # the little mouse from the street, riding on the neck behind the ear
-    img.ellipse(x + 103, 108, 3.5, 2.5, C)
-    img.ellipse(x + 105, 106, 1.5, 1.5, C)
-    img.set(x + 105, 106, R)
-    img.set(x + 106, 108, K)
-    img.hline(x + 100, x + 101, 110, R)
-    # head
-    img.ellipse(x + 118, 108, 7, 5, R)
-    img.ellipse(x + 128, 111, 6.5, 3.5, R)
-    img.ellipse(x + 135, 110, 2.5, 2.5, W)          # a shiny nose
-    img.hline(x + 125, x + 131, 114, K)             # mouth line
-    img.rect(x + 120, 106, x + 121, 107, K)         # eye
-    img.set(x + 121, 106, W)
-    img.poly([(x + 111, 106), (x + 104, 104), (x + 110, 109)], R)   # ear
-    img.line(x + 106, 105, x + 109, 106, W)
-    # antlers
-    img.line(x + 114, 104, x + 109, 101, W, 2)
-    img.line(x + 109, 101, x + 104, 100, W)
-    img.line(x + 112, 102, x + 113, 100, W)
-    img.line(x + 120, 104, x + 125, 101, W, 2)
-    img.line(x + 125, 101, x + 130, 100, W)
-    img.line(x + 122, 102, x + 121, 100, W)
-    # lower legs from the knees, hooves on row 178
-    for kx, fx in zip(KNEES, FEET[stride]):
-        mx = (kx + fx) / 2
-        img.line(x + kx, 167, x + mx, 171, R, 4)
-        img.line(x + mx, 171, x + fx, 175, R, 3)
-        img.rect(x + fx - 2, 176, x + fx + 2, 178, K)
-        img.rect(x + fx - 2, 176, x + fx + 2, 177, R)
-        img.rect(x + fx - 3, 178, x + fx + 2, 178, W)
+    The body sprite covers x .. x + 131, rows 129-164, the legs x .. x + 131, rows 165-187,
+    the head x + 100 .. x + 139, rows 100-129: the neck rises through row 129 right of
+    x + 100, where both boxes draw it alike, and it is wide enough to stay joined in the
+    moment between the head's draw and the body's, when the body still stands a step back. The first 8 pixels stay black (the box behind
+    the body wipes 3 bytes, the legs carry 2 of their own), and the sleigh's rim on row 129
+    lies under the riders, who sit on rows 77-127."""
+    grids.stamp(img, RIDE["sleigh"], x + SLEIGH_X, 129)
+    grids.stamp(img, RIDE["deer"], x + DEER_X, 100)
+    grids.stamp(img, RIDE[f"stride {stride + 1}"], x + DEER_X, 165)
 
 
-KNEES = (24, 38, 82, 93)
-FEET = ((16, 44, 74, 96), (31, 30, 90, 85))
+GIRL = grids.read("girl")
 
 
 def girl(img, x, floor, pose):
-    """The girl in a red hood, x = centre, sitting side-saddle with her bottom on row
-    `floor`; pose "gift" holds a present on her lap, "wave" waves."""
-    # cloak falling over the saddle
-    img.poly([(x - 7, floor - 19), (x + 7, floor - 19), (x + 11, floor), (x - 11, floor)], R)
-    img.hline(x - 11, x + 11, floor, W)
-    img.vline(x, floor - 17, floor - 1, K)
-    img.hline(x - 9, x - 5, floor - 1, C)        # a boot peeping out
-    if pose == "wave":
-        img.line(x + 5, floor - 16, x + 14, floor - 28, R, 3)
-        img.ellipse(x + 15, floor - 30, 2, 2, W)
-        img.line(x - 5, floor - 15, x - 8, floor - 6, R, 3)
-    else:
-        img.line(x - 5, floor - 15, x - 1, floor - 8, R, 3)
-        img.line(x + 5, floor - 15, x + 4, floor - 8, R, 3)
-        img.rect(x - 3, floor - 10, x + 7, floor - 3, C)    # a present on her lap
-        img.vline(x + 2, floor - 10, floor - 3, W)
-        img.hline(x - 3, x + 7, floor - 7, W)
-        img.poly([(x + 2, floor - 10), (x - 1, floor - 13), (x + 5, floor - 13)], W)
-    # hood and face
-    top = floor - 19
-    img.ellipse(x, top - 7, 8, 8, R)
-    img.ellipse(x + 1, top - 6, 5, 5, W)
-    img.set(x + 3, top - 7, K)
-    img.set(x - 1, top - 7, K)
-    img.rect(x + 1, top - 4, x + 2, top - 4, R)
-    img.ellipse(x, top - 15, 2, 2, W)
+    """The girl in a red hood, x = her middle, sitting with her hem on row `floor`; pose
+    "gift" holds a present on her lap, "wave" waves."""
+    grid = GIRL["holding" if pose == "gift" else "waving"]
+    grids.stamp(img, grid, x - 12, floor + 1 - len(grid))
 
 
-RIDERS = (12, 25, 66, 78)  # the carolers' middles on the ride's back, in sprite 5
+RIDERS = (8, 20, 48, 59)  # the carolers' middles in the sleigh, in sprite 5
+GIRL_X = 34  # her middle in the travelling part (m * 4 + 12 on): the sleigh's middle
 
 
 def riders(img):
-    """The four carolers the ride has taken along, sitting on the reindeer's back two
-    behind the girl and two before her, in their own hats and coats, singing on; their
-    coats end on row 50 of sprite 5, just above the back (screen row 129)."""
+    """The four carolers the sleigh has taken along, two behind the girl and two before
+    her, in their own hats and coats, singing on; their coats end on row 50 of sprite 5,
+    just above the sleigh's rim (screen row 129). They stood in the street until the
+    sleigh passed in front of them: nobody is seen twice."""
     for cx, (_, hat, coat) in zip(RIDERS, GROUP):
-        # drawn standing with the floor below the sprite: only the legs are cut off
-        caroler(img, cx, 59, 0, hat, coat, facing=1)
+        caroler(img, cx, 50, 0, hat, coat, facing=1, seated=True)
 
 
 def girl_at_window(img, wx, wy):
     """The girl waiting at the lit 8 x 10 window whose top-left pixel is (wx, wy)."""
-    img.rect(wx, wy, wx + 7, wy + 9, W)
-    img.ellipse(wx + 3.5, wy + 4, 3.5, 3.5, R)
-    img.rect(wx, wy + 7, wx + 7, wy + 9, R)
-    img.ellipse(wx + 3.5, wy + 4.5, 2, 2, W)
-    img.set(wx + 3, wy + 4, K)
-    img.set(wx + 5, wy + 4, K)
-    img.hline(wx, wx + 7, wy + 10, K)
-    img.hline(wx - 2, wx + 9, wy + 11, W)
+    grids.stamp(img, GIRL["at the window"], wx - 2, wy)
 
 
 def main():
@@ -420,30 +274,32 @@ def main():
         reindeer(img, 40, stride)
         return img
     r0, r1 = ride(0), ride(1)
-    body = r0.crop(40, 129, 100, 47)
-    legs0 = r0.crop(40, 165, 100, 23)
-    legs1 = r1.crop(40, 165, 100, 23)
+    # the body ends where the legs begin, and both end at the chest: every byte they copy
+    # is paid for on the way to the song's next play, which the ride must not keep waiting
+    body = r0.crop(40, 129, RIDE_W, 36)
+    legs0 = r0.crop(40, 165, RIDE_W, 23)
+    legs1 = r1.crop(40, 165, RIDE_W, 23)
     head = r0.crop(140, 100, 40, 30)
     for r in (r0, r1):
         assert all(r.get(x, y) == K for x in range(0, 140) for y in range(100, 129)), "above the body"
-        assert all(r.get(x, y) == K for x in range(140, 400) for y in range(130, 179)), "below the head"
+        assert all(r.get(x, y) == K for x in range(40 + RIDE_W, 400) for y in range(130, 179)), \
+            "ahead of the chest"
         assert all(r.get(x, y) == K for x in range(0, 400) for y in range(0, 100)), "above the head"
         assert all(r.get(x, y) == K for x in range(180, 400) for y in range(0, 179)), "ahead"
         assert all(r.get(x, y) == K for x in range(40, 48) for y in range(129, 179)), "the body's first bytes"
     for spr in (legs0, legs1):
         assert spr.crop(0, 14, 8, 9).px == ground_strip(8).px, "legs' trail keeps the snow"
         assert all(spr.get(x, y) == K for x in range(8) for y in range(14)), "legs' left margin"
-    assert r0.crop(40, 129, 100, 36).px == r1.crop(40, 129, 100, 36).px, "body the same in both strides"
+    assert r0.crop(40, 100, 140, 65).px == r1.crop(40, 100, 140, 65).px, "body the same in both strides"
     # sprite 4: the town as the ride finds it, the girl out of her window and on the
-    # saddle; its lower part travels at m + 3, sprite 5 (the same girl waving) after it
-    GIRL_X = 46  # her centre in the travelling part; the saddle's middle is at m * 4 + 58
+    # sleigh; its lower part travels at m + 3, sprite 5 (the same girl waving) after it
     t = t3.copy()
     t.rect(48, 77, 131, 127, K)
     girl(t, 48 + GIRL_X, 127, "gift")
     s4 = t.crop(48, 26, 84, 102)
     g5 = Img(84, 51, K)
-    girl(g5, GIRL_X, 50, "wave")
     riders(g5)
+    girl(g5, GIRL_X, 50, "wave")
     x08 = [body, legs0, legs1, s4, g5, head]
     save_set("X08C", x08)
 

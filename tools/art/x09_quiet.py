@@ -156,7 +156,8 @@ def snowbank(img):
     def crest(x):
         return 164 + 3 * math.sin(x / 23.0) + 2 * math.sin(x / 9.0)
     for x in range(30, 308):
-        top = int(crest(x)) + max(0, (38 - x) * 2)
+        # it rises gently out of the street's snow, so no edge shows where the box begins
+        top = int(crest(x) + max(0, 64 - x) * 0.5)
         for y in range(top, 179):
             if y < top + 2:
                 if (x + y) % 2 == 0:
