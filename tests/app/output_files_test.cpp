@@ -112,6 +112,15 @@ const std::vector<Writer>& writers() {
          return yulora(
              {"play", "--headless", "--sound-log", (out / "sound.log").string(), "L16CDEFGAB"});
        }},
+      {"audio log",
+       {"audio.log"},
+       [](const Inputs&, const fs::path& out) {
+         // The sound card that takes the tones without sounding them, so its log has lines.
+         std::vector<std::string> args = yulora(
+             {"play", "--audio-log", (out / "audio.log").string(), "L16CDEFGAB"});
+         args.insert(args.begin(), {"env", "SDL_AUDIODRIVER=dummy"});
+         return args;
+       }},
       {"video",
        {"show.mp4"},
        [](const Inputs& in, const fs::path& out) {
