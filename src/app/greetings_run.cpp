@@ -19,9 +19,11 @@
 #include "greeting/greeting_disk.h"
 #include "host/interrupt.h"
 #include "system/file_error.h"
+#include "system/leftovers.h"
 #include "system/program_exit.h"
 #include "system/regular_file.h"
 #include "system/replaced_files.h"
+#include "system/temporary_names.h"
 
 namespace yulora {
 
@@ -101,13 +103,16 @@ std::string videoOptions(const GreetingsRequest& r) {
 class WorkDir {
  public:
   explicit WorkDir(const fs::path& outDir) {
-    std::string pattern = (outDir / ".greetings-work-XXXXXX").string();
+    removeLeftoversIn(outDir);
+    std::string pattern = (outDir / (ownedName("greetings-work") + "XXXXXX")).string();
     if (!mkdtemp(pattern.data())) refuse("cannot make a work folder in " + outDir.string());
     path_ = pattern;
+    held_ = holdTemporaryName(path_.c_str(), TemporaryKind::Folder);
   }
   ~WorkDir() {
     std::error_code ec;
     fs::remove_all(path_, ec);
+    releaseTemporaryName(held_);
   }
   WorkDir(const WorkDir&) = delete;
   WorkDir& operator=(const WorkDir&) = delete;
@@ -115,6 +120,7 @@ class WorkDir {
 
  private:
   fs::path path_;
+  int held_ = -1;
 };
 
 class Run {
@@ -316,7 +322,7 @@ void Run::makeVideos() {
     if (end.code != kExitDone && interrupted()) return;  // stopped, not failed: made next time
     try {
       if (end.code != kExitDone) {
-        const std::string why = videoJobError(jobs[k]);
+        const std::string& why = end.said;
         outputFailed(v.row, !why.empty() ? why
                             : end.signal != 0
                                 ? "the recorder ended on signal " + std::to_string(end.signal)

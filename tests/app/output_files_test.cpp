@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/leftover_name.h"
 #include "support/small_disk.h"
 #include "support/test_machine.h"
 
@@ -26,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::Finished;
+using testing::leftoverName;
 using testing::runToEnd;
 using testing::SmallDisk;
 using testing::TempDir;
@@ -290,8 +292,8 @@ TEST(OutputFiles, AKilledWebPageRunsScratchFolderIsRemovedByTheNext) {
     ASSERT_TRUE(ended.waitFor());
     gone = ended.pid();
   }
-  const fs::path killed = temp / ("yulora-web-" + std::to_string(gone) + "-AbC123");
-  const fs::path running = temp / ("yulora-web-" + std::to_string(::getpid()) + "-XyZ789");
+  const fs::path killed = temp / leftoverName("yulora-web", gone, "AbC123");
+  const fs::path running = temp / leftoverName("yulora-web", ::getpid(), "XyZ789");
   for (const fs::path& p : {killed, running}) {
     fs::create_directory(p);
     writeAll(p / "X01N.HSL", "picture");
