@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 struct GreetingsOptions {
   fs::path list, outDir, disk, webBuild;
-  bool video = false, web = false;
+  bool video = false, web = false, force = false;
   int jobs = 0;
   std::string shard;
   std::string palette = "normal";
@@ -67,6 +67,9 @@ void addGreetingsCommand(CLI::App& app, const ShowOptions& program, CommandActio
   cmd->add_option("--shard", o->shard,
                   "I/N: make only the rows whose place in the list (0, 1, 2, ...) is I modulo N, "
                   "so that N runs share a list");
+  cmd->add_flag("--force", o->force,
+                "replace files in OUTDIR under a greeting's name, index.html or a manifest's "
+                "that this program did not make (without it they are kept and refused)");
   cmd->add_option("--palette", o->palette, "the videos' colour set: normal or alternate")
       ->check(CLI::IsMember({"normal", "alternate"}));
   addSoundOptions(*cmd, o->volume, o->speaker);
@@ -82,6 +85,7 @@ void addGreetingsCommand(CLI::App& app, const ShowOptions& program, CommandActio
         r.list = o->list;
         r.outDir = o->outDir;
         r.videos = o->video;
+        r.force = o->force;
         r.pages = !o->video || o->web;
         const unsigned cores = std::thread::hardware_concurrency();
         r.jobs = o->jobs > 0 ? o->jobs : static_cast<int>(cores > 0 ? cores : 1);

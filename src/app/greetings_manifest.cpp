@@ -33,6 +33,11 @@ bool GreetingsManifest::holds(const ManifestEntry& e) const {
   return std::find(entries_.begin(), entries_.end(), e) != entries_.end();
 }
 
+bool GreetingsManifest::owns(const std::string& output) const {
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const ManifestEntry& e) { return e.output == output; });
+}
+
 void GreetingsManifest::note(const ManifestEntry& e) {
   std::erase_if(entries_, [&](const ManifestEntry& old) { return old.output == e.output; });
   entries_.push_back(e);
@@ -66,7 +71,7 @@ fs::path manifestPath(const fs::path& dir, int shardIndex, int shardCount) {
          ("manifest-" + std::to_string(shardIndex) + "-of-" + std::to_string(shardCount) + ".csv");
 }
 
-GreetingsManifest readManifests(const fs::path& dir) {
+GreetingsManifest readManifests(const fs::path& dir, bool force) {
   GreetingsManifest manifest;
   std::error_code ec;
   std::vector<fs::path> files;
@@ -77,17 +82,22 @@ GreetingsManifest readManifests(const fs::path& dir) {
   }
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {
+    std::string why;
     try {
       const auto bytes = readWholeFile(file, kManifestLimit, "manifest");
       GreetingsManifest one;
       one.read(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
       manifest.merge(one);
+      continue;
     } catch (const FileError& e) {
-      std::fprintf(stderr, "yulora greetings: %s; its greetings are made again\n", e.what());
+      why = e.what();
     } catch (const ProgramExit& e) {
-      std::fprintf(stderr, "yulora greetings: %s: %s; its greetings are made again\n", file.c_str(),
-                   e.message.c_str());
+      why = file.string() + ": " + e.message;
     }
+    if (!force)
+      throw ProgramExit{kExitError, why + ": not a manifest this program wrote, so left as it "
+                                          "is (--force makes its greetings again and replaces it)"};
+    std::fprintf(stderr, "yulora greetings: %s; its greetings are made again\n", why.c_str());
   }
   return manifest;
 }

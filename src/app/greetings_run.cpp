@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -81,6 +82,23 @@ std::optional<std::string> hashOf(const fs::path& file) {
   }
 }
 
+// An index.html of someone else's in the folder is never replaced.
+void refuseForeignIndex(const fs::path& index) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(index, ec))) return;
+  std::array<std::uint8_t, 512> head{};
+  std::size_t n = 0;
+  try {
+    n = readFilePrefix(index, head);
+  } catch (const FileError&) {
+    // Not a file that can be read: not an index of ours either.
+  }
+  if (isGreetingsIndex(std::string_view(reinterpret_cast<const char*>(head.data()), n))) return;
+  refuse(index.string() +
+         " is not a list of greetings this program wrote, so it is left as it is (--force "
+         "replaces it)");
+}
+
 // All that shapes a video besides its message: the recorder's options, the pictures it
 // plays and the program itself.
 std::string videoOptions(const GreetingsRequest& r) {
@@ -130,6 +148,7 @@ class Run {
 
  private:
   void plan();
+  void refuseForeignOutputs();
   void makePages();
   void makeVideos();
   void outputDone(std::size_t row, const PlannedOutput& out, std::string_view bytes);
@@ -162,7 +181,8 @@ void Run::plan() {
   fs::create_directories(r_.outDir, ec);
   if (ec || !fs::is_directory(r_.outDir, ec))
     refuse("cannot make the folder " + r_.outDir.string() + (ec ? ": " + ec.message() : ""));
-  found_ = readManifests(r_.outDir);
+  found_ = readManifests(r_.outDir, r_.force);
+  if (!r_.force) refuseForeignIndex(r_.outDir / "index.html");
   GreetingsSettings settings;
   settings.pages = r_.pages;
   settings.videos = r_.videos;
@@ -181,6 +201,7 @@ void Run::plan() {
     return true;
   });
 
+  if (!r_.force) refuseForeignOutputs();
   outcomes_.resize(plans_.size());
   outputsLeft_.resize(plans_.size());
   int work = 0;
@@ -208,6 +229,24 @@ void Run::plan() {
     }
   }
   progress_.emplace(work, stdout);
+}
+
+// A row whose file name is taken in the folder by a file no manifest notes is refused: the
+// file is someone else's.
+void Run::refuseForeignOutputs() {
+  for (RowPlan& p : plans_) {
+    if (!p.inShard || !p.problem.empty()) continue;
+    for (const PlannedOutput& out : p.outputs) {
+      std::error_code ec;
+      if (out.upToDate || found_.owns(out.name) ||
+          !fs::exists(fs::symlink_status(r_.outDir / out.name, ec)))
+        continue;
+      p.problem = (r_.outDir / out.name).string() +
+                  " is a file this program did not make, so it is left as it is (--force "
+                  "replaces it)";
+      break;
+    }
+  }
 }
 
 void Run::rowFinished(std::size_t row) {

@@ -14,6 +14,7 @@ struct GreetingsRequest {
   bool pages = true;
   bool videos = false;
   int jobs = 1;  // recordings at once
+  bool force = false;  // replace files of the folder's names that this program did not make
   int shardIndex = 0;
   int shardCount = 1;
   // For the videos, as `record` takes them.
