@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -132,6 +133,48 @@ TEST(KilledRuns, WithoutNamelessFilesTheNextRunRemovesAKilledRunsTemporary) {
   EXPECT_EQ(again.exitCode, 0) << again.output;
   EXPECT_EQ(hiddenIn(out.path()), std::set<std::string>{});
   EXPECT_TRUE(fs::exists(out / "show.mp4"));
+}
+
+// Fault: a create-disk killed while it wrote into a new folder left a half greeting disk
+// there (4 of its 11 files), which plays without its pictures.
+TEST(KilledRuns, AGreetingDiskInANewFolderIsWholeOrNotThereAtAll) {
+  TempDir tmp;
+  fs::create_directory(tmp / "program");
+  for (const auto& f : fs::directory_iterator(kProgramDisk))
+    fs::copy_file(f.path(), tmp / "program" / f.path().filename());
+  tmp.write("program/NAME.DAT", "\"MERRY\",\"CHRISTMAS\",\"TO ALL\"\r\n\x1a");
+  const fs::path disk = tmp / "disks" / "greeting";
+  const auto makeIt = [&] {
+    return std::vector<std::string>{kBinary.string(), "create-disk", disk.string(), "--disk",
+                                    (tmp / "program").string()};
+  };
+  // How long a run takes here: the kills fall anywhere in it.
+  const auto begun = std::chrono::steady_clock::now();
+  const Finished whole = runToEnd(makeIt(), 1min);
+  const auto span = std::chrono::steady_clock::now() - begun;
+  ASSERT_EQ(whole.exitCode, 0) << whole.output;
+  std::set<std::string> files;
+  for (const auto& e : fs::directory_iterator(disk)) files.insert(e.path().filename().string());
+  ASSERT_EQ(files.size(), 11u);
+
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<long long> moment(
+      0, std::chrono::duration_cast<std::chrono::microseconds>(span).count());
+  for (int kill = 0; kill < 30; ++kill) {
+    fs::remove_all(disk);
+    ChildProcess run(makeIt());
+    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    run.signal(SIGKILL);
+    ASSERT_TRUE(run.waitFor(1min));
+    if (!fs::exists(disk)) continue;
+    std::set<std::string> there;
+    for (const auto& e : fs::directory_iterator(disk)) there.insert(e.path().filename().string());
+    ASSERT_EQ(there, files) << "after kill " << kill;
+  }
+  // What the killed runs left beside it goes with the next.
+  fs::remove_all(disk);
+  ASSERT_EQ(runToEnd(makeIt(), 1min).exitCode, 0);
+  EXPECT_EQ(hiddenIn(tmp / "disks"), std::set<std::string>{});
 }
 
 }  // namespace
