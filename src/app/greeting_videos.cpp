@@ -1,6 +1,7 @@
 #include "app/greeting_videos.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,7 +14,7 @@
 
 #include "host/interrupt.h"
 #include "system/program_exit.h"
-#include "system/replaced_files.h"
+#include "system/unix_fd.h"
 
 extern char** environ;
 
@@ -37,7 +38,7 @@ constexpr std::size_t kErrorsTail = 64 * 1024;
 
 // A recorder of its own: its standard error goes into `errors`, and it is sent SIGTERM (which
 // removes its temporaries) the moment this process ends, even when this one is killed.
-pid_t start(const fs::path& program, const VideoJob& job, const OutputFile& errors) {
+pid_t start(const fs::path& program, const VideoJob& job, const UnixFd& errors) {
   std::vector<std::string> words{program.string()};
   words.insert(words.end(), job.args.begin(), job.args.end());
   std::vector<char*> argv;
@@ -53,7 +54,7 @@ pid_t start(const fs::path& program, const VideoJob& job, const OutputFile& erro
     // Only calls that are safe between fork and exec.
     if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent) ::_exit(127);
     const int none = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    if (none < 0 || ::dup2(none, 0) < 0 || ::dup2(none, 1) < 0 || ::dup2(errors.fd(), 2) < 0)
+    if (none < 0 || ::dup2(none, 0) < 0 || ::dup2(none, 1) < 0 || ::dup2(errors.get(), 2) < 0)
       ::_exit(127);
     ::execve(program.c_str(), argv.data(), environ);
     const char* why = std::strerror(errno);
@@ -64,13 +65,21 @@ pid_t start(const fs::path& program, const VideoJob& job, const OutputFile& erro
   return pid;
 }
 
-std::string lastLine(const OutputFile& errors) {
+// In memory, not on a disk: a recorder that fails for a full disk can still say so.
+UnixFd errorsFile() {
+  UnixFd fd(::memfd_create("recorder errors", MFD_CLOEXEC));
+  if (!fd.ok())
+    throw ProgramExit{kExitError, std::string("cannot start a recording: ") + std::strerror(errno)};
+  return fd;
+}
+
+std::string lastLine(const UnixFd& errors) {
   struct stat st {};
-  if (::fstat(errors.fd(), &st) != 0) return {};
+  if (::fstat(errors.get(), &st) != 0) return {};
   const auto size = static_cast<std::size_t>(st.st_size);
   const std::size_t from = size > kErrorsTail ? size - kErrorsTail : 0;
   std::string text(size - from, '\0');
-  const ssize_t n = ::pread(errors.fd(), text.data(), text.size(), static_cast<off_t>(from));
+  const ssize_t n = ::pread(errors.get(), text.data(), text.size(), static_cast<off_t>(from));
   text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
   std::string last;
   std::size_t at = 0;
@@ -81,8 +90,11 @@ std::string lastLine(const OutputFile& errors) {
     if (line.find_first_not_of(" \r") != std::string::npos) last = line;
     at = nl + 1;
   }
-  const std::string prefix = "yulora record: ";
-  if (last.starts_with(prefix)) last.erase(0, prefix.size());
+  for (const std::string_view prefix : {"yulora record: ", "yulora: "})
+    if (last.starts_with(prefix)) {
+      last.erase(0, prefix.size());
+      break;
+    }
   return last;
 }
 
@@ -97,7 +109,7 @@ bool runVideoJobs(const fs::path& program, const std::vector<VideoJob>& jobs, in
                   const std::function<void(std::size_t, VideoJobEnd)>& done) {
   struct Running {
     std::size_t job;
-    OutputFile errors;
+    UnixFd errors;
   };
   std::map<pid_t, Running> running;
   std::size_t next = 0;
@@ -110,13 +122,9 @@ bool runVideoJobs(const fs::path& program, const std::vector<VideoJob>& jobs, in
       for (const auto& [pid, job] : running) kill(pid, SIGTERM);
     }
     while (!stopping && next < jobs.size() && static_cast<int>(running.size()) < parallel) {
-      try {
-        OutputFile errors(jobs[next].errors);
-        const pid_t pid = start(program, jobs[next], errors);
-        running.emplace(pid, Running{next, std::move(errors)});
-      } catch (const FileError& e) {
-        throw ProgramExit{kExitError, e.what()};
-      }
+      UnixFd errors = errorsFile();
+      const pid_t pid = start(program, jobs[next], errors);
+      running.emplace(pid, Running{next, std::move(errors)});
       ++next;
     }
     if (running.empty()) break;

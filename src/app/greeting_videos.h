@@ -10,11 +10,10 @@
 
 namespace yulora {
 
-// One recording: the program's own command line for it, and the folder its errors are kept in
-// while it runs (in a file of the program's own, gone when the job has ended).
+// One recording: the program's own command line for it. What it writes to standard error is
+// kept in memory while it runs, never on the disk it records to, which may be the one full.
 struct VideoJob {
   std::vector<std::string> args;  // after the program's name
-  std::filesystem::path errors;   // the name that file is made beside
 };
 
 // How a recording ended: its exit code, or the signal that ended it, and the last line it

@@ -25,19 +25,21 @@ struct GreetingsOptions {
   double volume = kDefaultVolume;
 };
 
+// A count or place in plain digits: no sign, no blanks.
+bool parseDigits(std::string_view text, int& value) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  value = std::stoi(std::string(text));
+  return true;
+}
+
 // "I/N": this run's share of the list.
 bool parseShard(const std::string& text, int& index, int& count) {
-  std::size_t used = 0;
   const std::size_t slash = text.find('/');
   if (slash == std::string::npos) return false;
-  try {
-    index = std::stoi(text.substr(0, slash), &used);
-    if (used != slash) return false;
-    count = std::stoi(text.substr(slash + 1), &used);
-    if (used != text.size() - slash - 1) return false;
-  } catch (const std::exception&) {
+  if (!parseDigits(std::string_view(text).substr(0, slash), index) ||
+      !parseDigits(std::string_view(text).substr(slash + 1), count))
     return false;
-  }
   return count >= 1 && index >= 0 && index < count;
 }
 

@@ -56,13 +56,11 @@ bool interrupted() {
   return stopCode() != kExitDone;
 }
 
-std::string text(const std::vector<std::uint8_t>& bytes) {
-  return {bytes.begin(), bytes.end()};
-}
-
 std::vector<Recipient> readList(const fs::path& file) {
   try {
-    return readRecipientList(text(readWholeFile(file, kListLimit, "greeting list")));
+    const std::vector<std::uint8_t> bytes = readWholeFile(file, kListLimit, "greeting list");
+    return readRecipientList(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   } catch (const FileError& e) {
     refuse(e.what());
   } catch (const ProgramExit& e) {
@@ -351,7 +349,6 @@ void Run::makeVideos() {
                                        r_.palette, "--speaker", r_.speaker, "--volume", volume});
       // Recordings side by side share the cores already: each encodes on one.
       if (r_.jobs > 1) job.args.insert(job.args.end(), {"--threads", "1"});
-      job.errors = work.path() / (n + ".txt");
       jobs.push_back(std::move(job));
       planned.push_back({i, &out, file});
     }

@@ -10,6 +10,12 @@ namespace yulora {
 
 namespace {
 
+// What a list may hold, so that any list within its size is read in bounded memory.
+constexpr std::size_t kMaxColumns = 256;
+constexpr std::size_t kMaxRowBytes = 64 * 1024;
+constexpr std::size_t kMaxRows = 50'000;
+constexpr std::size_t kMaxFields = 500'000;
+
 bool isBlank(const std::string& s) {
   return s.find_first_not_of(" \t") == std::string::npos;
 }
@@ -68,27 +74,43 @@ Columns findColumns(const CsvRecord& header) {
 }  // namespace
 
 std::vector<Recipient> readRecipientList(std::string_view text) {
-  const std::vector<CsvRecord> records = readCsvRecords(text);
-  auto row = std::find_if_not(records.begin(), records.end(), isEmptyRow);
-  if (row == records.end())
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") ||
+      text.substr(0, text.find('\n')).find('\0') != std::string_view::npos)
     throw ProgramExit{kExitError,
-                      "no header: a list's first row names its columns: file, line1, line2, "
-                      "line3, and any of your own"};
-  const Columns columns = findColumns(*row);
+                      "the list is UTF-16 text; save it as UTF-8 (a spreadsheet's \"CSV UTF-8\")"};
+  std::optional<Columns> columns;
+  std::size_t fields = 0;
   const auto field = [](const CsvRecord& r, std::size_t i) {
     return i < r.fields.size() ? r.fields[i] : std::string();
   };
   std::vector<Recipient> list;
-  for (++row; row != records.end(); ++row) {
-    if (isEmptyRow(*row)) continue;
+  readCsvRecords(text, {kMaxColumns, kMaxRowBytes}, [&](CsvRecord&& row) {
+    if (isEmptyRow(row)) return;
+    if (!columns) {
+      columns = findColumns(row);
+      return;
+    }
+    if (list.size() == kMaxRows)
+      throw ProgramExit{kExitError, "line " + std::to_string(row.line) + ": more than " +
+                                        std::to_string(kMaxRows) +
+                                        " recipients; a list holds at most that many"};
+    fields += row.fields.size();
+    if (fields > kMaxFields)
+      throw ProgramExit{kExitError, "line " + std::to_string(row.line) + ": more than " +
+                                        std::to_string(kMaxFields) +
+                                        " fields in all; a list holds at most that many"};
     Recipient r;
-    r.row = row->line;
+    r.row = row.line;
     r.index = static_cast<int>(list.size());
-    r.file = field(*row, columns.at[0]);
-    for (int k = 0; k < Message::kLines; ++k) r.lines[k] = field(*row, columns.at[k + 1]);
-    for (const auto& [name, i] : columns.extra) r.extra.emplace_back(name, field(*row, i));
+    r.file = field(row, columns->at[0]);
+    for (int k = 0; k < Message::kLines; ++k) r.lines[k] = field(row, columns->at[k + 1]);
+    for (const auto& [name, i] : columns->extra) r.extra.emplace_back(name, field(row, i));
     list.push_back(std::move(r));
-  }
+  });
+  if (!columns)
+    throw ProgramExit{kExitError,
+                      "no header: a list's first row names its columns: file, line1, line2, "
+                      "line3, and any of your own"};
   return list;
 }
 
