@@ -99,8 +99,8 @@ std::string lastLine(const UnixFd& errors) {
 }
 
 VideoJobEnd endOf(int status) {
-  if (WIFSIGNALED(status)) return {-1, WTERMSIG(status)};
-  return {WEXITSTATUS(status), 0};
+  if (WIFSIGNALED(status)) return {-1, WTERMSIG(status), {}};
+  return {WEXITSTATUS(status), 0, {}};
 }
 
 }  // namespace
