@@ -57,7 +57,8 @@ pid_t start(const fs::path& program, const VideoJob& job, const UnixFd& errors) 
     if (none < 0 || ::dup2(none, 0) < 0 || ::dup2(none, 1) < 0 || ::dup2(errors.get(), 2) < 0)
       ::_exit(127);
     ::execve(program.c_str(), argv.data(), environ);
-    const char* why = std::strerror(errno);
+    const char* why = ::strerrordesc_np(errno);  // a fixed text: no locale, no memory
+    if (!why) why = "unknown error";
     [[maybe_unused]] ssize_t n = ::write(2, cannot.data(), cannot.size());
     n = ::write(2, why, std::strlen(why));
     ::_exit(127);

@@ -5,6 +5,7 @@
 
 #include "app/csv_records.h"
 #include "system/program_exit.h"
+#include "system/quoted_text.h"
 
 namespace yulora {
 
@@ -39,6 +40,22 @@ struct Columns {
   std::vector<std::pair<std::string, std::size_t>> extra;  // the header's text, column
 };
 
+// A list saved as UTF-8 with a byte order mark, then read and saved again in another code
+// page, starts with the mark as text: "ï»¿file".
+std::string markHint(const CsvRecord& header) {
+  const std::string first = header.fields.empty() ? "" : columnName(header.fields[0]);
+  for (const char* name : kRecipientColumns) {
+    const std::string_view n = name;
+    if (first.size() > n.size() && first.ends_with(n) &&
+        static_cast<unsigned char>(first[0]) >= 0x80)
+      return "; the first column's name has " + quotedInput(first.substr(0, first.size() - n.size())) +
+             " before \"" + name +
+             "\", most likely a byte order mark saved as text: save the list as UTF-8 (a "
+             "spreadsheet's \"CSV UTF-8\")";
+  }
+  return {};
+}
+
 Columns findColumns(const CsvRecord& header) {
   std::array<std::optional<std::size_t>, 4> found;
   Columns c;
@@ -67,7 +84,7 @@ Columns findColumns(const CsvRecord& header) {
                       "line " + std::to_string(header.line) + ": the header lacks the column" +
                           (missing.find(',') != std::string::npos ? "s " : " ") + missing +
                           " (a list's first row names its columns: file, line1, line2, "
-                          "line3, and any of your own)"};
+                          "line3, and any of your own)" + markHint(header)};
   return c;
 }
 

@@ -70,6 +70,8 @@ TEST(RecipientList, RefusesWhatIsNoListAndSaysWhere) {
       // What a spreadsheet saves as "Unicode text", with its mark or without.
       {std::string("\xFF\xFE" "f\0i\0l\0e\0", 10), "UTF-16 text; save it as UTF-8"},
       {std::string("f\0i\0l\0e\0,\0", 10), "UTF-16"},
+      {"\xC3\xAF\xC2\xBB\xC2\xBF" "file,line1,line2,line3\n",
+       "has \"\xC3\xAF\xC2\xBB\xC2\xBF\" before \"file\", most likely a byte order mark"},
       // Bounds, so that a list of any shape within its size is read in bounded memory.
       {"file,line1,line2,line3" + std::string(253, ',') + "\n", "line 1: a row of more than 256 fields"},
       {"file,line1,line2,line3\nann,A,B,C\nbob,A,B," + std::string(65 * 1024, 'C') + "\n",
