@@ -29,7 +29,8 @@ constexpr long kMostResidentKb = 200 * 1024;
 
 std::vector<std::string> greetings(const TempDir& tmp, const std::vector<std::string>& more) {
   std::vector<std::string> args = {kBinary.string(), "greetings", (tmp / "list.csv").string(),
-                                   (tmp / "out").string(), "--disk", kProgramDisk.string()};
+                                   (tmp / "out").string(), "--disk", kProgramDisk.string(),
+                                   "--web-build", YULORA_WEB_BUILD};
   args.insert(args.end(), more.begin(), more.end());
   return args;
 }
@@ -58,12 +59,18 @@ TEST(GreetingsBounds, AnyListWithinTheLimitsIsReadInBoundedMemory) {
       list << c.header << "\n";
       for (int i = 0; i < c.rows; ++i) list << i << c.row << "\n";
     }
-    const Finished r = testing::runToEnd(greetings(tmp, {}), 2min, {kAddressSpace});
+    testing::ProcessLimits limits;
+#if !defined(__SANITIZE_ADDRESS__)
+    limits.addressSpaceBytes = kAddressSpace;  // the sanitizer needs far more address space
+#endif
+    const Finished r = testing::runToEnd(greetings(tmp, {}), 2min, limits);
     ASSERT_TRUE(r.inTime);
     EXPECT_EQ(r.exitCode, 1) << r.output.substr(0, 2000);
     if (!c.says.empty()) EXPECT_NE(r.standardError.find(c.says), std::string::npos) << r.output;
     else EXPECT_NE(r.standardOutput.find("0 made, 0 up to date"), std::string::npos) << r.standardOutput;
+#if !defined(__SANITIZE_ADDRESS__)  // which holds freed memory back
     EXPECT_LE(r.maxResidentKb, kMostResidentKb);
+#endif
   }
 }
 

@@ -84,9 +84,11 @@ TEST(KilledRuns, AKilledListsRecordersEndWithItAndTheNextRunRemovesItsWorkFolder
   TempDir tmp;
   tmp.write("list.csv", "file,line1,line2,line3\nann,MERRY,,\nbob,HAPPY,,\n");
   const fs::path out = tmp / "out";
+  testing::RunOptions options;
+  options.timeout = 5min;
   ChildProcess run({kBinary.string(), "greetings", (tmp / "list.csv").string(), out.string(),
                     "--video", "-j", "2", "--disk", kProgramDisk.string()},
-                   testing::RunOptions{.timeout = 5min});
+                   options);
   std::vector<pid_t> recorders;
   ASSERT_TRUE(waitUntil([&] { return (recorders = childrenOf(run.pid())).size() == 2; }, 2min))
       << run.output();
@@ -100,7 +102,8 @@ TEST(KilledRuns, AKilledListsRecordersEndWithItAndTheNextRunRemovesItsWorkFolder
   ASSERT_FALSE(hiddenIn(out).empty()) << "the killed run left no work folder to remove";
 
   const Finished again = runToEnd({kBinary.string(), "greetings", (tmp / "list.csv").string(),
-                                   out.string(), "--disk", kProgramDisk.string()},
+                                   out.string(), "--disk", kProgramDisk.string(),
+                                   "--web-build", YULORA_WEB_BUILD},
                                   2min);
   ASSERT_TRUE(again.inTime);
   EXPECT_EQ(again.exitCode, 0) << again.output;
@@ -122,7 +125,9 @@ TEST(KilledRuns, WithoutNamelessFilesTheNextRunRemovesAKilledRunsTemporary) {
                                            "--message",
                                            "A"};
   {
-    ChildProcess killed(record, testing::RunOptions{.timeout = 2min});
+    testing::RunOptions options;
+    options.timeout = 2min;
+    ChildProcess killed(record, options);
     ASSERT_TRUE(waitUntil([&] { return !hiddenIn(out.path()).empty() || killed.ended(); }, 1min));
     killed.signal(SIGKILL);
     ASSERT_TRUE(killed.waitFor(10s));
