@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "system/leftovers.h"
+#include "system/program_exit.h"
 #include "system/temporary_names.h"
 
 namespace yulora {
@@ -178,6 +179,14 @@ void OutputFile::placeIn(bool sync) {
   temp_.clear();
   placed_ = true;
   if (sync) syncFolder(folderOf(target_));
+}
+
+OutputFile beginRunFile(const fs::path& target, std::string_view what) {
+  try {
+    return OutputFile(target);
+  } catch (const FileError& e) {
+    throw ProgramExit{kExitError, std::string(what) + ": " + e.what()};
+  }
 }
 
 // Each file goes to the disk at commit, not as it is staged, and the waits for the disk run

@@ -10,55 +10,34 @@ namespace {
 
 using OpenAt = int (*)(int, const char*, int, ...);
 
-int refused(int flags) {
-  if ((flags & O_TMPFILE) != O_TMPFILE) return 0;
-  errno = EOPNOTSUPP;
-  return 1;
-}
-
-mode_t modeOf(int flags, va_list args) {
-  return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? static_cast<mode_t>(va_arg(args, int)) : 0;
+// The open the program meant, unless it asks for a nameless file.
+int openUnlessNameless(const char* real, int dir, const char* path, int flags, va_list args) {
+  const bool nameless = (flags & O_TMPFILE) == O_TMPFILE;
+  const mode_t mode = (flags & O_CREAT) || nameless ? static_cast<mode_t>(va_arg(args, int)) : 0;
+  if (nameless) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  return reinterpret_cast<OpenAt>(dlsym(RTLD_NEXT, real))(dir, path, flags, mode);
 }
 
 }  // namespace
 
-#define PASS_ON(name, ...)                                        \
-  static OpenAt next;                                             \
-  if (!next) next = reinterpret_cast<OpenAt>(dlsym(RTLD_NEXT, name)); \
-  return next(__VA_ARGS__)
+// Every way in to open: the 64-bit names are where glibc's own calls go.
+#define NO_NAMELESS_OPEN(name, real, dir)                                  \
+  extern "C" int name(DIR_PARAM_##dir const char* path, int flags, ...) { \
+    va_list args;                                                        \
+    va_start(args, flags);                                               \
+    const int fd = openUnlessNameless(real, DIR_ARG_##dir, path, flags, args); \
+    va_end(args);                                                        \
+    return fd;                                                           \
+  }
+#define DIR_PARAM_at int dir,
+#define DIR_ARG_at dir
+#define DIR_PARAM_cwd
+#define DIR_ARG_cwd AT_FDCWD
 
-extern "C" int openat(int dir, const char* path, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = modeOf(flags, args);
-  va_end(args);
-  if (refused(flags)) return -1;
-  PASS_ON("openat", dir, path, flags, mode);
-}
-
-extern "C" int openat64(int dir, const char* path, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = modeOf(flags, args);
-  va_end(args);
-  if (refused(flags)) return -1;
-  PASS_ON("openat64", dir, path, flags, mode);
-}
-
-extern "C" int open(const char* path, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = modeOf(flags, args);
-  va_end(args);
-  if (refused(flags)) return -1;
-  PASS_ON("openat", AT_FDCWD, path, flags, mode);
-}
-
-extern "C" int open64(const char* path, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = modeOf(flags, args);
-  va_end(args);
-  if (refused(flags)) return -1;
-  PASS_ON("openat64", AT_FDCWD, path, flags, mode);
-}
+NO_NAMELESS_OPEN(openat, "openat", at)
+NO_NAMELESS_OPEN(openat64, "openat64", at)
+NO_NAMELESS_OPEN(open, "openat", cwd)
+NO_NAMELESS_OPEN(open64, "openat64", cwd)

@@ -6,19 +6,7 @@
 
 namespace yulora {
 
-namespace {
-
-OutputFile begin(const std::filesystem::path& file) {
-  try {
-    return OutputFile(file);
-  } catch (const FileError& e) {
-    throw ProgramExit{kExitError, std::string("the audio log: ") + e.what()};
-  }
-}
-
-}  // namespace
-
-AudioLog::AudioLog(const std::filesystem::path& file) : out_(begin(file)) {
+AudioLog::AudioLog(const std::filesystem::path& file) : out_(beginRunFile(file, "the audio log")) {
   cookie_io_functions_t io{};
   io.write = &AudioLog::take;
   stream_ = ::fopencookie(this, "w", io);
