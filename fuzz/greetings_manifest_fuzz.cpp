@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "system/program_exit.h"
 #include "src/app/csv_records.cpp"
 #include "src/app/greetings_manifest.cpp"
+#include "system/program_exit.h"
 
 using namespace yulora;
 

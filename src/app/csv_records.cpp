@@ -32,13 +32,12 @@ void onField(void* text, std::size_t size, void* data) {
   if (c.failure) return;
   c.fieldBytes += size;
   if (c.current.fields.size() == c.limits->fields)
-    c.failure = brokenRow(c.current.line, "a row of more than " +
-                                              std::to_string(c.limits->fields) +
+    c.failure = brokenRow(c.current.line, "a row of more than " + std::to_string(c.limits->fields) +
                                               " fields; a row holds at most that many");
   else if (c.fieldBytes > c.limits->bytes)
-    c.failure = brokenRow(c.current.line, "a row of more than " +
-                                              std::to_string(c.limits->bytes / 1024) +
-                                              " KB; a row holds at most that");
+    c.failure =
+        brokenRow(c.current.line, "a row of more than " + std::to_string(c.limits->bytes / 1024) +
+                                      " KB; a row holds at most that");
   else
     c.current.fields.emplace_back(static_cast<const char*>(text), size);
 }
@@ -101,7 +100,8 @@ void readCsvRecords(std::string_view text, const CsvLimits& limits,
     const std::size_t newline = text.find('\n', at);
     const std::size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
     std::string_view chunk = text.substr(at, end - at);
-    if (!c.inRecord && chunk.starts_with(kByteOrderMark)) chunk.remove_prefix(kByteOrderMark.size());
+    if (!c.inRecord && chunk.starts_with(kByteOrderMark))
+      chunk.remove_prefix(kByteOrderMark.size());
     if (!c.inRecord && !isEmptyLine(chunk)) {
       c.inRecord = true;
       c.current.line = line;

@@ -48,8 +48,7 @@ pid_t start(const fs::path& program, const VideoJob& job, const UnixFd& errors) 
   const pid_t parent = ::getpid();
 
   const pid_t pid = ::fork();
-  if (pid < 0)
-    throw ProgramExit{kExitError, cannot + std::strerror(errno)};
+  if (pid < 0) throw ProgramExit{kExitError, cannot + std::strerror(errno)};
   if (pid == 0) {
     // Only calls that are safe between fork and exec.
     if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent) ::_exit(127);

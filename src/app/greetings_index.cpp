@@ -108,7 +108,8 @@ std::string greetingsIndexPage(const std::string& listName, const std::vector<Ro
     failed += o.status == RowStatus::Bad || o.status == RowStatus::Failed;
   }
 
-  std::string page = std::string(kIndexHead) + html(listName) +
+  std::string page =
+      std::string(kIndexHead) + html(listName) +
       "</title>\n"
       "<style>\nbody{font-family:sans-serif;margin:1.5em}\n"
       "table{border-collapse:collapse}\ntd,th{border:1px solid #bbb;padding:.3em .6em;"

@@ -95,8 +95,9 @@ GreetingsManifest readManifests(const fs::path& dir, bool force) {
       why = file.string() + ": " + e.message;
     }
     if (!force)
-      throw ProgramExit{kExitError, why + ": not a manifest this program wrote, so left as it "
-                                          "is (--force makes its greetings again and replaces it)"};
+      throw ProgramExit{kExitError, why +
+                                        ": not a manifest this program wrote, so left as it "
+                                        "is (--force makes its greetings again and replaces it)"};
     std::fprintf(stderr, "yulora greetings: %s; its greetings are made again\n", why.c_str());
   }
   return manifest;

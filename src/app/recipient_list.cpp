@@ -48,8 +48,8 @@ std::string markHint(const CsvRecord& header) {
     const std::string_view n = name;
     if (first.size() > n.size() && first.ends_with(n) &&
         static_cast<unsigned char>(first[0]) >= 0x80)
-      return "; the first column's name has " + quotedInput(first.substr(0, first.size() - n.size())) +
-             " before \"" + name +
+      return "; the first column's name has " +
+             quotedInput(first.substr(0, first.size() - n.size())) + " before \"" + name +
              "\", most likely a byte order mark saved as text: save the list as UTF-8 (a "
              "spreadsheet's \"CSV UTF-8\")";
   }
@@ -84,7 +84,8 @@ Columns findColumns(const CsvRecord& header) {
                       "line " + std::to_string(header.line) + ": the header lacks the column" +
                           (missing.find(',') != std::string::npos ? "s " : " ") + missing +
                           " (a list's first row names its columns: file, line1, line2, "
-                          "line3, and any of your own)" + markHint(header)};
+                          "line3, and any of your own)" +
+                          markHint(header)};
   return c;
 }
 

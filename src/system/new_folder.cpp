@@ -1,11 +1,10 @@
 #include "system/new_folder.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -37,8 +36,7 @@ mode_t plainFolderMode() {
 }  // namespace
 
 NewFolder::NewFolder(fs::path target) : target_(std::move(target)) {
-  const fs::path parent =
-      target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
+  const fs::path parent = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
   removeLeftoversIn(parent);
   std::string pattern = (parent / (ownedName(target_.filename().string()) + "XXXXXX")).string();
   if (!::mkdtemp(pattern.data())) throw fileErrorFromErrno(errno, "create", target_);

@@ -28,9 +28,10 @@ constexpr std::size_t kAddressSpace = std::size_t{600} << 20;
 constexpr long kMostResidentKb = 200 * 1024;
 
 std::vector<std::string> greetings(const TempDir& tmp, const std::vector<std::string>& more) {
-  std::vector<std::string> args = {kBinary.string(), "greetings", (tmp / "list.csv").string(),
-                                   (tmp / "out").string(), "--disk", kProgramDisk.string(),
-                                   "--web-build", YULORA_WEB_BUILD};
+  std::vector<std::string> args = {
+      kBinary.string(),       "greetings",     (tmp / "list.csv").string(),
+      (tmp / "out").string(), "--disk",        kProgramDisk.string(),
+      "--web-build",          YULORA_WEB_BUILD};
   args.insert(args.end(), more.begin(), more.end());
   return args;
 }
@@ -66,8 +67,11 @@ TEST(GreetingsBounds, AnyListWithinTheLimitsIsReadInBoundedMemory) {
     const Finished r = testing::runToEnd(greetings(tmp, {}), 2min, limits);
     ASSERT_TRUE(r.inTime);
     EXPECT_EQ(r.exitCode, 1) << r.output.substr(0, 2000);
-    if (!c.says.empty()) EXPECT_NE(r.standardError.find(c.says), std::string::npos) << r.output;
-    else EXPECT_NE(r.standardOutput.find("0 made, 0 up to date"), std::string::npos) << r.standardOutput;
+    if (!c.says.empty())
+      EXPECT_NE(r.standardError.find(c.says), std::string::npos) << r.output;
+    else
+      EXPECT_NE(r.standardOutput.find("0 made, 0 up to date"), std::string::npos)
+          << r.standardOutput;
 #if !defined(__SANITIZE_ADDRESS__)  // which holds freed memory back
     EXPECT_LE(r.maxResidentKb, kMostResidentKb);
 #endif

@@ -68,12 +68,17 @@ TEST(RecipientList, RefusesWhatIsNoListAndSaysWhere) {
       {"file,line1,line2,line3\nann,A,B,C\nbob,A\"B,C,D\n", "line 3: a quote inside"},
       {"file,line1,line2,line3\n\"ann\"x,A,B,C\n", "line 2: a quote inside"},
       // What a spreadsheet saves as "Unicode text", with its mark or without.
-      {std::string("\xFF\xFE" "f\0i\0l\0e\0", 10), "UTF-16 text; save it as UTF-8"},
+      {std::string("\xFF\xFE"
+                   "f\0i\0l\0e\0",
+                   10),
+       "UTF-16 text; save it as UTF-8"},
       {std::string("f\0i\0l\0e\0,\0", 10), "UTF-16"},
-      {"\xC3\xAF\xC2\xBB\xC2\xBF" "file,line1,line2,line3\n",
+      {"\xC3\xAF\xC2\xBB\xC2\xBF"
+       "file,line1,line2,line3\n",
        "has \"\xC3\xAF\xC2\xBB\xC2\xBF\" before \"file\", most likely a byte order mark"},
       // Bounds, so that a list of any shape within its size is read in bounded memory.
-      {"file,line1,line2,line3" + std::string(253, ',') + "\n", "line 1: a row of more than 256 fields"},
+      {"file,line1,line2,line3" + std::string(253, ',') + "\n",
+       "line 1: a row of more than 256 fields"},
       {"file,line1,line2,line3\nann,A,B,C\nbob,A,B," + std::string(65 * 1024, 'C') + "\n",
        "line 3: a row of more than 64 KB"},
       {"file,line1,line2,line3\n\"" + std::string(40 * 1024, '\n') + std::string(30 * 1024, 'x'),
@@ -102,7 +107,8 @@ TEST(RecipientList, HoldsAtMostFiftyThousandRecipientsAndHalfAMillionFields) {
   EXPECT_NE(problemOf(many).find("line 50002: more than 50000 recipients"), std::string::npos)
       << problemOf(many);
   std::string wide = "file,line1,line2,line3" + std::string(200, ',') + "\n";
-  for (int i = 0; i < 2'500; ++i) wide += "r" + std::to_string(i) + ",A,," + std::string(200, ',') + "\n";
+  for (int i = 0; i < 2'500; ++i)
+    wide += "r" + std::to_string(i) + ",A,," + std::string(200, ',') + "\n";
   EXPECT_NE(problemOf(wide).find("more than 500000 fields in all"), std::string::npos)
       << problemOf(wide);
 }

@@ -94,17 +94,20 @@ TEST(KilledRuns, AKilledListsRecordersEndWithItAndTheNextRunRemovesItsWorkFolder
       << run.output();
   ::kill(run.pid(), SIGKILL);  // the parent alone
   ASSERT_TRUE(run.waitFor(10s));
-  EXPECT_TRUE(waitUntil([&] {
-    for (pid_t r : recorders)
-      if (alive(r)) return false;
-    return true;
-  }, 2s)) << "a recorder outlived its list";
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        for (pid_t r : recorders)
+          if (alive(r)) return false;
+        return true;
+      },
+      2s))
+      << "a recorder outlived its list";
   ASSERT_FALSE(hiddenIn(out).empty()) << "the killed run left no work folder to remove";
 
-  const Finished again = runToEnd({kBinary.string(), "greetings", (tmp / "list.csv").string(),
-                                   out.string(), "--disk", kProgramDisk.string(),
-                                   "--web-build", YULORA_WEB_BUILD},
-                                  2min);
+  const Finished again =
+      runToEnd({kBinary.string(), "greetings", (tmp / "list.csv").string(), out.string(), "--disk",
+                kProgramDisk.string(), "--web-build", YULORA_WEB_BUILD},
+               2min);
   ASSERT_TRUE(again.inTime);
   EXPECT_EQ(again.exitCode, 0) << again.output;
   EXPECT_EQ(hiddenIn(out), std::set<std::string>{});

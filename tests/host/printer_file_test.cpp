@@ -30,8 +30,8 @@ constexpr const char* kOneCard = "22213NE";
 constexpr std::uintmax_t kCardBytes = 35779;
 
 std::vector<std::string> printTo(const fs::path& disk, const fs::path& printer) {
-  return {YULORA_BINARY, "--headless", "--disk", disk.string(), "--keys", kOneCard,
-          "--printer", printer.string()};
+  return {YULORA_BINARY, "--headless", "--disk",    disk.string(),
+          "--keys",      kOneCard,     "--printer", printer.string()};
 }
 
 int renderedPages(const fs::path& stream, const fs::path& out) {
@@ -69,8 +69,7 @@ TEST(PrinterFile, RunsKilledAtAnyMomentLeaveOnlyWholeCardsThatAllRender) {
   }
   const fs::path pages = out / "pages";
   fs::create_directory(pages);
-  EXPECT_EQ(renderedPages(printer, pages),
-            static_cast<int>(fs::file_size(printer) / kCardBytes));
+  EXPECT_EQ(renderedPages(printer, pages), static_cast<int>(fs::file_size(printer) / kCardBytes));
 }
 
 // Fault: a disk that filled up during a card kept the part that fitted, and said nothing.

@@ -24,13 +24,13 @@ int openUnlessNameless(const char* real, int dir, const char* path, int flags, v
 }  // namespace
 
 // Every way in to open: the 64-bit names are where glibc's own calls go.
-#define NO_NAMELESS_OPEN(name, real, dir)                                  \
-  extern "C" int name(DIR_PARAM_##dir const char* path, int flags, ...) { \
-    va_list args;                                                        \
-    va_start(args, flags);                                               \
+#define NO_NAMELESS_OPEN(name, real, dir)                                      \
+  extern "C" int name(DIR_PARAM_##dir const char* path, int flags, ...) {      \
+    va_list args;                                                              \
+    va_start(args, flags);                                                     \
     const int fd = openUnlessNameless(real, DIR_ARG_##dir, path, flags, args); \
-    va_end(args);                                                        \
-    return fd;                                                           \
+    va_end(args);                                                              \
+    return fd;                                                                 \
   }
 #define DIR_PARAM_at int dir,
 #define DIR_ARG_at dir

@@ -19,14 +19,10 @@ using testing::TempDir;
 const fs::path kBinary = YULORA_BINARY;
 
 Finished greetings(const TempDir& tmp, const std::vector<std::string>& more = {}) {
-  std::vector<std::string> args = {kBinary.string(),
-                                   "greetings",
-                                   (tmp / "list.csv").string(),
-                                   (tmp / "out").string(),
-                                   "--disk",
-                                   (kBinary.parent_path() / "disk").string(),
-                                   "--web-build",
-                                   YULORA_WEB_BUILD};
+  std::vector<std::string> args = {
+      kBinary.string(),       "greetings",     (tmp / "list.csv").string(),
+      (tmp / "out").string(), "--disk",        (kBinary.parent_path() / "disk").string(),
+      "--web-build",          YULORA_WEB_BUILD};
   args.insert(args.end(), more.begin(), more.end());
   const Finished r = testing::runToEnd(args, std::chrono::minutes(2));
   EXPECT_TRUE(r.inTime);
@@ -47,8 +43,7 @@ TEST(GreetingsFolder, AUsersFileUnderARowsNameIsKeptAndTheRowRefused) {
   const Finished r = greetings(tmp);
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_NE(r.standardError.find("row 2"), std::string::npos) << r.output;
-  EXPECT_NE(r.standardError.find("ann.html is a file this program did not make"),
-            std::string::npos)
+  EXPECT_NE(r.standardError.find("ann.html is a file this program did not make"), std::string::npos)
       << r.output;
   EXPECT_EQ(tmp.read("out/ann.html"), "my own page");
   EXPECT_TRUE(fs::exists(tmp / "out/bob.html"));

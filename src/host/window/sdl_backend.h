@@ -61,7 +61,7 @@ class SdlBackend : public Backend {
   void waitUntil(Clock::time_point until, Machine& machine);
 
   WindowSetup setup_;
-  std::unique_ptr<AudioLog> log_;  // null: no log; the last to go, after the sound card
+  std::unique_ptr<AudioLog> log_;      // null: no log; the last to go, after the sound card
   std::unique_ptr<SdlWindow> window_;  // null: the sound card only
   std::unique_ptr<SdlAudio> audio_;    // null: muted
   SoundCardFeed* feed_;                // the sound card's; null without one
