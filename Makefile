@@ -102,7 +102,9 @@ bench: build
 	@if [ -n "$$DISPLAY" ]; then $(BUILD)/yulora_bench; else xvfb-run -a $(BUILD)/yulora_bench; fi
 	@bench/web_page_bench.sh $(BUILD)
 	@bench/greetings_bench.sh $(BUILD)
+	@bench/greetings_scale_bench.sh $(BUILD)
 	@bench/web_sound_bench.sh $(BUILD)
+	@bench/web_firefox_bench.sh $(BUILD)
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

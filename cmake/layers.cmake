@@ -113,8 +113,8 @@ yulora_layer(app STATIC app SEES show host)
 get_target_property(app_sources yulora_app SOURCES)
 list(FILTER app_sources EXCLUDE REGEX "/(main|web_main)\\.cpp$")
 set_property(TARGET yulora_app PROPERTY SOURCES ${app_sources})
-# Only the command line sees CLI11, only its list reader libcsv, only its gzip writer zlib.
-target_link_libraries(yulora_app PRIVATE ZLIB::ZLIB ${CSV_LIBRARY})
+# Only the command line sees CLI11, only its list reader libcsv, only its page maker nettle.
+target_link_libraries(yulora_app PRIVATE ${CSV_LIBRARY} PkgConfig::NETTLE)
 if(TARGET CLI11::CLI11)
   target_link_libraries(yulora_app PUBLIC CLI11::CLI11)
 endif()

@@ -11,49 +11,71 @@ namespace yulora {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The text goes to the parser this much at a time, so that a field that never ends is seen
+// growing past the limit.
+constexpr std::size_t kChunk = 64 * 1024;
 
-std::exception_ptr brokenRow(int line, const std::string& why) {
+std::exception_ptr brokenRow(int row, const std::string& why) {
   return std::make_exception_ptr(
-      ProgramExit{kExitError, "line " + std::to_string(line) + ": " + why});
+      ProgramExit{kExitError, "row " + std::to_string(row) + ": " + why});
 }
 
+std::exception_ptr tooManyFields(int row, std::size_t most) {
+  return brokenRow(
+      row, "a row of more than " + std::to_string(most) + " fields; a row holds at most that many");
+}
+
+std::exception_ptr tooLong(int row, std::size_t most) {
+  return brokenRow(
+      row, "a row of more than " + std::to_string(most / 1024) + " KB; a row holds at most that");
+}
+
+// Every unquoted CR and LF is reported (CSV_REPALL_NL), so the rows are counted as a
+// spreadsheet counts them: a line end is CR LF, LF or CR alone, and an empty line is a row.
 struct Collected {
   const CsvLimits* limits;
   const std::function<void(CsvRecord&&)>* take;
   CsvRecord current;
-  bool inRecord = false;
-  std::size_t recordBytes = 0;  // fed since the record began
-  std::size_t fieldBytes = 0;   // in the record's fields so far
-  std::exception_ptr failure;   // held until the parser returns
+  std::size_t fieldBytes = 0;  // in the record's fields so far
+  int rowsEnded = 0;
+  int lastEnd = 0;             // the character that ended the last row or empty line
+  std::exception_ptr failure;  // held until the parser returns
 };
 
 void onField(void* text, std::size_t size, void* data) {
   auto& c = *static_cast<Collected*>(data);
   if (c.failure) return;
-  c.fieldBytes += size;
+  std::string_view field(static_cast<const char*>(text), size);
+  if (c.current.fields.empty() && field.starts_with(kByteOrderMark))
+    field.remove_prefix(kByteOrderMark.size());
+  c.fieldBytes += field.size();
   if (c.current.fields.size() == c.limits->fields)
-    c.failure = brokenRow(c.current.line, "a row of more than " + std::to_string(c.limits->fields) +
-                                              " fields; a row holds at most that many");
+    c.failure = tooManyFields(c.rowsEnded + 1, c.limits->fields);
   else if (c.fieldBytes > c.limits->bytes)
-    c.failure =
-        brokenRow(c.current.line, "a row of more than " + std::to_string(c.limits->bytes / 1024) +
-                                      " KB; a row holds at most that");
+    c.failure = tooLong(c.rowsEnded + 1, c.limits->bytes);
   else
-    c.current.fields.emplace_back(static_cast<const char*>(text), size);
+    c.current.fields.emplace_back(field);
 }
 
-void onRecordEnd(int, void* data) {
+void onRecordEnd(int end, void* data) {
   auto& c = *static_cast<Collected*>(data);
-  if (!c.failure) {
-    try {
-      (*c.take)(std::move(c.current));
-    } catch (...) {
-      c.failure = std::current_exception();
+  const bool emptyLine = c.current.fields.empty();
+  // The LF of a CR LF comes as an empty line of its own.
+  const bool secondHalf = emptyLine && end == '\n' && c.lastEnd == '\r';
+  if (!emptyLine) {
+    c.current.row = c.rowsEnded + 1;
+    if (!c.failure) {
+      try {
+        (*c.take)(std::move(c.current));
+      } catch (...) {
+        c.failure = std::current_exception();
+      }
     }
+    c.current = {};
   }
-  c.current = {};
-  c.inRecord = false;
   c.fieldBytes = 0;
+  if (!secondHalf && end != -1) ++c.rowsEnded;
+  c.lastEnd = end;
 }
 
 // Blanks belong to the field: a line may begin or end with one.
@@ -61,14 +83,10 @@ int noSpaces(unsigned char) {
   return 0;
 }
 
-bool isEmptyLine(std::string_view line) {
-  return line.find_first_not_of("\r\n") == std::string_view::npos;
-}
-
 class Parser {
  public:
   Parser() {
-    if (csv_init(&p_, CSV_STRICT | CSV_STRICT_FINI) != 0)
+    if (csv_init(&p_, CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL) != 0)
       throw ProgramExit{kExitError, "out of memory reading the list"};
     csv_set_space_func(&p_, noSpaces);
   }
@@ -76,13 +94,15 @@ class Parser {
   Parser(const Parser&) = delete;
   Parser& operator=(const Parser&) = delete;
   csv_parser* get() { return &p_; }
+  // The bytes of the field the parser is still gathering.
+  std::size_t fieldSoFar() const { return p_.entry_pos; }
 
  private:
   csv_parser p_{};
 };
 
-[[noreturn]] void brokenAt(int line, const std::string& why) {
-  throw ProgramExit{kExitError, "line " + std::to_string(line) + ": " + why};
+[[noreturn]] void brokenAt(int row, const std::string& why) {
+  throw ProgramExit{kExitError, "row " + std::to_string(row) + ": " + why};
 }
 
 }  // namespace
@@ -94,36 +114,22 @@ void readCsvRecords(std::string_view text, const CsvLimits& limits,
   Collected c;
   c.limits = &limits;
   c.take = &take;
-  // Fed a line at a time, so that each record knows the line it starts on.
-  int line = 1;
-  for (std::size_t at = 0; at < text.size(); ++line) {
-    const std::size_t newline = text.find('\n', at);
-    const std::size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
-    std::string_view chunk = text.substr(at, end - at);
-    if (!c.inRecord && chunk.starts_with(kByteOrderMark))
-      chunk.remove_prefix(kByteOrderMark.size());
-    if (!c.inRecord && !isEmptyLine(chunk)) {
-      c.inRecord = true;
-      c.current.line = line;
-      c.recordBytes = 0;
-    }
+  for (std::size_t at = 0; at < text.size(); at += kChunk) {
+    const std::string_view chunk = text.substr(at, kChunk);
     if (csv_parse(parser.get(), chunk.data(), chunk.size(), onField, onRecordEnd, &c) !=
         chunk.size())
-      brokenAt(line, csv_error(parser.get()) == CSV_EPARSE
-                         ? "a quote inside a field that does not start with one, or text after "
-                           "a closing quote (a quote in a field is written twice, in a field "
-                           "that is in quotes)"
-                         : "the list is too big to read");
+      brokenAt(c.rowsEnded + 1,
+               csv_error(parser.get()) == CSV_EPARSE
+                   ? "a quote inside a field that does not start with one, or text after "
+                     "a closing quote (a quote in a field is written twice, in a field "
+                     "that is in quotes)"
+                   : "the list is too big to read");
+    if (!c.failure && c.fieldBytes + parser.fieldSoFar() > limits.bytes)
+      c.failure = tooLong(c.rowsEnded + 1, limits.bytes);
     if (c.failure) std::rethrow_exception(c.failure);
-    // A field in quotes over many lines is held by the parser until it ends.
-    c.recordBytes += chunk.size();
-    if (c.inRecord && c.recordBytes > limits.bytes)
-      brokenAt(c.current.line, "a row of more than " + std::to_string(limits.bytes / 1024) +
-                                   " KB; a row holds at most that");
-    at = end;
   }
   if (csv_fini(parser.get(), onField, onRecordEnd, &c) != 0)
-    brokenAt(c.current.line, "a field opens a quote that is never closed");
+    brokenAt(c.rowsEnded + 1, "a field opens a quote that is never closed");
   if (c.failure) std::rethrow_exception(c.failure);
 }
 

@@ -8,9 +8,10 @@
 
 namespace yulora {
 
-// One record of a CSV text and the line of the text it starts on (the first line is 1).
+// One record of a CSV text and its row as a spreadsheet numbers it (the first is 1): a field
+// holding line breaks is still one row, and an empty line is a row of its own.
 struct CsvRecord {
-  int line = 0;
+  int row = 0;
   std::vector<std::string> fields;
 };
 
@@ -22,10 +23,10 @@ struct CsvLimits {
 };
 
 // The records of a CSV text as spreadsheets write it: fields in double quotes may hold commas,
-// line breaks and doubled quotes; lines end in CR LF or LF; a byte order mark at the start of
-// the text or of a record is dropped (a spreadsheet's, or one left where two lists were joined);
-// blanks around a field are kept. Empty lines are no record. Each record is handed to `take`
-// as it ends. Throws ProgramExit (kExitError) naming the line where the text breaks those
+// line breaks and doubled quotes; lines end in CR LF, LF or CR; a byte order mark at the start
+// of the text or of a row is dropped (a spreadsheet's, or one left where two lists were
+// joined); blanks around a field are kept. Empty lines are no record. Each record is handed to
+// `take` as it ends. Throws ProgramExit (kExitError) naming the row where the text breaks those
 // rules or a record goes past the limits.
 void readCsvRecords(std::string_view text, const CsvLimits& limits,
                     const std::function<void(CsvRecord&&)>& take);

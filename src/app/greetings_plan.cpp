@@ -36,6 +36,20 @@ std::string foldedCase(std::string s) {
   return s;
 }
 
+// index-I-of-N: the index a share of a list writes.
+bool isShareIndex(const std::string& folded) {
+  const auto digits = [&](std::size_t& at) {
+    const std::size_t from = at;
+    while (at < folded.size() && folded[at] >= '0' && folded[at] <= '9') ++at;
+    return at > from;
+  };
+  if (!folded.starts_with("index-")) return false;
+  std::size_t at = 6;
+  if (!digits(at) || folded.compare(at, 4, "-of-") != 0) return false;
+  at += 4;
+  return digits(at) && at == folded.size();
+}
+
 }  // namespace
 
 std::string fileNameProblem(const std::string& file) {
@@ -48,9 +62,17 @@ std::string fileNameProblem(const std::string& file) {
   if (!isUtf8(file)) return "the file name is not UTF-8 text";
   if (file.size() > kMaxFileName)
     return "the file name is longer than " + std::to_string(kMaxFileName) + " bytes";
-  if (foldedCase(file) == "index")
-    return "the file name \"" + file + "\" is kept for the folder's own index.html";
+  const std::string folded = foldedCase(file);
+  if (folded == "index" || isShareIndex(folded))
+    return "the file name \"" + file + "\" is kept for the folder's own " + folded + ".html";
   return {};
+}
+
+std::filesystem::path runFilePath(const std::filesystem::path& dir, const std::string& stem,
+                                  const std::string& extension, int shardIndex, int shardCount) {
+  if (shardCount <= 1) return dir / (stem + extension);
+  return dir / (stem + "-" + std::to_string(shardIndex) + "-of-" + std::to_string(shardCount) +
+                extension);
 }
 
 std::vector<RowPlan> planGreetings(const std::vector<Recipient>& list,

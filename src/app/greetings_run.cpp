@@ -15,6 +15,7 @@
 #include "app/greetings_index.h"
 #include "app/greetings_manifest.h"
 #include "app/greetings_plan.h"
+#include "app/greetings_results.h"
 #include "app/recipient_list.h"
 #include "app/row_progress.h"
 #include "greeting/greeting_disk.h"
@@ -35,7 +36,7 @@ namespace {
 constexpr std::size_t kListLimit = 64u << 20;
 constexpr std::size_t kOutputLimit = std::size_t{4} << 30;
 constexpr std::size_t kProgramLimit = std::size_t{1} << 30;
-constexpr auto kManifestEvery = std::chrono::seconds(1);
+constexpr auto kRecordsEvery = std::chrono::seconds(1);
 constexpr std::size_t kPagesAtOnce = 20;
 
 [[noreturn]] void refuse(const std::string& why) {
@@ -80,21 +81,22 @@ std::optional<std::string> hashOf(const fs::path& file) {
   }
 }
 
-// An index.html of someone else's in the folder is never replaced.
-void refuseForeignIndex(const fs::path& index) {
+// A file of the run's own (an index, the results) that someone else wrote is never replaced:
+// it stops the run.
+void refuseForeign(const fs::path& file, bool (*isOurs)(std::string_view),
+                   const std::string& what) {
   std::error_code ec;
-  if (!fs::exists(fs::symlink_status(index, ec))) return;
+  if (!fs::exists(fs::symlink_status(file, ec))) return;
   std::array<std::uint8_t, 512> head{};
   std::size_t n = 0;
   try {
-    n = readFilePrefix(index, head);
+    n = readFilePrefix(file, head);
   } catch (const FileError&) {
-    // Not a file that can be read: not an index of ours either.
+    // Not a file that can be read: not one of ours either.
   }
-  if (isGreetingsIndex(std::string_view(reinterpret_cast<const char*>(head.data()), n))) return;
-  refuse(index.string() +
-         " is not a list of greetings this program wrote, so it is left as it is (--force "
-         "replaces it)");
+  if (isOurs(std::string_view(reinterpret_cast<const char*>(head.data()), n))) return;
+  refuse(file.string() + " is not " + what +
+         " this program wrote, so it is left as it is (--force replaces it)");
 }
 
 // All that shapes a video besides its message: the recorder's options, the pictures it
@@ -147,12 +149,14 @@ class Run {
  private:
   void plan();
   void refuseForeignOutputs();
+  std::optional<ManifestEntry> notedFile(const PlannedOutput& out, const std::string& message);
   void makePages();
   void makeVideos();
+  void noteMade(std::size_t row, const PlannedOutput& out, std::string hash);
   void outputDone(std::size_t row, const PlannedOutput& out, std::string_view bytes);
   void outputFailed(std::size_t row, const std::string& why);
   void rowFinished(std::size_t row);
-  void writeManifest();
+  void writeRecords();
   void writeIndex();
   std::string where(std::size_t row) const;
 
@@ -164,7 +168,7 @@ class Run {
   GreetingsManifest found_, mine_;
   std::optional<GreetingPageTemplate> pages_;
   std::optional<RowProgress> progress_;
-  std::chrono::steady_clock::time_point manifestWritten_{};
+  std::chrono::steady_clock::time_point recordsWritten_{};
   int made_ = 0, upToDate_ = 0;
   bool stopped_ = false;
 };
@@ -173,14 +177,43 @@ std::string Run::where(std::size_t row) const {
   return listName_ + " row " + std::to_string(plans_[row].recipient.row);
 }
 
+// The entry of the manifests that the folder's file is, with its stamp now; none when the file
+// is not one of them. A file with the size and time noted is taken at its word (its bytes are
+// read only with --verify); one whose time changed is known by its hash.
+std::optional<ManifestEntry> Run::notedFile(const PlannedOutput& out, const std::string& message) {
+  const auto noted = found_.entriesFor(out.name, message, out.options);
+  if (noted.empty()) return std::nullopt;
+  const fs::path file = r_.outDir / out.name;
+  const auto stamp = stampOf(file);
+  if (!stamp) return std::nullopt;
+  std::optional<std::string> hash;
+  for (const ManifestEntry* e : noted) {
+    if (!r_.verify && e->stamp == *stamp && stamp->writtenNs != 0) return *e;
+    const bool older = e->stamp.writtenNs == 0;
+    if (!older && e->stamp.size != stamp->size) continue;
+    if (!hash) hash = hashOf(file);
+    if (hash && *hash == e->hash) {
+      ManifestEntry found = *e;
+      found.stamp = *stamp;
+      return found;
+    }
+  }
+  return std::nullopt;
+}
+
 void Run::plan() {
   const std::vector<Recipient> list = readList(r_.list);
   std::error_code ec;
-  fs::create_directories(r_.outDir, ec);
-  if (ec || !fs::is_directory(r_.outDir, ec))
+  if (!r_.check) fs::create_directories(r_.outDir, ec);
+  if (!r_.check && (ec || !fs::is_directory(r_.outDir, ec)))
     refuse("cannot make the folder " + r_.outDir.string() + (ec ? ": " + ec.message() : ""));
   found_ = readManifests(r_.outDir, r_.force);
-  if (!r_.force) refuseForeignIndex(r_.outDir / "index.html");
+  if (!r_.force && !r_.check) {
+    refuseForeign(runFilePath(r_.outDir, "index", ".html", r_.shardIndex, r_.shardCount),
+                  isGreetingsIndex, "a list of greetings");
+    refuseForeign(resultsPath(r_.outDir, r_.shardIndex, r_.shardCount), isGreetingsResults,
+                  "the results of greetings");
+  }
   GreetingsSettings settings;
   settings.pages = r_.pages;
   settings.videos = r_.videos;
@@ -191,30 +224,27 @@ void Run::plan() {
     settings.pageOptions = "page made=" + pages_->fingerprint();
   }
   if (r_.videos) settings.videoOptions = videoOptions(r_);
-  std::map<std::string, std::string> hashes;
+  std::map<std::string, ManifestEntry> kept;
   plans_ = planGreetings(list, settings, [&](const PlannedOutput& o, const std::string& message) {
-    const auto hash = hashOf(r_.outDir / o.name);
-    if (!hash || !found_.holds({o.name, message, o.options, *hash})) return false;
-    hashes[o.name] = *hash;
-    return true;
+    const auto entry = notedFile(o, message);
+    if (entry) kept[o.name] = *entry;
+    return entry.has_value();
   });
 
   if (!r_.force) refuseForeignOutputs();
   outcomes_.resize(plans_.size());
   outputsLeft_.resize(plans_.size());
-  int work = 0;
+  int work = 0, refused = 0;
   for (std::size_t i = 0; i < plans_.size(); ++i) {
     const RowPlan& p = plans_[i];
     RowOutcome& o = outcomes_[i];
     if (!p.problem.empty()) {
       o.status = RowStatus::Bad;
-      if (p.inShard)
-        std::fprintf(stderr, "yulora greetings: %s: %s\n", where(i).c_str(), p.problem.c_str());
+      refused += p.inShard;
       continue;
     }
     for (const PlannedOutput& out : p.outputs) {
-      if (out.upToDate && p.inShard)
-        mine_.note({out.name, p.message, out.options, hashes[out.name]});
+      if (out.upToDate && p.inShard) mine_.note(kept[out.name]);
       outputsLeft_[i] += !out.upToDate;
     }
     if (outputsLeft_[i] == 0) {
@@ -226,7 +256,10 @@ void Run::plan() {
       ++work;
     }
   }
-  progress_.emplace(work, stdout);
+  progress_.emplace(r_.check ? 0 : work, refused, stdout);
+  for (std::size_t i = 0; i < plans_.size(); ++i)
+    if (plans_[i].inShard && !plans_[i].problem.empty())
+      progress_->say("yulora greetings: " + where(i) + ": " + plans_[i].problem, stderr);
 }
 
 // A row whose file name is taken in the folder by a file no manifest notes is refused: the
@@ -260,9 +293,15 @@ void Run::rowFinished(std::size_t row) {
   progress_->rowDone(what, failed);
 }
 
+void Run::noteMade(std::size_t row, const PlannedOutput& out, std::string hash) {
+  const auto stamp = stampOf(r_.outDir / out.name);
+  mine_.note(
+      {out.name, plans_[row].message, out.options, std::move(hash), stamp.value_or(FileStamp{})});
+}
+
 void Run::outputDone(std::size_t row, const PlannedOutput& out, std::string_view bytes) {
   replaceFile(r_.outDir / out.name, bytes);
-  mine_.note({out.name, plans_[row].message, out.options, contentHash(bytes)});
+  noteMade(row, out, contentHash(bytes));
   if (--outputsLeft_[row] == 0) rowFinished(row);
 }
 
@@ -295,7 +334,7 @@ void Run::makePages() {
       return;
     }
     for (const Staged& s : staged) {
-      mine_.note({s.out->name, plans_[s.row].message, s.out->options, s.hash});
+      noteMade(s.row, *s.out, s.hash);
       if (--outputsLeft_[s.row] == 0) rowFinished(s.row);
     }
     staged.clear();
@@ -320,7 +359,7 @@ void Run::makePages() {
     }
     stopped_ = interrupted();
     if (staged.size() >= kPagesAtOnce || stopped_) commit();
-    if (std::chrono::steady_clock::now() - manifestWritten_ >= kManifestEvery) writeManifest();
+    if (std::chrono::steady_clock::now() - recordsWritten_ >= kRecordsEvery) writeRecords();
   }
   commit();
 }
@@ -373,22 +412,25 @@ void Run::makeVideos() {
     } catch (const FileError& e) {
       outputFailed(v.row, e.what());
     }
-    writeManifest();
+    writeRecords();
   });
   stopped_ = stopped_ || !whole || interrupted();
 }
 
-void Run::writeManifest() {
+// The manifest and the results, kept current while the run goes on.
+void Run::writeRecords() {
   try {
     replaceFile(manifestPath(r_.outDir, r_.shardIndex, r_.shardCount), mine_.text());
+    replaceFile(resultsPath(r_.outDir, r_.shardIndex, r_.shardCount),
+                greetingsResults(plans_, outcomes_));
   } catch (const FileError& e) {
     progress_->say(std::string("yulora greetings: ") + e.what(), stderr);
   }
-  manifestWritten_ = std::chrono::steady_clock::now();
+  recordsWritten_ = std::chrono::steady_clock::now();
 }
 
 void Run::writeIndex() {
-  replaceFile(r_.outDir / "index.html",
+  replaceFile(runFilePath(r_.outDir, "index", ".html", r_.shardIndex, r_.shardCount),
               greetingsIndexPage(listName_, plans_, outcomes_, r_.shardCount));
 }
 
@@ -396,25 +438,34 @@ int Run::go() {
   installInterruptHandler();
   listName_ = r_.list.filename().string();
   plan();
+  if (r_.check) {
+    for (const std::string& line : countLines(countResults(plans_, outcomes_)))
+      std::printf("%s\n", line.c_str());
+    return countResults(plans_, outcomes_).of(RowStatus::Bad) > 0 ? kExitRowsRefused : kExitDone;
+  }
+  writeRecords();
   if (r_.pages) makePages();
   if (r_.videos && !stopped_) makeVideos();
   progress_->finish();
   stopped_ = stopped_ || interrupted();
-  writeManifest();
+  if (stopped_)
+    for (RowOutcome& o : outcomes_)
+      if (o.status == RowStatus::NotMade) o.why = "the run was stopped";
+  writeRecords();
   try {
     writeIndex();
   } catch (const FileError& e) {
     refuse(e.what());
   }
 
-  int failed = 0;
-  for (std::size_t i = 0; i < plans_.size(); ++i)
-    failed += plans_[i].inShard &&
-              (outcomes_[i].status == RowStatus::Bad || outcomes_[i].status == RowStatus::Failed);
-  std::printf("%d made, %d up to date, %d failed%s; the list is %s\n", made_, upToDate_, failed,
-              stopped_ ? ", stopped before the rest" : "", (r_.outDir / "index.html").c_str());
+  const ResultCounts counts = countResults(plans_, outcomes_);
+  const int refused = counts.of(RowStatus::Bad), failed = counts.of(RowStatus::Failed);
+  const std::string ofThem = refused > 0 ? " (" + std::to_string(refused) + " refused)" : "";
+  std::printf("%d made, %d up to date, %d failed%s%s; the list is %s\n", made_, upToDate_,
+              refused + failed, ofThem.c_str(), stopped_ ? ", stopped before the rest" : "",
+              runFilePath(r_.outDir, "index", ".html", r_.shardIndex, r_.shardCount).c_str());
   if (stopped_) return stopCode() != kExitDone ? stopCode() : kExitInterrupted;
-  return failed > 0 ? kExitError : kExitDone;
+  return failed > 0 ? kExitError : refused > 0 ? kExitRowsRefused : kExitDone;
 }
 
 }  // namespace

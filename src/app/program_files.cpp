@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "system/shell_word.h"
+
 namespace yulora {
 
 namespace fs = std::filesystem;
@@ -79,18 +81,26 @@ fs::path onPath(const std::string& name, const char* path) {
 
 }  // namespace
 
-std::string programCommand() {
+namespace {
+
+fs::path programAsTyped() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return "yulora";
   const fs::path found = onPath(exe.filename().string(), std::getenv("PATH"));
-  if (!found.empty() && fs::equivalent(found, exe, ec)) return exe.filename().string();
+  if (!found.empty() && fs::equivalent(found, exe, ec)) return exe.filename();
   const fs::path here = fs::current_path(ec);
   if (!ec) {
     const fs::path relative = exe.lexically_relative(here);
-    if (!relative.empty() && *relative.begin() != "..") return relative.string();
+    if (!relative.empty() && *relative.begin() != "..") return relative;
   }
-  return exe.string();
+  return exe;
+}
+
+}  // namespace
+
+std::string programCommand() {
+  return shellWord(programAsTyped().string());
 }
 
 }  // namespace yulora

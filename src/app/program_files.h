@@ -31,7 +31,8 @@ std::filesystem::path userFilesDir(const char* xdgDataHome, const char* home);
 DriveDirs programDrive(const std::filesystem::path& diskOption);
 
 // How the user types this program in a hint: "yulora" when that is what the PATH finds,
-// else its path, relative to the current directory when it lies below it ("build/yulora").
+// else its path, relative to the current directory when it lies below it ("build/yulora");
+// a word for the shell (shellWord).
 std::string programCommand();
 
 }  // namespace yulora

@@ -7,10 +7,12 @@
 namespace yulora {
 
 // How far a job of many rows is. On a terminal one line kept up to date: a bar, rows done,
-// rows failed, time left; elsewhere (a log, a pipe) a plain line as each row is done.
+// rows failed (refused ones too), time left; elsewhere (a log, a pipe) a plain line as each
+// row is done, every line with the time of day.
 class RowProgress {
  public:
-  RowProgress(int total, std::FILE* out);
+  // total: the rows to make; refused: the rows already failed for what the list says.
+  RowProgress(int total, int refused, std::FILE* out);
   // what: the row's line for a log.
   void rowDone(const std::string& what, bool failed);
   // A message that must not be drawn over: on its own line, the bar drawn again below it.
@@ -24,7 +26,7 @@ class RowProgress {
   int total_;
   std::FILE* out_;
   bool terminal_;
-  int done_ = 0, failed_ = 0;
+  int done_ = 0, failed_;
   bool shown_ = false;
   Clock::time_point start_ = Clock::now();
 };

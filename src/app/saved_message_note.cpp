@@ -11,6 +11,7 @@
 #include "greeting/name_file.h"
 #include "host/desktop_notice.h"
 #include "system/program_exit.h"
+#include "system/shell_word.h"
 
 namespace yulora {
 
@@ -23,12 +24,18 @@ bool hasWebBuild(const fs::path& webBuild) {
   return fs::is_regular_file(webBuild / "yulora.wasm", ec);
 }
 
+// What the commands it suggests add to name the disk played: nothing for the program's own.
+std::string diskOption(const fs::path& disk) {
+  std::error_code ec;
+  if (fs::equivalent(disk, defaultDisk(), ec)) return "";
+  return " --disk " + shellWord(disk.string());
+}
+
 }  // namespace
 
+// Every command it prints runs as printed, whatever the paths and the message hold.
 void SavedMessageNote::fileSaved(const Machine&, const fs::path& file) {
-  std::error_code ec;
-  const bool besideProgram = fs::equivalent(drive_.disk, defaultDisk(), ec);
-  const std::string disk = besideProgram ? "" : " --disk " + drive_.disk.string();
+  const std::string disk = diskOption(drive_.disk);
   const std::string yulora = programCommand();
   std::printf(
       "yulora: the message is saved in %s; to make a greeting disk of it, run: %s "
@@ -44,8 +51,8 @@ void SavedMessageNote::writeGreetingPage() {
   if (!saved) return;  // gone again since it was saved: there is nothing to make
   const std::string message = saved->text();
   const fs::path video = desktopFolder_ / "greeting.mp4";
-  const std::string makeVideo =
-      programCommand() + " record '" + video.string() + "' --message '" + message + "'";
+  const std::string makeVideo = programCommand() + " record " + shellWord(video.string()) +
+                                diskOption(drive_.disk) + " --message " + shellWord(message);
   WebPageRequest request;
   request.out = desktopFolder_ / "greeting.html";
   request.programDisk = drive_;

@@ -14,7 +14,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/gzip_data.h"
+#include "app/base64_text.h"
+#include "app/page_policy.h"
 #include "app/program_files.h"
 #include "app/show_runner.h"
 #include "app/title_picture.h"
@@ -33,7 +34,6 @@
 #include "system/regular_file.h"
 #include "system/replaced_files.h"
 #include "system/temporary_names.h"
-#include "image/png_writer.h"
 
 namespace yulora {
 
@@ -45,28 +45,16 @@ namespace {
   throw ProgramExit{kExitError, why};
 }
 
-std::string base64(std::string_view data) {
-  static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((data.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < data.size(); i += 3) {
-    const auto at = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(data[k])); };
-    const std::uint32_t n = (at(i) << 16) | (i + 1 < data.size() ? at(i + 1) << 8 : 0) |
-                            (i + 2 < data.size() ? at(i + 2) : 0);
-    out += digits[(n >> 18) & 63];
-    out += digits[(n >> 12) & 63];
-    out += i + 1 < data.size() ? digits[(n >> 6) & 63] : '=';
-    out += i + 2 < data.size() ? digits[n & 63] : '=';
-  }
-  return out;
+std::string base64(const std::vector<std::uint8_t>& data) {
+  return base64Text(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
-std::string base64(const std::vector<std::uint8_t>& data) {
-  return base64(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
-}
+// Bytes as the pixels of a PNG, this many to a row: the page unpacks them with the browser's
+// own decompression where it has it, else as a picture.
+constexpr int kPackedRow = 4096;
 
 std::string packed(std::string_view bytes) {
-  return base64(gzipData(bytes));
+  return "png:" + std::to_string(bytes.size()) + ":" + base64(bytesPng(bytes, kPackedRow));
 }
 
 std::string packed(const std::vector<std::uint8_t>& bytes) {
@@ -227,7 +215,7 @@ void writeWhole(const fs::path& out, const std::string& text) {
 }  // namespace
 
 std::string packedFile(const std::vector<std::uint8_t>& bytes) {
-  return bytes.size() < kSmallFile ? base64(bytes) : "gz:" + packed(bytes);
+  return bytes.size() < kSmallFile ? base64(bytes) : packed(bytes);
 }
 
 std::string packedFiles(const std::map<std::string, std::string>& files) {
@@ -242,6 +230,7 @@ PackedWebParts packWebParts(const WebPageParts& parts) {
   p.kind = parts.kind;
   p.title = htmlText(parts.title);
   p.script = packed(parts.script);
+  p.scriptSource = policySource(parts.script);
   p.wasm = packed(parts.wasm);
   p.cover = base64(parts.cover);
   if (!parts.pageTemplate.empty()) p.pageTemplate = packed(parts.pageTemplate);
@@ -260,6 +249,11 @@ std::string fillWebPage(std::string page, const PackedWebParts& parts) {
   replaceOnce(page, "@TEMPLATE@", parts.pageTemplate);
   replaceOnce(page, "@WASM@", parts.wasm);
   replaceOnce(page, "@SCRIPT@", parts.script);
+  // The policy names every script and style the page holds, and the program's script it
+  // starts: nothing else may run. Nothing in them is a place, so they are whole by now.
+  replaceOnce(page, "@SCRIPTS@",
+              policySources(page, "<script>", "</script>") + " " + parts.scriptSource);
+  replaceOnce(page, "@STYLES@", policySources(page, "<style>", "</style>"));
   return page;
 }
 

@@ -29,13 +29,14 @@ struct WebPageParts {
 };
 
 // The parts as the page holds them: the program, the pictures and the template compressed
-// (the browser's DecompressionStream unpacks them), everything in base64. Packing is the
+// as the pixels of a PNG ("png:LENGTH:" before it), everything in base64. Packing is the
 // slow part of making a page: parts packed once fill any number of pages.
 struct PackedWebParts {
   WebPageKind kind = WebPageKind::Greeting;
   std::string title;  // as HTML text
   std::string script, wasm, cover, pageTemplate;
-  std::string files;  // a JSON object: name to base64, "gz:" before a compressed one
+  std::string scriptSource;  // the program's script as the page's policy names it
+  std::string files;  // a JSON object: name to base64, "png:LENGTH:" before a compressed one
 };
 PackedWebParts packWebParts(const WebPageParts& parts);
 // One file of the page's disk as the page holds it: a small one as it is, a larger one

@@ -46,7 +46,7 @@ TEST(GreetingsBounds, AnyListWithinTheLimitsIsReadInBoundedMemory) {
     std::string says;  // empty: read, and every row refused for its "!"
   } cases[] = {
       {"a million columns", "file,line1,line2,line3" + std::string(999'996, ','),
-       ",A!,," + std::string(999'996, ','), 30, "line 1: a row of more than 256 fields"},
+       ",A!,," + std::string(999'996, ','), 30, "row 1: a row of more than 256 fields"},
       {"as wide as a list may be", "file,line1,line2,line3" + std::string(252, ',') + "notes",
        "r,A!,," + std::string(252, ',') + std::string(200, 'n'), 1900, ""},
       {"as long as a list may be", "file,line1,line2,line3,email",
@@ -66,7 +66,7 @@ TEST(GreetingsBounds, AnyListWithinTheLimitsIsReadInBoundedMemory) {
 #endif
     const Finished r = testing::runToEnd(greetings(tmp, {}), 2min, limits);
     ASSERT_TRUE(r.inTime);
-    EXPECT_EQ(r.exitCode, 1) << r.output.substr(0, 2000);
+    EXPECT_EQ(r.exitCode, c.says.empty() ? 4 : 1) << r.output.substr(0, 2000);  // 4: refused
     if (!c.says.empty())
       EXPECT_NE(r.standardError.find(c.says), std::string::npos) << r.output;
     else

@@ -7,11 +7,12 @@
 #include <filesystem>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "host/decoded_video.h"
 #include "support/child_process.h"
+#include "support/process_events.h"
 #include "support/test_machine.h"
+#include "web/page_results.h"
 
 namespace yulora {
 namespace {
@@ -56,12 +57,15 @@ TEST(GreetingsVideos, StoppedAndRunAgainItMakesOnlyTheMissingRows) {
   fs::file_time_type annMade;
   {
     testing::ChildProcess run(command(tmp));
-    // Stopped once the first video is in its place, while the second is being recorded.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    while (!fs::exists(out / "ann.mp4") && std::chrono::steady_clock::now() < giveUp)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(fs::exists(out / "ann.mp4"));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // Stopped once the first video is in its place, while the second is being recorded (its
+    // files open below the folder).
+    ASSERT_TRUE(testing::waitUntil(
+        run,
+        [&] {
+          return fs::exists(out / "ann.mp4") && !fs::exists(out / "bob.mp4") &&
+                 testing::anyHoldsFileUnder(out);
+        },
+        std::chrono::minutes(5)));
     run.signal(SIGINT);
     ASSERT_TRUE(run.waitFor(std::chrono::seconds(60)));
     EXPECT_TRUE(run.exited());
@@ -72,18 +76,25 @@ TEST(GreetingsVideos, StoppedAndRunAgainItMakesOnlyTheMissingRows) {
   std::set<std::string> left = namesIn(out);
   EXPECT_TRUE(left.count("index.html"));
   EXPECT_TRUE(left.count("manifest.csv"));
+  EXPECT_TRUE(left.count("results.csv"));
   left.erase("index.html");
   left.erase("manifest.csv");
+  left.erase("results.csv");
   EXPECT_EQ(left, std::set<std::string>{"ann.mp4"});
   expectWhole(out / "ann.mp4");
+  const std::string results = testing::slurp(out / "results.csv");
+  EXPECT_NE(results.find("\"2\",\"ann\",\"made\",\"\""), std::string::npos) << results;
+  EXPECT_NE(results.find("\"3\",\"bob\",\"not made yet\",\"the run was stopped\""),
+            std::string::npos)
+      << results;
 
   const testing::Finished again = testing::runToEnd(command(tmp), std::chrono::minutes(10));
   ASSERT_TRUE(again.inTime);
   EXPECT_EQ(again.exitCode, 0) << again.output;
   EXPECT_NE(again.output.find("1 made, 1 up to date, 0 failed"), std::string::npos) << again.output;
   EXPECT_EQ(fs::last_write_time(out / "ann.mp4"), annMade);
-  EXPECT_EQ(namesIn(out),
-            (std::set<std::string>{"ann.mp4", "bob.mp4", "index.html", "manifest.csv"}));
+  EXPECT_EQ(namesIn(out), (std::set<std::string>{"ann.mp4", "bob.mp4", "index.html", "manifest.csv",
+                                                 "results.csv"}));
   expectWhole(out / "bob.mp4");
 }
 

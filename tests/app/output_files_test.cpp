@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "support/child_process.h"
 #include "support/leftover_name.h"
+#include "support/process_events.h"
 #include "support/small_disk.h"
 #include "support/test_machine.h"
 
@@ -69,9 +71,10 @@ struct Inputs {
       for (const fs::path& to : {disk, showDisk}) fs::copy_file(f.path(), to / f.path().filename());
     writeAll(disk / "NAME.DAT", kMessage);
     const fs::path corpus = fs::path(YULORA_SOURCE_DIR) / "fuzz/corpus/printer_stream";
-    writeAll(stream, readAll(corpus / "okidata-full-page") + "\f" + readAll(corpus / "other-full-page"));
+    writeAll(stream,
+             readAll(corpus / "okidata-full-page") + "\f" + readAll(corpus / "other-full-page"));
     writeAll(webBuild / "page.html",
-             "<html>@TITLE@ @KIND@ @COVER@ @FILES@ @TEMPLATE@ @WASM@ @SCRIPT@</html>");
+             "<html>@TITLE@ @KIND@ @COVER@ @FILES@ @TEMPLATE@ @WASM@ @SCRIPT@ @SCRIPTS@ @STYLES@</html>");
     writeAll(webBuild / "yulora.js", "// the program");
     writeAll(webBuild / "yulora.wasm", "\0asm");
   }
@@ -132,21 +135,20 @@ const std::vector<Writer>& writers() {
       {"video frames",
        {},
        [](const Inputs& in, const fs::path& out) {
-         return yulora({"record", "--frames", (out / "frames").string(), "--disk",
-                        in.disk.string(), "--fps", "1", "--message", "A"});
+         return yulora({"record", "--frames", (out / "frames").string(), "--disk", in.disk.string(),
+                        "--fps", "1", "--message", "A"});
        }},
       {"screen dumps",
        {},
        [](const Inputs& in, const fs::path& out) {
-         return yulora({"--headless", "--disk", in.disk.string(), "--drive-a",
-                        in.driveA.string(), "--message", "A", "--dump-screens",
-                        (out / "dumps").string()});
+         return yulora({"--headless", "--disk", in.disk.string(), "--drive-a", in.driveA.string(),
+                        "--message", "A", "--dump-screens", (out / "dumps").string()});
        }},
       {"greeting disk",
        {"greeting/X01N.HSL", "greeting/NAME.DAT"},
        [](const Inputs& in, const fs::path& out) {
-         return yulora({"create-disk", (out / "greeting").string(), "--disk", in.disk.string(),
-                        "--force"});
+         return yulora(
+             {"create-disk", (out / "greeting").string(), "--disk", in.disk.string(), "--force"});
        }},
       {"web page",
        {"greeting.html"},
@@ -158,8 +160,8 @@ const std::vector<Writer>& writers() {
        {"printed.pdf"},
        [](const Inputs& in, const fs::path& out) {
          return yulora({"--headless", "--disk", in.showDisk.string(), "--drive-a",
-                        in.driveA.string(), "--printer", (out / "printed.pdf").string(),
-                        "--keys", "22213NE"});
+                        in.driveA.string(), "--printer", (out / "printed.pdf").string(), "--keys",
+                        "22213NE"});
        },
        0},  // a printer that fails is the printer error screen; the show goes on
   };
@@ -179,7 +181,8 @@ TEST(OutputFiles, ALinkAtTheNameIsReplacedNeverWrittenThrough) {
     for (const std::string& f : w.files) {
       fs::create_directories((out / f).parent_path());
       fs::create_symlink(victim, out / f);
-      const fs::path old = (out / f).parent_path() / ("." + (out / f).filename().string() + ".part");
+      const fs::path old =
+          (out / f).parent_path() / ("." + (out / f).filename().string() + ".part");
       fs::create_symlink(victim, old);
     }
     const Finished r = runToEnd(w.args(in, out.path()), 120s);
@@ -226,37 +229,79 @@ TEST(OutputFiles, AFullDiskKeepsTheOldFileWholeAndSaysWhy) {
   }
 }
 
+// Whole: it starts with the index (moved to the front) and ends with the last frame's data.
+void expectWholeVideo(const fs::path& video) {
+  const std::string bytes = readAll(video);
+  EXPECT_EQ(bytes.substr(4, 4), "ftyp");
+  EXPECT_NE(bytes.find("moov"), std::string::npos);
+  EXPECT_LT(bytes.find("moov"), bytes.find("mdat"));
+}
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> recordGreeting(const Inputs& in, const fs::path& out) {
+  return yulora({"record", (out / "show.mp4").string(), "--disk", in.disk.string(), "--fps", "2",
+                 "--message", "A"});
+}
+
+// A recording of the greeting into `out`, started and seen writing its video there (the file
+// is open, nameless until whole); null, the test failed, when it ended before.
+std::unique_ptr<testing::ChildProcess> recordingInto(const Inputs& in, const fs::path& out) {
+  auto r = std::make_unique<testing::ChildProcess>(recordGreeting(in, out));
+  if (testing::waitUntil(*r, [&] { return testing::holdsFileIn(r->pid(), out); })) return r;
+  r->waitFor(10s);
+  ADD_FAILURE() << "it ended before it wrote the video: " << r->output();
+  return nullptr;
+}
+
 // Fault: a killed record left its .OUT.mp4.part behind, and two runs to one OUT shared it, so
 // the one that said it succeeded left a file without streams.
 TEST(OutputFiles, AKilledRecordLeavesNothingAndTwoAtOnceBothLeaveAWholeFile) {
   Inputs in;
   TempDir out;
   const fs::path video = out / "show.mp4";
-  auto record = [&] {
-    return yulora({"record", video.string(), "--disk", in.disk.string(), "--fps", "2",
-                   "--message", "A"});
-  };
+  // The kills fall anywhere in the writing of the video, as long as this machine takes for it
+  // now: a run seen from its file's opening to its end.
+  Clock::duration writing{};
+  {
+    auto r = recordingInto(in, out.path());
+    ASSERT_TRUE(r);
+    const auto opened = Clock::now();
+    ASSERT_TRUE(r->waitFor(300s));
+    writing = Clock::now() - opened;
+    ASSERT_EQ(r->exitCode(), 0) << r->output();
+    fs::remove(video);
+  }
   std::mt19937 random(std::random_device{}());
-  for (int i = 0; i < 5; ++i) {
-    testing::ChildProcess r(record());
-    std::this_thread::sleep_for(std::chrono::milliseconds(100 + random() % 3000));
-    r.signal(SIGKILL);
-    ASSERT_TRUE(r.waitFor(10s));
-    EXPECT_FALSE(fs::exists(video)) << "killed, it still left the video";
+  std::uniform_int_distribution<Clock::rep> moment(0, writing.count());
+  int killed = 0;
+  for (int run = 0; killed < 5 && run < 20; ++run) {
+    auto r = recordingInto(in, out.path());
+    ASSERT_TRUE(r);
+    std::this_thread::sleep_for(Clock::duration(moment(random)));
+    r->signal(SIGKILL);
+    ASSERT_TRUE(r->waitFor(10s));
+    // Killed or not, there is either nothing or the whole video; a run that had placed its
+    // video was done before the kill, and is run again.
+    if (fs::exists(video)) {
+      expectWholeVideo(video);
+      EXPECT_EQ(namesIn(out.path()), std::set<std::string>{"show.mp4"});
+      fs::remove(video);
+      continue;
+    }
+    ++killed;
+    EXPECT_EQ(r->termSignal(), SIGKILL) << r->output();
     EXPECT_TRUE(fs::is_empty(out.path())) << *namesIn(out.path()).begin();
   }
-  testing::ChildProcess first(record());
-  testing::ChildProcess second(record());
+  EXPECT_EQ(killed, 5) << "the recordings ended before the kills";
+  testing::ChildProcess first(recordGreeting(in, out.path()));
+  testing::ChildProcess second(recordGreeting(in, out.path()));
   ASSERT_TRUE(first.waitFor(300s));
   ASSERT_TRUE(second.waitFor(300s));
   EXPECT_EQ(first.exitCode(), 0) << first.output();
   EXPECT_EQ(second.exitCode(), 0) << second.output();
   EXPECT_EQ(namesIn(out.path()), std::set<std::string>{"show.mp4"});
-  // Whole: it starts with the index (moved to the front) and ends with the last frame's data.
-  const std::string bytes = readAll(video);
-  EXPECT_EQ(bytes.substr(4, 4), "ftyp");
-  EXPECT_NE(bytes.find("moov"), std::string::npos);
-  EXPECT_LT(bytes.find("moov"), bytes.find("mdat"));
+  expectWholeVideo(video);
 }
 
 // Fault: SIGTERM or SIGHUP during a recording left its temporary file behind.
@@ -265,19 +310,22 @@ TEST(OutputFiles, ATerminationOrHangUpLeavesNothingBeside) {
   for (int sig : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(sig);
     TempDir out;
-    testing::ChildProcess r(yulora({"record", (out / "show.mp4").string(), "--disk",
-                                    in.disk.string(), "--fps", "2", "--message", "A"}));
-    std::this_thread::sleep_for(3s);
-    r.signal(sig);
-    ASSERT_TRUE(r.waitFor(10s));
-    // Ended as the show ends at a request; on a loaded machine it may not have got so far,
-    // and then the signal itself ended it.
-    if (r.exited()) {
-      EXPECT_EQ(r.exitCode(), 128 + sig) << r.output();
-    } else {
-      EXPECT_EQ(r.termSignal(), sig);
+    for (int run = 0;; ++run) {
+      ASSERT_LT(run, 5) << "every recording ended before the signal";
+      auto r = recordingInto(in, out.path());
+      ASSERT_TRUE(r);
+      r->signal(sig);
+      ASSERT_TRUE(r->waitFor(10s));
+      if (r->exited() && r->exitCode() == 0) {  // done before the signal: run again
+        fs::remove(out / "show.mp4");
+        continue;
+      }
+      // Ended as the show ends at a request.
+      EXPECT_TRUE(r->exited()) << "killed by " << r->termSignal();
+      EXPECT_EQ(r->exitCode(), 128 + sig) << r->output();
+      EXPECT_TRUE(fs::is_empty(out.path()));
+      break;
     }
-    EXPECT_TRUE(fs::is_empty(out.path()));
   }
 }
 
@@ -298,9 +346,9 @@ TEST(OutputFiles, AKilledWebPageRunsScratchFolderIsRemovedByTheNext) {
     fs::create_directory(p);
     writeAll(p / "X01N.HSL", "picture");
   }
-  const Finished r = runToEnd(
-      {"/usr/bin/env", "TMPDIR=" + temp.path().string(), YULORA_BINARY, "create-disk", "--web",
-       (out / "g.html").string(), "--disk", in.disk.string(), "--web-build", in.webBuild.string()});
+  const Finished r = runToEnd({"/usr/bin/env", "TMPDIR=" + temp.path().string(), YULORA_BINARY,
+                               "create-disk", "--web", (out / "g.html").string(), "--disk",
+                               in.disk.string(), "--web-build", in.webBuild.string()});
   ASSERT_TRUE(r.inTime);
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_FALSE(fs::exists(killed));
@@ -324,9 +372,8 @@ TEST(OutputFiles, TheWebPageTakesNoInputLargerThanItsKindCanBe) {
     SCOPED_TRACE(c.file);
     const std::string was = readAll(c.file);
     fs::resize_file(c.file, 1ull << 30);  // sparse: a gigabyte that costs nothing
-    const Finished r = runToEnd(yulora({"create-disk", "--web", (out / "g.html").string(),
-                                        "--disk", in.disk.string(), "--web-build",
-                                        in.webBuild.string()}),
+    const Finished r = runToEnd(yulora({"create-disk", "--web", (out / "g.html").string(), "--disk",
+                                        in.disk.string(), "--web-build", in.webBuild.string()}),
                                 10s);
     writeAll(c.file, was);
     ASSERT_TRUE(r.inTime);

@@ -4,9 +4,10 @@
 // in an abort, a hang or a runaway.
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,11 +15,11 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "graphics/picture_file.h"
 #include "support/child_process.h"
+#include "support/process_events.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -124,6 +125,12 @@ TEST(BoundedReads, APrinterStreamPastItsCapIsRefusedWithItsSize) {
               1, "16777222 bytes");
 }
 
+// Whether the pipe holds all it can, within a page: a writer to it is waiting or about to.
+bool pipeFull(int reader) {
+  int held = 0;
+  return ::ioctl(reader, FIONREAD, &held) == 0 && held + 4096 >= ::fcntl(reader, F_GETPIPE_SZ);
+}
+
 // Fault: a pipe without a writer as NAME.DAT, or without a reader as the printer, blocked the
 // program for good, and neither Ctrl+C nor a termination request ended it.
 TEST(NoHang, PipesWithNobodyAtTheOtherEndAreNotWaitedFor) {
@@ -146,7 +153,8 @@ TEST(NoHang, ATerminationRequestEndsAWriteToAPrinterThatTakesNothing) {
   ASSERT_GE(reader, 0);
   testing::ChildProcess show(headlessShow(
       disk, dir / "A", {"--printer", (dir / "printer").string(), "--keys", "22213N22213N22213NE"}));
-  std::this_thread::sleep_for(2s);
+  ASSERT_TRUE(testing::waitUntil(show, [&] { return pipeFull(reader); }))
+      << "the pipe never filled";
   show.signal(SIGTERM);
   ASSERT_TRUE(show.waitFor(10s)) << "a termination request did not end it";
   EXPECT_TRUE(show.exited());
@@ -160,7 +168,7 @@ TEST(NoHang, ATerminationRequestEndsAWriteToAPrinterThatTakesNothing) {
 class SilentPrintService {
  public:
   SilentPrintService() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -169,12 +177,41 @@ class SilentPrintService {
         ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size) == 0)
       address_ = "127.0.0.1:" + std::to_string(ntohs(a.sin_port));
   }
-  ~SilentPrintService() { ::close(fd_); }
+  ~SilentPrintService() {
+    for (const Call& c : calls_) ::close(c.fd);
+    ::close(fd_);
+  }
   const std::string& address() const { return address_; }
+  // Whether a client has sent a request and waits for its answer. Each request is told to go
+  // ahead at once, as a service does that has taken it and not yet answered: else the service
+  // library waits a second of its own for that word, in a wait no flag of ours cuts short.
+  bool heardARequest() {
+    for (int c; (c = ::accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0;)
+      calls_.push_back({c, {}, false});
+    for (Call& c : calls_) {
+      char bytes[4096];
+      for (ssize_t n; (n = ::recv(c.fd, bytes, sizeof bytes, 0)) > 0;) c.heard.append(bytes, n);
+      const std::size_t header = c.heard.find("\r\n\r\n");
+      if (header == std::string::npos) continue;
+      if (!c.toldGoAhead) {
+        const std::string goAhead = "HTTP/1.1 100 Continue\r\n\r\n";
+        c.toldGoAhead = ::send(c.fd, goAhead.data(), goAhead.size(), MSG_NOSIGNAL) ==
+                        static_cast<ssize_t>(goAhead.size());
+      }
+      if (c.toldGoAhead && c.heard.size() > header + 4) return true;
+    }
+    return false;
+  }
 
  private:
+  struct Call {
+    int fd;
+    std::string heard;
+    bool toldGoAhead;
+  };
   int fd_ = -1;
   std::string address_;
+  std::vector<Call> calls_;
 };
 
 std::vector<std::string> withPrintService(const std::string& address,
@@ -197,7 +234,8 @@ TEST(NoHang, APrintServiceThatNeverAnswersIsAPrinterErrorWithinMoments) {
     std::vector<std::string> more = printer;
     more.insert(more.end(), {"--keys", "22213NE"});
     const auto start = std::chrono::steady_clock::now();
-    const Finished f = runToEnd(withPrintService(service.address(), headlessShow(disk, dir / "A", more)));
+    const Finished f =
+        runToEnd(withPrintService(service.address(), headlessShow(disk, dir / "A", more)));
     const auto took = std::chrono::steady_clock::now() - start;
     expectEnded(f, 0, "did not answer within 5 s");
     EXPECT_NE(f.output.find(service.address()), std::string::npos) << f.output;
@@ -212,10 +250,11 @@ TEST(NoHang, OneCtrlCEndsAWaitOnThePrintServiceAtOnce) {
   const fs::path disk = programDiskIn(dir);
   SilentPrintService service;
   testing::ChildProcess show(withPrintService(
-      service.address(), headlessShow(disk, dir / "A",
-                                      {"--printer", "lp:", "--printer-timeout", "60", "--keys",
-                                       "22213NE"})));
-  std::this_thread::sleep_for(3s);
+      service.address(),
+      headlessShow(disk, dir / "A",
+                   {"--printer", "lp:", "--printer-timeout", "60", "--keys", "22213NE"})));
+  ASSERT_TRUE(testing::waitUntil(show, [&] { return service.heardARequest(); }))
+      << "it never asked the print service";
   show.signal(SIGINT);
   ASSERT_TRUE(show.waitFor(1s)) << "Ctrl+C did not end it within a second";
   EXPECT_TRUE(show.exited());
@@ -230,11 +269,11 @@ TEST(NoHang, APrinterDeviceThatTakesNothingIsAPrinterErrorAfterItsTime) {
   const int reader = ::open((dir / "printer").c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   // The pipe fills up during the second card; the third goes to the printer error screen too.
-  const Finished f = runToEnd(headlessShow(disk, dir / "A",
-                                           {"--printer", (dir / "printer").string(),
-                                            "--printer-timeout", "0.5", "--keys",
-                                            "22213N22213N22213NE"}),
-                              30s);
+  const Finished f =
+      runToEnd(headlessShow(disk, dir / "A",
+                            {"--printer", (dir / "printer").string(), "--printer-timeout", "0.5",
+                             "--keys", "22213N22213N22213NE"}),
+               30s);
   ::close(reader);
   ASSERT_TRUE(f.inTime) << f.output;
   EXPECT_NE(f.output.find("took nothing for 0.5 s"), std::string::npos) << f.output;
@@ -306,8 +345,7 @@ TEST(HugePng, AChunkLongerThanTheFileIsRefusedBeforeAllocating) {
       fs::path(YULORA_SOURCE_DIR) / "fuzz/regressions/sprite_png/chunk-past-the-end.png";
   ASSERT_EQ(fs::file_size(png), 115u);
   const std::string refusal = spritePngRefusal(png);
-  EXPECT_NE(refusal.find("claims 1224736768 bytes where 70 follow"), std::string::npos)
-      << refusal;
+  EXPECT_NE(refusal.find("claims 1224736768 bytes where 70 follow"), std::string::npos) << refusal;
 }
 
 // Fault: every tone queued was kept for the whole run, so memory grew with every pass.

@@ -55,11 +55,14 @@ TEST(WindowBackend, ATerminationRequestEndsTheShowFromAnyWait) {
     GTEST_SKIP() << "xvfb-run is missing";
   testing::TempDir disk;
   makeGreetingDisk(disk);
-  // At its own pace the show is well inside its first scene after a few seconds.
+  // Asked once its first picture is up, with the show at its own pace in its first scene.
+  const std::string log = (disk / "window.log").string();
   const std::string show = std::string(YULORA_BINARY) + " --disk " + disk.path().string() +
-                           " --drive-a " + (disk / "A").string() + " --mute --scale 1";
-  const std::string script = show +
-                             " & p=$!; sleep 4; kill -TERM $p; s=$(date +%s); wait $p; "
+                           " --drive-a " + (disk / "A").string() + " --mute --scale 1" +
+                           " --audio-log " + log;
+  const std::string script = show + " & p=$!; until grep -q \"first picture\" " + log +
+                             " 2>/dev/null; do kill -0 $p || break; sleep 0.01; done; "
+                             "kill -TERM $p; s=$(date +%s); wait $p; "
                              "echo \"status $? after $(( $(date +%s) - s ))\" >" +
                              (disk / "result").string();
   ASSERT_EQ(testing::runShell("timeout 60 xvfb-run -a sh -c '" + script + "' >/dev/null 2>&1"), 0);

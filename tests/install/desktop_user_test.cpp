@@ -118,8 +118,8 @@ TEST_F(Desktop, ASavedMessageBecomesAGreetingPageAndTheDesktopSaysWhere) {
   ASSERT_EQ(fromTheDesktop("--headless --keys '21MERRY\\rCHRISTMAS\\rTO ALL\\r E'"), 0)
       << readFile(t / "err");
   const std::string notices = readFile(this->notices());
-  EXPECT_NE(notices.find("record '" + (folder() / "greeting.mp4").string() +
-                         "' --message 'MERRY/CHRISTMAS/TO ALL'"),
+  EXPECT_NE(notices.find("record " + (folder() / "greeting.mp4").string() +
+                         " --message 'MERRY/CHRISTMAS/TO ALL'"),
             std::string::npos)
       << notices;
   if (!fs::exists(fs::path(YULORA_BUILD_DIR) / "web/yulora.wasm"))
@@ -132,6 +132,44 @@ TEST_F(Desktop, ASavedMessageBecomesAGreetingPageAndTheDesktopSaysWhere) {
             0);
   EXPECT_TRUE(readFile(page) == readFile(alone)) << "not the greeting page of the saved message";
   EXPECT_NE(notices.find(page.string()), std::string::npos) << notices;
+}
+
+// The line after `prefix` in `text`, empty when there is none.
+std::string lineAfter(const std::string& text, const std::string& prefix) {
+  const std::size_t at = text.find(prefix);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + prefix.size();
+  return text.substr(from, text.find('\n', from) - from);
+}
+
+// Fault: the commands printed after a save were not quoted for the shell: a message with an
+// apostrophe gave a command the shell could not read, a disk with a space one that named
+// another folder.
+TEST_F(Desktop, TheCommandsPrintedAfterASaveRunAsPrinted) {
+  const fs::path disk = t / "my disk";
+  fs::create_directories(disk);
+  for (const auto& f : fs::directory_iterator(fs::path(YULORA_BUILD_DIR) / "disk"))
+    if (f.path().extension() == ".HSL") fs::copy_file(f.path(), disk / f.path().filename());
+  ASSERT_EQ(
+      fromTheDesktop("--disk '" + disk.string() + "' --headless --keys \"21IT'S\\rA\\rGIFT\\r E\""),
+      0)
+      << readFile(t / "err");
+  const std::string video = lineAfter(readFile(t / "err"), "for a video, run: ");
+  ASSERT_FALSE(video.empty()) << readFile(t / "err");
+  ASSERT_EQ(shell("cd " + home().string() + " && " + video + " >/dev/null"), 0) << video;
+  EXPECT_EQ(readFile(folder() / "greeting.mp4").substr(4, 4), "ftyp") << video;
+  // The greeting disk, made where the user names it (DIR).
+  const std::string made = lineAfter(readFile(t / "out"), "to make a greeting disk of it, run: ");
+  const std::string createDisk = made.substr(0, made.find(" (or, for a web page"));
+  const std::size_t dir = createDisk.find(" DIR");
+  ASSERT_NE(dir, std::string::npos) << made;
+  ASSERT_EQ(shell("cd " + home().string() + " && " + createDisk.substr(0, dir) + " greeting" +
+                  createDisk.substr(dir + 4) + " >/dev/null"),
+            0)
+      << createDisk;
+  EXPECT_EQ(readFile(home() / "greeting/NAME.DAT").substr(0, 19), "\"IT'S\",\"A\",\"GIFT\"\r\n")
+      << createDisk;
+  EXPECT_TRUE(fs::exists(home() / "greeting/X01N.HSL"));
 }
 
 // A folder the user named for their documents, in another language.
@@ -150,8 +188,8 @@ TEST_F(Desktop, FromATerminalCardsGoWhereTheyAlwaysDid) {
   const std::string run = "env -u XDG_DATA_HOME HOME=" + home().string() +
                           " DBUS_SESSION_BUS_ADDRESS=" + address + " " + yulora.string() +
                           " --headless --keys 22213NE";
-  ASSERT_EQ(shell("cd " + home().string() + " && script -qec \"" + run + "\" /dev/null </dev/null >" +
-                  (t / "out").string() + " 2>&1"),
+  ASSERT_EQ(shell("cd " + home().string() + " && script -qec \"" + run +
+                  "\" /dev/null </dev/null >" + (t / "out").string() + " 2>&1"),
             0)
       << readFile(t / "out");
   EXPECT_TRUE(fs::exists(home() / ".local/share/yulora/PRINTER.PRN")) << readFile(t / "out");

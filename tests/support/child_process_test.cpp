@@ -11,6 +11,7 @@
 #include <fstream>
 #include <thread>
 
+#include "support/process_events.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -110,9 +111,12 @@ TEST(ChildProcess, AProgramThatOutlastsItsTimeIsKilledWithWhatItStartedAndFailsT
 }
 
 TEST(ChildProcess, ABackgroundRunEndsOnASignalAndIsKilledIfLeftRunning) {
+  testing::TempDir dir;
+  const std::string ready = (dir / "ready").string();
+  // Signalled once its trap is set, which it says with a file.
   testing::ChildProcess interrupted(
-      shellCommand("trap 'exit 130' INT; while :; do sleep 0.05; done"));
-  std::this_thread::sleep_for(200ms);
+      shellCommand("trap 'exit 130' INT; : >" + ready + "; while :; do sleep 0.05; done"));
+  ASSERT_TRUE(testing::waitUntil(interrupted, [&] { return std::filesystem::exists(ready); }));
   interrupted.signal(SIGINT);
   ASSERT_TRUE(interrupted.waitFor(10s));
   EXPECT_TRUE(interrupted.exited());

@@ -41,7 +41,7 @@ TEST(GreetingsFolder, AUsersFileUnderARowsNameIsKeptAndTheRowRefused) {
   TempDir tmp = listIn();
   tmp.write("out/ann.html", "my own page");
   const Finished r = greetings(tmp);
-  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_EQ(r.exitCode, 4) << r.output;  // a row refused, the list's to mend
   EXPECT_NE(r.standardError.find("row 2"), std::string::npos) << r.output;
   EXPECT_NE(r.standardError.find("ann.html is a file this program did not make"), std::string::npos)
       << r.output;
@@ -59,9 +59,10 @@ TEST(GreetingsFolder, AUsersFileUnderARowsNameIsKeptAndTheRowRefused) {
   EXPECT_NE(tmp.read("out/ann.html"), "my own page");
 }
 
-// Fault: an index.html or manifest.csv of the user's was replaced by the run's own.
+// Fault: an index.html, results.csv or manifest.csv of the user's was replaced by the run's own.
 TEST(GreetingsFolder, AForeignIndexOrManifestStopsTheRunBeforeAnythingIsWritten) {
-  for (const std::string name : {"index.html", "manifest.csv", "manifest-0-of-2.csv"}) {
+  for (const std::string name :
+       {"index.html", "results.csv", "manifest.csv", "manifest-0-of-2.csv"}) {
     SCOPED_TRACE(name);
     TempDir tmp = listIn();
     tmp.write("out/" + name, "file,notes\nmine,keep me\n");

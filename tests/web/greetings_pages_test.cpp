@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/csv_records.h"
 #include "support/child_process.h"
 #include "support/test_machine.h"
 #include "web/page_results.h"
@@ -68,10 +70,21 @@ Ran greetings(const testing::TempDir& tmp, const fs::path& list, const fs::path&
   return r;
 }
 
+// results.csv as "row file state reason email", a line a row.
+std::vector<std::string> resultsIn(const fs::path& file) {
+  std::vector<std::string> rows;
+  for (const CsvRecord& r : readCsvRecords(slurp(file))) {
+    std::string line;
+    for (const std::string& f : r.fields) line += (line.empty() ? "" : "|") + f;
+    rows.push_back(line);
+  }
+  return rows;
+}
+
 std::set<std::string> pagesIn(const fs::path& dir) {
   std::set<std::string> names;
   for (const auto& f : fs::directory_iterator(dir))
-    if (f.path().extension() == ".html" && f.path().filename() != "index.html")
+    if (f.path().extension() == ".html" && !f.path().filename().string().starts_with("index"))
       names.insert(f.path().filename().string());
   return names;
 }
@@ -106,7 +119,7 @@ TEST(GreetingsPages, EachGoodRowsPagePlaysToItsOwnMessageAndBadRowsAreReported) 
   tmp.write("list.csv", kList);
   const fs::path out = tmp / "out";
   const Ran r = greetings(tmp, tmp / "list.csv", out);
-  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_EQ(r.code, 4) << r.err;
   EXPECT_NE(r.err.find("list.csv row 5: the message cannot hold \"!\" (line 1)"), std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("list.csv row 6: the file name \"Ann\" is taken by row 2"),
@@ -115,11 +128,21 @@ TEST(GreetingsPages, EachGoodRowsPagePlaysToItsOwnMessageAndBadRowsAreReported) 
   for (const char* good : {"row 2:", "row 3:", "row 4:", "row 7:"})
     EXPECT_EQ(r.err.find(good), std::string::npos) << r.err;
   EXPECT_EQ(pagesIn(out), (std::set<std::string>{"ann.html", "bob, jr.html", "dee.html"}));
+  EXPECT_EQ(resultsIn(out / "results.csv"),
+            (std::vector<std::string>{
+                "row|file|state|reason|email",
+                "2|ann|made||ann@example.org",
+                "3|bob, jr|made||bob \"b\" <b@x.org>",
+                "5|cy|refused|the message cannot hold \"!\" (line 1): a line takes only the "
+                "letters A to Z, blanks, apostrophes and dashes|cy@example.org",
+                "6|Ann|refused|the file name \"Ann\" is taken by row 2|",
+                "7|dee|made||",
+            }));
 
   const std::string index = slurp(out / "index.html");
   EXPECT_NE(index.find("href=\"./bob%2C%20jr.html\""), std::string::npos);
   EXPECT_NE(index.find("bob &quot;b&quot; &lt;b@x.org&gt;"), std::string::npos);
-  EXPECT_NE(index.find("bad row: the file name &quot;Ann&quot; is taken by row 2"),
+  EXPECT_NE(index.find("refused: the file name &quot;Ann&quot; is taken by row 2"),
             std::string::npos);
 
   for (const Good& g : kGood) {
@@ -153,11 +176,11 @@ TEST(GreetingsPages, ARunAgainMakesOnlyWhatIsMissingOrChanged) {
   testing::TempDir tmp;
   tmp.write("list.csv", kList);
   const fs::path out = tmp / "out";
-  ASSERT_EQ(greetings(tmp, tmp / "list.csv", out).code, 1);
+  ASSERT_EQ(greetings(tmp, tmp / "list.csv", out).code, 4);
   const auto first = fs::last_write_time(out / "bob, jr.html");
 
   Ran again = greetings(tmp, tmp / "list.csv", out);
-  EXPECT_EQ(again.code, 1);
+  EXPECT_EQ(again.code, 4);
   EXPECT_NE(again.out.find("0 made, 3 up to date, 2 failed"), std::string::npos) << again.out;
   EXPECT_EQ(fs::last_write_time(out / "bob, jr.html"), first);
 
@@ -179,6 +202,66 @@ TEST(GreetingsPages, ARunAgainMakesOnlyWhatIsMissingOrChanged) {
     EXPECT_NE(f.path().filename().string().front(), '.') << f.path();
 }
 
+// A run again over a big folder must not read every file: one with the size and time its
+// manifest notes is taken as made, unless --verify asks for its bytes; one whose time changed
+// is known by its hash, and one of another size is made again.
+TEST(GreetingsPages, ARunAgainTrustsTheNotedSizeAndTimeAndVerifyReadsTheBytes) {
+  testing::TempDir tmp;
+  tmp.write("list.csv", kList);
+  const fs::path out = tmp / "out";
+  ASSERT_EQ(greetings(tmp, tmp / "list.csv", out).code, 4);
+  // ann: the same size and time, other bytes; bob: the same bytes, another time; dee: longer.
+  const auto annTime = fs::last_write_time(out / "ann.html");
+  std::string ann = slurp(out / "ann.html");
+  ann[ann.size() - 2] = ann[ann.size() - 2] == 'x' ? 'y' : 'x';
+  std::ofstream(out / "ann.html", std::ios::binary | std::ios::trunc) << ann;
+  fs::last_write_time(out / "ann.html", annTime);
+  fs::last_write_time(out / "bob, jr.html", annTime - std::chrono::hours(1));
+  std::ofstream(out / "dee.html", std::ios::app) << " ";
+
+  Ran again = greetings(tmp, tmp / "list.csv", out);
+  EXPECT_NE(again.out.find("1 made, 2 up to date"), std::string::npos) << again.out;
+  EXPECT_TRUE(slurp(out / "ann.html") == ann) << "a file with its noted size and time was read";
+  // The new time is noted: the next run takes bob's page at its word too.
+  again = greetings(tmp, tmp / "list.csv", out);
+  EXPECT_NE(again.out.find("0 made, 3 up to date"), std::string::npos) << again.out;
+
+  again = greetings(tmp, tmp / "list.csv", out, "--verify");
+  EXPECT_NE(again.out.find("1 made, 2 up to date"), std::string::npos) << again.out;
+  EXPECT_FALSE(slurp(out / "ann.html") == ann);
+}
+
+TEST(GreetingsPages, CheckSaysWhatARunWouldFindAndWritesNothing) {
+  testing::TempDir tmp;
+  tmp.write("list.csv", kList);
+  const fs::path out = tmp / "out";
+  Ran check = greetings(tmp, tmp / "list.csv", out, "--check");
+  EXPECT_EQ(check.code, 4) << check.err;
+  // The counts, then a line for each kind of reason: cy's "!" and Ann's name taken.
+  EXPECT_NE(check.out.find("5 rows: 3 not made yet, 2 refused\n"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("1 refused: the message cannot hold \"…\" (line N)"), std::string::npos)
+      << check.out;
+  EXPECT_NE(check.out.find("1 refused: the file name \"…\" is taken by row N\n"), std::string::npos)
+      << check.out;
+  EXPECT_NE(check.err.find("list.csv row 6: the file name \"Ann\" is taken by row 2"),
+            std::string::npos)
+      << check.err;
+  EXPECT_FALSE(fs::exists(out));
+
+  ASSERT_EQ(greetings(tmp, tmp / "list.csv", out).code, 4);
+  fs::remove(out / "dee.html");
+  std::map<std::string, fs::file_time_type> before;
+  for (const auto& f : fs::directory_iterator(out))
+    before[f.path().filename().string()] = f.last_write_time();
+  check = greetings(tmp, tmp / "list.csv", out, "--check");
+  EXPECT_NE(check.out.find("5 rows: 2 up to date, 1 not made yet, 2 refused\n"), std::string::npos)
+      << check.out;
+  std::map<std::string, fs::file_time_type> after;
+  for (const auto& f : fs::directory_iterator(out))
+    after[f.path().filename().string()] = f.last_write_time();
+  EXPECT_EQ(after, before);
+}
+
 TEST(GreetingsPages, TwoSharesOfTheListMakeExactlyTheFilesOfOneRun) {
   testing::TempDir tmp;
   tmp.write("list.csv", kList);
@@ -186,8 +269,8 @@ TEST(GreetingsPages, TwoSharesOfTheListMakeExactlyTheFilesOfOneRun) {
   const Ran first = greetings(tmp, tmp / "list.csv", tmp / "first", "--shard 0/2");
   const Ran second = greetings(tmp, tmp / "list.csv", tmp / "second", "--shard 1/2");
   // Rows 0, 2, 4 of the list (ann, cy, dee) and 1, 3 (bob, Ann): each share has a bad row.
-  EXPECT_EQ(first.code, 1);
-  EXPECT_EQ(second.code, 1);
+  EXPECT_EQ(first.code, 4);
+  EXPECT_EQ(second.code, 4);
   EXPECT_NE(first.err.find("row 5:"), std::string::npos) << first.err;
   EXPECT_EQ(first.err.find("row 6:"), std::string::npos) << first.err;
   EXPECT_NE(second.err.find("row 6:"), std::string::npos) << second.err;
@@ -203,7 +286,20 @@ TEST(GreetingsPages, TwoSharesOfTheListMakeExactlyTheFilesOfOneRun) {
     EXPECT_TRUE(slurp(made) == slurp(tmp / "whole" / n)) << n;
   }
   EXPECT_TRUE(fs::exists(tmp / "first" / "manifest-0-of-2.csv"));
-  EXPECT_NE(slurp(tmp / "first" / "index.html").find("for the run with --shard 1/2"),
+  // Each share's results hold its own rows: ann, cy, dee; bob, Ann.
+  const auto rowsOf = [](const fs::path& results) {
+    std::vector<std::string> rows;
+    for (const std::string& r : resultsIn(results))
+      rows.push_back(r.substr(0, r.find('|', r.find('|') + 1)));
+    return rows;
+  };
+  EXPECT_EQ(rowsOf(tmp / "first" / "results-0-of-2.csv"),
+            (std::vector<std::string>{"row|file", "2|ann", "5|cy", "7|dee"}));
+  EXPECT_EQ(rowsOf(tmp / "second" / "results-1-of-2.csv"),
+            (std::vector<std::string>{"row|file", "3|bob, jr", "6|Ann"}));
+  // A share's index is its own: shares writing to one folder never take each other's.
+  EXPECT_FALSE(fs::exists(tmp / "first" / "index.html"));
+  EXPECT_NE(slurp(tmp / "first" / "index-0-of-2.html").find("for the run with --shard 1/2"),
             std::string::npos);
 
   // Gathered in one folder, the shares are the whole: a run over it makes nothing.

@@ -242,6 +242,10 @@ void WebBackend::screenMarked(const Machine& machine, std::string_view label) {
   if (label.starts_with("step")) yulora_web_waiting(0);
 }
 
+void WebBackend::fileSaved(const Machine&, const std::filesystem::path& file) {
+  yulora_web_saved(file.c_str());
+}
+
 void WebBackend::finish(Machine& machine) {
   run_->finish(machine);
 }

@@ -4,11 +4,17 @@
 //   audio      an AudioContext, or null for a silent show
 //   test       true when the page runs on the machine clock and reports instead of playing
 //   onMark(label, hash), onSound(line), onEnd(code, message)   what the program reports
-//   onPaint(), onFirstSound(pageTime, heardTime)   optional: a picture was painted; when
-//              the first sound is heard, in the page's seconds, once the card has played it:
-//              as scheduled (with the latency the browser gives), and as the card's clock
-//              tells (later when the card was slow to start)
+//   onPaint(due, firstSound)   optional: a picture was painted; the page time it was due,
+//              and when the first sound is heard by what the page knows now (undefined
+//              before it is scheduled), in seconds
+//   onFirstSound(pageTime, heardTime)   optional: when the first sound is heard, in the
+//              page's seconds, once the card has played it: as scheduled (with the latency
+//              the pictures wait for), and as the card's clock tells (later when the card was
+//              slow to start)
 //   onWaiting(yes)   optional: the program waits for typed keys, or plays the show
+//   onSaved(path)    optional: the program saved a file the user wants (the message)
+//   onCard(bytes, paper, width, height)   optional: a printout is complete: the printer's
+//              bytes and the paper they leave, a colour index a pixel (0 paper, 1 ink)
 //   tapped     a Promise: the program starts up as the page opens and waits for it to start
 //              the show (the sound card running)
 //   breaks     set here: how many times the page was kept too long and its sound went on later
@@ -30,7 +36,11 @@ mergeInto(LibraryManager.library, {
     offset: 0,
     moved: 0,
     heard: false,
+    // The page time of the first sound's first sample, before the latency.
+    firstSound: undefined,
     latency: null,
+    // The latency the pictures waiting to be painted were timed with.
+    timedWith: null,
     firstFrame: -1,
     // Keys count from the tap on: the program starts up while the cover is shown.
     started: false,
@@ -73,17 +83,34 @@ mergeInto(LibraryManager.library, {
       if (!t || !(t.performanceTime > 0) || !(t.contextTime > 0)) return null;
       return t.performanceTime / 1000 + (time - t.contextTime);
     },
+    // How long after its time on the sound card's clock the sound reaches the ear: as the card
+    // says once it plays, until then as the browser guesses (which may change as the card
+    // starts: a busy browser gives its output's latency a while after the first sound).
+    latencyNow: function() {
+      var a = Module.yulora.audio, h = yuloraHost;
+      if (!a) return 0;
+      return h.latency !== null ? h.latency : (a.outputLatency || 0) + (a.baseLatency || 0);
+    },
+    // The pictures wait for the sound as late as it is heard: when the word on that changes,
+    // those not yet painted move with it.
+    retime: function() {
+      var h = yuloraHost, l = h.latencyNow();
+      if (h.timedWith !== null && l !== h.timedWith)
+        for (var n = 0; n < h.pictures.length; ++n) h.pictures[n].at += l - h.timedWith;
+      h.timedWith = l;
+      return l;
+    },
     // Tells the page when the first sound was heard, once the card's clock tells.
     reportHeard: function(a, time) {
       var h = yuloraHost;
       if (h.ended) return;
       var at = a.currentTime > time ? h.heardAt(a, time) : null;
       if (at === null) setTimeout(function() { h.reportHeard(a, time); }, 20);
-      else Module.yulora.onFirstSound(time - h.offset + (a.outputLatency || 0) + (a.baseLatency || 0), at);
+      else Module.yulora.onFirstSound(h.firstSound + h.latencyNow(), at);
     },
     // Paints a screen memory (four pixels a byte, even and odd rows in two halves) with the
-    // palette's 12 bytes.
-    draw: function(mem, pal) {
+    // palette's 12 bytes; it was due at page time `due`.
+    draw: function(mem, pal, due) {
       var y = Module.yulora;
       var ctx = y.canvas.getContext('2d');
       if (!yuloraHost.image) yuloraHost.image = ctx.createImageData(320, 200);
@@ -102,16 +129,18 @@ mergeInto(LibraryManager.library, {
         }
       }
       ctx.putImageData(yuloraHost.image, 0, 0);
-      if (y.onPaint) y.onPaint();
+      var h = yuloraHost;
+      if (y.onPaint) y.onPaint(due, h.firstSound === undefined ? undefined : h.firstSound + h.latencyNow());
     },
     // On each frame: the last picture whose time has come.
     paint: function() {
-      var q = yuloraHost.pictures, now = performance.now() / 1000, k = -1;
+      var h = yuloraHost, q = h.pictures, now = performance.now() / 1000, k = -1;
+      h.retime();
       for (var i = 0; i < q.length && q[i].at <= now; ++i) k = i;
       if (k >= 0) {
         var p = q[k];
         q.splice(0, k + 1);
-        yuloraHost.draw(p.screen, p.palette);
+        h.draw(p.screen, p.palette, p.at);
       }
       if (q.length && !yuloraHost.ended) requestAnimationFrame(yuloraHost.paint);
       else yuloraHost.painting = false;
@@ -145,13 +174,10 @@ mergeInto(LibraryManager.library, {
     return a ? a.sampleRate : 0;
   },
 
-  // How long after its time on the sound card's clock the sound reaches the ear: as the card
-  // says once it plays (a card may also start late), until then as the browser guesses.
+  // How long after its time on the sound card's clock the sound reaches the ear (latencyNow).
   yulora_web_audio_latency__deps: ['$yuloraHost'],
   yulora_web_audio_latency: function() {
-    var a = Module.yulora.audio, h = yuloraHost;
-    if (!a) return 0;
-    return h.latency !== null ? h.latency : (a.outputLatency || 0) + (a.baseLatency || 0);
+    return yuloraHost.retime();
   },
 
   // How much later than planned the sound plays: its first piece came too late to start where
@@ -219,6 +245,7 @@ mergeInto(LibraryManager.library, {
       for (var i = 0; i < count; ++i)
         if (Math.abs(samples[i]) > 1e-3) {
           h.heard = true;
+          h.firstSound = (start + i) / rate - h.offset;
           h.reportHeard(a, (start + i) / rate);
           break;
         }
@@ -258,13 +285,25 @@ mergeInto(LibraryManager.library, {
     if (Module.yulora.onWaiting) Module.yulora.onWaiting(waiting !== 0);
   },
 
+  yulora_web_saved: function(path) {
+    if (Module.yulora.onSaved) Module.yulora.onSaved(UTF8ToString(path));
+  },
+
+  yulora_web_card: function(bytes, size, paper, width, height) {
+    if (Module.yulora.onCard)
+      Module.yulora.onCard(HEAPU8.slice(bytes, bytes + size),
+                           HEAPU8.slice(paper, paper + width * height), width, height);
+  },
+
   // The program ended: its last picture stays on the canvas.
   yulora_web_end__deps: ['$yuloraHost'],
   yulora_web_end: function(code, message, screen, palette) {
     var h = yuloraHost;
     h.ended = true;
     h.pictures = [];
-    if (screen) h.draw(HEAPU8.slice(screen, screen + 16384), HEAPU8.slice(palette, palette + 12));
+    if (screen)
+      h.draw(HEAPU8.slice(screen, screen + 16384), HEAPU8.slice(palette, palette + 12),
+             performance.now() / 1000);
     Module.yulora.onEnd(code, UTF8ToString(message));
   }
 });

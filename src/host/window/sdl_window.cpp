@@ -113,7 +113,10 @@ void SdlWindow::show(const DelayedPicture::Picture* picture) {
     firstPicture_ = Clock::now();
     // On the system's monotonic clock, which every process shares: a benchmark that started
     // the program can tell how long the picture took.
-    if (log_) std::fprintf(log_, "first picture at %.6f s\n", secondsAt(firstPicture_));
+    if (log_) {
+      std::fprintf(log_, "first picture at %.6f s\n", secondsAt(firstPicture_));
+      std::fflush(log_);  // whoever watches the run sees it as it happens
+    }
   }
 }
 

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The web greeting in Firefox ESR: the whole show played once into a sound
+# server of its own with two busy loops beside it and compared note by note with the headless
+# WAV (tools/audio/measure_web_sync.sh --browser firefox). Targets: the first picture within
+# 500 ms of the tap, every note found, whole and within 40 ms.
+set -euo pipefail
+build=${1:-build}
+root=$(cd "$(dirname "$0")/.." && pwd)
+[ -f "$build/web/page.html" ] || { echo "web firefox skipped: no web build (make web)"; exit 0; }
+command -v firefox-esr >/dev/null && command -v pulseaudio >/dev/null ||
+  { echo "web firefox skipped: no firefox-esr or pulseaudio (tools/install-deps.sh)"; exit 0; }
+figure() {
+  local v
+  v=$(grep -oE "$1" <<<"$out" | head -1 | grep -oE '[-+]?[0-9]+' | tail -1) || true
+  echo "${v:-?}"
+}
+status=0
+out=$(YULORA="$build/yulora" DISK="$build/disk" WEB="$build/web" \
+  sh "$root/tools/audio/measure_web_sync.sh" 2 --check 40 --browser firefox 2>&1) || status=$?
+rm -rf "$(sed -n 's/^files in //p' <<<"$out")"
+picture=$(figure '"firstPictureMs": [0-9]+')
+printf 'web firefox first picture %s ms after the tap (target 500), first note %s ms; %s of %s notes, %s with a gap inside, drift %s..%s ms (target within 40): %s\n' \
+  "$picture" "$(figure '"firstSoundMs": [0-9]+')" \
+  "$(figure '[0-9]+ notes of')" "$(figure 'notes of [0-9]+')" "$(figure 'gaps inside a note: [0-9]+')" \
+  "$(figure 'min [-+][0-9]+')" "$(figure 'max [-+][0-9]+')" \
+  "$([ "$status" -eq 0 ] && [ "$picture" != "?" ] && [ "$picture" -le 500 ] && echo "on target" || echo "off target")"

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace yulora {
+
+// Bytes as base64 text, padded: how the page holds its binary parts.
+std::string base64Text(std::string_view bytes);
+
+}  // namespace yulora
