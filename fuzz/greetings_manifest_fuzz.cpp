@@ -6,6 +6,7 @@
 
 #include "src/app/csv_records.cpp"
 #include "src/app/greetings_manifest.cpp"
+#include "src/app/greetings_plan.cpp"
 #include "system/program_exit.h"
 
 using namespace yulora;

@@ -33,7 +33,7 @@ std::exception_ptr tooLong(int row, std::size_t most) {
 // Every unquoted CR and LF is reported (CSV_REPALL_NL), so the rows are counted as a
 // spreadsheet counts them: a line end is CR LF, LF or CR alone, and an empty line is a row.
 struct Collected {
-  const CsvLimits* limits;
+  const CsvReading* reading;
   const std::function<void(CsvRecord&&)>* take;
   CsvRecord current;
   std::size_t fieldBytes = 0;  // in the record's fields so far
@@ -46,13 +46,13 @@ void onField(void* text, std::size_t size, void* data) {
   auto& c = *static_cast<Collected*>(data);
   if (c.failure) return;
   std::string_view field(static_cast<const char*>(text), size);
-  if (c.current.fields.empty() && field.starts_with(kByteOrderMark))
+  if (c.reading->dropRowMarks && c.current.fields.empty() && field.starts_with(kByteOrderMark))
     field.remove_prefix(kByteOrderMark.size());
   c.fieldBytes += field.size();
-  if (c.current.fields.size() == c.limits->fields)
-    c.failure = tooManyFields(c.rowsEnded + 1, c.limits->fields);
-  else if (c.fieldBytes > c.limits->bytes)
-    c.failure = tooLong(c.rowsEnded + 1, c.limits->bytes);
+  if (c.current.fields.size() == c.reading->fields)
+    c.failure = tooManyFields(c.rowsEnded + 1, c.reading->fields);
+  else if (c.fieldBytes > c.reading->bytes)
+    c.failure = tooLong(c.rowsEnded + 1, c.reading->bytes);
   else
     c.current.fields.emplace_back(field);
 }
@@ -107,12 +107,12 @@ class Parser {
 
 }  // namespace
 
-void readCsvRecords(std::string_view text, const CsvLimits& limits,
+void readCsvRecords(std::string_view text, const CsvReading& reading,
                     const std::function<void(CsvRecord&&)>& take) {
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   Parser parser;
   Collected c;
-  c.limits = &limits;
+  c.reading = &reading;
   c.take = &take;
   for (std::size_t at = 0; at < text.size(); at += kChunk) {
     const std::string_view chunk = text.substr(at, kChunk);
@@ -124,8 +124,8 @@ void readCsvRecords(std::string_view text, const CsvLimits& limits,
                      "a closing quote (a quote in a field is written twice, in a field "
                      "that is in quotes)"
                    : "the list is too big to read");
-    if (!c.failure && c.fieldBytes + parser.fieldSoFar() > limits.bytes)
-      c.failure = tooLong(c.rowsEnded + 1, limits.bytes);
+    if (!c.failure && c.fieldBytes + parser.fieldSoFar() > reading.bytes)
+      c.failure = tooLong(c.rowsEnded + 1, reading.bytes);
     if (c.failure) std::rethrow_exception(c.failure);
   }
   if (csv_fini(parser.get(), onField, onRecordEnd, &c) != 0)
@@ -133,9 +133,9 @@ void readCsvRecords(std::string_view text, const CsvLimits& limits,
   if (c.failure) std::rethrow_exception(c.failure);
 }
 
-std::vector<CsvRecord> readCsvRecords(std::string_view text, const CsvLimits& limits) {
+std::vector<CsvRecord> readCsvRecords(std::string_view text, const CsvReading& reading) {
   std::vector<CsvRecord> records;
-  readCsvRecords(text, limits, [&](CsvRecord&& r) { records.push_back(std::move(r)); });
+  readCsvRecords(text, reading, [&](CsvRecord&& r) { records.push_back(std::move(r)); });
   return records;
 }
 

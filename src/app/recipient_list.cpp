@@ -102,7 +102,7 @@ std::vector<Recipient> readRecipientList(std::string_view text) {
     return i < r.fields.size() ? r.fields[i] : std::string();
   };
   std::vector<Recipient> list;
-  readCsvRecords(text, {kMaxColumns, kMaxRowBytes}, [&](CsvRecord&& row) {
+  readCsvRecords(text, {kMaxColumns, kMaxRowBytes, true}, [&](CsvRecord&& row) {
     if (isEmptyRow(row)) return;
     if (!columns) {
       columns = findColumns(row);
