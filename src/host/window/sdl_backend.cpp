@@ -20,13 +20,17 @@ namespace {
 // often.
 constexpr auto kLongestNap = std::chrono::milliseconds(100);
 
+// "-": the lines go to standard error as they happen, for whoever follows the window live.
+constexpr std::string_view kLogToStderr = "-";
+
 std::unique_ptr<AudioLog> openLog(const std::filesystem::path& file) {
-  if (file.empty()) return nullptr;
+  if (file.empty() || file == kLogToStderr) return nullptr;
   return std::make_unique<AudioLog>(file);
 }
 
-std::FILE* streamOf(const std::unique_ptr<AudioLog>& log) {
-  return log ? log->stream() : nullptr;
+std::FILE* streamOf(const std::unique_ptr<AudioLog>& log, const std::filesystem::path& file) {
+  if (log) return log->stream();
+  return file == kLogToStderr ? stderr : nullptr;
 }
 
 // The window, or without one only SDL's events.
@@ -50,8 +54,8 @@ std::unique_ptr<SdlAudio> openAudio(const WindowSetup& setup, std::FILE* log) {
 SdlBackend::SdlBackend(const WindowSetup& setup)
     : setup_(setup),
       log_(openLog(setup.audioLog)),
-      window_(openWindow(setup, streamOf(log_))),
-      audio_(openAudio(setup, streamOf(log_))),
+      window_(openWindow(setup, streamOf(log_, setup.audioLog))),
+      audio_(openAudio(setup, streamOf(log_, setup.audioLog))),
       feed_(audio_ ? audio_->feed() : nullptr),
       events_(window_.get()),
       pacing_(setup.speed, feed_) {

@@ -27,7 +27,7 @@ struct WindowSetup {
   SpeakerKind speaker = SpeakerKind::Pc;
   bool window = true;  // false: the sound card only, and no sound card is an error
   // Where the window writes when its first picture went up and each correction of its
-  // sound's timing; empty: nowhere.
+  // sound's timing; empty: nowhere; "-": standard error, as it happens.
   std::filesystem::path audioLog;
   // How the user types this program, for the hints given when there is no display.
   std::string command = "yulora";
