@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/process_events.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -30,16 +31,6 @@ using testing::TempDir;
 
 const fs::path kBinary = YULORA_BINARY;
 const fs::path kProgramDisk = kBinary.parent_path() / "disk";
-
-// Looks until `done` holds or `limit` has passed; whether it held.
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto giveUp = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= giveUp) return false;
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
-}
 
 // The live processes whose parent is `parent` (an ended one waiting to be reaped is not).
 std::vector<pid_t> childrenOf(pid_t parent) {
@@ -69,6 +60,17 @@ bool alive(pid_t pid) {
   return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
 }
 
+// Whether every one of the processes has ended within `limit`.
+bool allEndWithin(const std::vector<pid_t>& pids, std::chrono::milliseconds limit) {
+  const auto giveUp = std::chrono::steady_clock::now() + limit;
+  for (pid_t pid : pids)
+    while (alive(pid)) {
+      if (std::chrono::steady_clock::now() >= giveUp) return false;
+      std::this_thread::sleep_for(10ms);
+    }
+  return true;
+}
+
 std::set<std::string> hiddenIn(const fs::path& dir) {
   std::set<std::string> names;
   for (const auto& e : fs::directory_iterator(dir)) {
@@ -90,18 +92,12 @@ TEST(KilledRuns, AKilledListsRecordersEndWithItAndTheNextRunRemovesItsWorkFolder
                     "--video", "-j", "2", "--disk", kProgramDisk.string()},
                    options);
   std::vector<pid_t> recorders;
-  ASSERT_TRUE(waitUntil([&] { return (recorders = childrenOf(run.pid())).size() == 2; }, 2min))
+  ASSERT_TRUE(testing::waitUntil(
+      run, [&] { return (recorders = childrenOf(run.pid())).size() == 2; }, 2min))
       << run.output();
   ::kill(run.pid(), SIGKILL);  // the parent alone
   ASSERT_TRUE(run.waitFor(10s));
-  EXPECT_TRUE(waitUntil(
-      [&] {
-        for (pid_t r : recorders)
-          if (alive(r)) return false;
-        return true;
-      },
-      2s))
-      << "a recorder outlived its list";
+  EXPECT_TRUE(allEndWithin(recorders, 2s)) << "a recorder outlived its list";
   ASSERT_FALSE(hiddenIn(out).empty()) << "the killed run left no work folder to remove";
 
   const Finished again =
@@ -131,7 +127,9 @@ TEST(KilledRuns, WithoutNamelessFilesTheNextRunRemovesAKilledRunsTemporary) {
     testing::RunOptions options;
     options.timeout = 2min;
     ChildProcess killed(record, options);
-    ASSERT_TRUE(waitUntil([&] { return !hiddenIn(out.path()).empty() || killed.ended(); }, 1min));
+    ASSERT_TRUE(testing::waitUntil(
+        killed, [&] { return !hiddenIn(out.path()).empty(); }, 1min))
+        << killed.output();
     killed.signal(SIGKILL);
     ASSERT_TRUE(killed.waitFor(10s));
     ASSERT_EQ(hiddenIn(out.path()).size(), 1u) << killed.output();
