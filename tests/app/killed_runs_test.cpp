@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,6 +16,7 @@
 
 #include "support/child_process.h"
 #include "support/process_events.h"
+#include "support/random_kills.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -150,33 +150,30 @@ TEST(KilledRuns, AGreetingDiskInANewFolderIsWholeOrNotThereAtAll) {
     fs::copy_file(f.path(), tmp / "program" / f.path().filename());
   tmp.write("program/NAME.DAT", "\"MERRY\",\"CHRISTMAS\",\"TO ALL\"\r\n\x1a");
   const fs::path disk = tmp / "disks" / "greeting";
+  // Each rename slowed, as on a network file system, so that a kill falls between them.
   const auto makeIt = [&] {
-    return std::vector<std::string>{kBinary.string(), "create-disk", disk.string(), "--disk",
+    return std::vector<std::string>{"/usr/bin/env",
+                                    std::string("LD_PRELOAD=") + YULORA_SLOW_RENAMES,
+                                    "ASAN_OPTIONS=verify_asan_link_order=0",
+                                    kBinary.string(),
+                                    "create-disk",
+                                    disk.string(),
+                                    "--disk",
                                     (tmp / "program").string()};
   };
   // How long a run takes here: the kills fall anywhere in it.
-  const auto begun = std::chrono::steady_clock::now();
-  const Finished whole = runToEnd(makeIt(), 1min);
-  const auto span = std::chrono::steady_clock::now() - begun;
-  ASSERT_EQ(whole.exitCode, 0) << whole.output;
+  const auto span = testing::timeOfOneRun(makeIt());
   std::set<std::string> files;
   for (const auto& e : fs::directory_iterator(disk)) files.insert(e.path().filename().string());
   ASSERT_EQ(files.size(), 11u);
-
-  std::mt19937 random(std::random_device{}());
-  std::uniform_int_distribution<long long> moment(
-      0, std::chrono::duration_cast<std::chrono::microseconds>(span).count());
-  for (int kill = 0; kill < 30; ++kill) {
-    fs::remove_all(disk);
-    ChildProcess run(makeIt());
-    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-    run.signal(SIGKILL);
-    ASSERT_TRUE(run.waitFor(1min));
-    if (!fs::exists(disk)) continue;
+  fs::remove_all(disk);
+  testing::killRunsAtRandom(makeIt(), span, 30, [&](int kill) {
+    if (!fs::exists(disk)) return;
     std::set<std::string> there;
     for (const auto& e : fs::directory_iterator(disk)) there.insert(e.path().filename().string());
     ASSERT_EQ(there, files) << "after kill " << kill;
-  }
+    fs::remove_all(disk);
+  });
   // What the killed runs left beside it goes with the next.
   fs::remove_all(disk);
   ASSERT_EQ(runToEnd(makeIt(), 1min).exitCode, 0);

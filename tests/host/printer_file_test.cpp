@@ -6,11 +6,10 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
-#include <thread>
 
 #include "support/child_process.h"
+#include "support/random_kills.h"
 #include "support/show_test_disk.h"
 #include "support/small_disk.h"
 #include "support/test_machine.h"
@@ -20,7 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using testing::ChildProcess;
 using testing::Finished;
 using testing::runToEnd;
 using testing::TempDir;
@@ -51,22 +49,11 @@ TEST(PrinterFile, RunsKilledAtAnyMomentLeaveOnlyWholeCardsThatAllRender) {
   testing::writeTestPictures(disk.path());
   const fs::path printer = out / "PRINTER.PRN";
   // How long a run that prints takes here: the kills fall anywhere in it.
-  const auto begun = std::chrono::steady_clock::now();
-  const Finished whole = runToEnd(printTo(disk.path(), printer), 1min);
-  const auto span = std::chrono::steady_clock::now() - begun;
-  ASSERT_EQ(whole.exitCode, 0) << whole.output;
+  const auto span = testing::timeOfOneRun(printTo(disk.path(), printer));
   ASSERT_EQ(fs::file_size(printer), kCardBytes);
-
-  std::mt19937 random(std::random_device{}());
-  std::uniform_int_distribution<long long> moment(
-      0, std::chrono::duration_cast<std::chrono::microseconds>(span).count());
-  for (int kill = 0; kill < 30; ++kill) {
-    ChildProcess run(printTo(disk.path(), printer));
-    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-    run.signal(SIGKILL);
-    ASSERT_TRUE(run.waitFor(1min));
+  testing::killRunsAtRandom(printTo(disk.path(), printer), span, 30, [&](int kill) {
     ASSERT_EQ(fs::file_size(printer) % kCardBytes, 0u) << "after kill " << kill;
-  }
+  });
   const fs::path pages = out / "pages";
   fs::create_directory(pages);
   EXPECT_EQ(renderedPages(printer, pages), static_cast<int>(fs::file_size(printer) / kCardBytes));
