@@ -98,13 +98,16 @@ package: build
 	@ls $(BUILD)/yulora_*.deb
 
 # The window half of the pacing benchmark needs a display; without one it runs under Xvfb.
+# Every benchmark runs; it fails when any figure missed its target, and says which.
 bench: build
-	@if [ -n "$$DISPLAY" ]; then $(BUILD)/yulora_bench; else xvfb-run -a $(BUILD)/yulora_bench; fi
-	@bench/web_page_bench.sh $(BUILD)
-	@bench/greetings_bench.sh $(BUILD)
-	@bench/greetings_scale_bench.sh $(BUILD)
-	@bench/web_sound_bench.sh $(BUILD)
-	@bench/web_firefox_bench.sh $(BUILD)
+	@missed=""; \
+	{ if [ -n "$$DISPLAY" ]; then $(BUILD)/yulora_bench; else xvfb-run -a $(BUILD)/yulora_bench; fi; } || missed="$$missed program"; \
+	bench/web_page_bench.sh $(BUILD) || missed="$$missed web-page"; \
+	bench/greetings_bench.sh $(BUILD) || missed="$$missed greetings"; \
+	bench/greetings_scale_bench.sh $(BUILD) || missed="$$missed greetings-scale"; \
+	bench/web_sound_bench.sh $(BUILD) || missed="$$missed web-sound"; \
+	bench/web_firefox_bench.sh $(BUILD) || missed="$$missed web-firefox"; \
+	if [ -n "$$missed" ]; then echo "make bench: targets missed in:$$missed (the lines above say which)"; exit 1; fi
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,6 +1,7 @@
 #pragma once
 
-// Each benchmark prints its figures on standard output.
-void benchPacing();
-void benchRecording();
-void benchWindowShow();
+// Each benchmark prints its figures on standard output, each beside its target, and returns
+// whether every figure met its target.
+bool benchPacing();
+bool benchRecording();
+bool benchWindowShow();

@@ -3,6 +3,7 @@
 # recorded with both cores busy, as a rate against the show's own time.
 set -euo pipefail
 build=${1:-build}
+. "$(dirname "$0")/targets.sh"
 [ -f "$build/web/page.html" ] || { echo "greetings skipped: no web build (make web)"; exit 0; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -26,6 +27,7 @@ made=$({ time run "$tmp/list.csv" "$tmp/pages"; } 2>&1)
 checked=$({ time run "$tmp/list.csv" "$tmp/pages"; } 2>&1)
 echo "greetings 200 web pages in $made; target <= 10 s (load $(load))"
 echo "greetings the same run again, all up to date: $checked"
+at_most "greetings 200 web pages" "${made%% s*}" 10 s
 
 videos=${GREETINGS_BENCH_VIDEOS:-4}
 head -n $((videos + 1)) "$tmp/list.csv" >"$tmp/videos.csv"
@@ -39,3 +41,7 @@ awk -v n="$videos" -v len="$length" -v t="$times" -v load="$(load)" 'BEGIN {
   split(t, f, " "); wall = f[1]; cpu = f[2] + f[3]
   printf "greetings %d videos of %.0f s each with -j 2 in %.1f s: %.1fx real time in all, %.1fx each; per processor second %.1fx (target >= 10x each; load %s)\n",
     n, len, wall, n * len / wall, n * len / wall / 2, n * len / cpu, load }'
+at_least "greetings videos per processor second" \
+  "$(awk -v n="$videos" -v len="$length" -v t="$times" 'BEGIN { split(t, f, " "); printf "%.1f", n * len / (f[2] + f[3]) }')" \
+  10 "x real time"
+exit "$missed"

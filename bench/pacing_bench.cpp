@@ -1,13 +1,16 @@
 // Shows that the machine clock paces the show: a step of waits adding up to 340,000 delay units
-// takes ten seconds of wall-clock time in the window while the process sleeps, and a fraction of
-// a second headless.
+// takes ten seconds of wall-clock time in the window while the process sleeps (targets: within
+// 1 % of the machine's time, at most 5 % of one core), and next to nothing headless (target:
+// 100 ms at most; too little time to give its share of a core).
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "benches.h"
+#include "targets.h"
 #include "core/paced_delay.h"
 #include "show/show_state.h"
 #include "host/headless_backend.h"
@@ -34,7 +37,11 @@ void waitingStep(ShowState& s) {
   }
 }
 
-void measure(const char* name, Backend& backend) {
+struct Paced {
+  double machine = 0, wall = 0, cpu = 0;  // seconds
+};
+
+Paced measure(Backend& backend) {
   Machine m(MachineSetup{}, backend);
   ShowState s(m);
   backend.startRealTime(m);
@@ -42,21 +49,34 @@ void measure(const char* name, Backend& backend) {
   const double cpu0 = cpuSeconds();
   const auto t0 = std::chrono::steady_clock::now();
   waitingStep(s);
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  const double cpu = cpuSeconds() - cpu0;
-  std::printf("%-9s machine %.3f s  wall %.4f s  cpu %.4f s (%.2f %% of one core)\n", name,
-              toSeconds(m.now() - startMachine), wall, cpu, 100.0 * cpu / wall);
+  Paced p;
+  p.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  p.cpu = cpuSeconds() - cpu0;
+  p.machine = toSeconds(m.now() - startMachine);
+  return p;
 }
 
 }  // namespace
 
-void benchPacing() {
+bool benchPacing() {
   HeadlessBackend headless;
-  measure("headless", headless);
+  const Paced h = measure(headless);
+  std::printf("headless  machine %.3f s in %.3f ms wall (target <= 100 ms)\n", h.machine,
+              h.wall * 1000);
+  bool met = atMost("headless wall", h.wall * 1000, 100, "ms");
   try {
     SdlBackend window(WindowSetup{2, false, true, 0.0, 1.0, SpeakerKind::Pc, true, {}});
-    measure("window", window);
+    const Paced w = measure(window);
+    const double off = 100.0 * (w.wall - w.machine) / w.machine;
+    const double share = 100.0 * w.cpu / w.wall;
+    std::printf(
+        "window    machine %.3f s in %.3f s wall, %+.2f %% (target within 1 %%); cpu %.3f s, "
+        "%.2f %% of one core (target <= 5 %%)\n",
+        w.machine, w.wall, off, w.cpu, share);
+    met = atMost("window wall against machine time", std::abs(off), 1, "%") && met;
+    met = atMost("window share of one core", share, 5, "%") && met;
   } catch (const ProgramExit& e) {
     std::printf("window    skipped: %s (run under xvfb-run)\n", e.message.c_str());
   }
+  return met;
 }

@@ -1,5 +1,6 @@
 // Records one pass of the show with a message as the user does, with the program itself, and
-// reports its speed against real time, its peak memory and the size of the file.
+// reports its speed against real time (target: 10 times at least), its peak memory (target:
+// 200 MB at most) and the size of the file.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "benches.h"
+#include "targets.h"
 
 extern char** environ;
 
@@ -51,7 +53,7 @@ Child runChild(std::vector<std::string> args, const fs::path& output) {
 
 }  // namespace
 
-void benchRecording() {
+bool benchRecording() {
   const fs::path dir = fs::read_symlink("/proc/self/exe").parent_path();
   const fs::path out =
       fs::temp_directory_path() / ("yulora-bench-" + std::to_string(getpid()) + ".mp4");
@@ -71,11 +73,14 @@ void benchRecording() {
   const auto comma = last.rfind(", ");
   if (comma != std::string::npos) std::istringstream(last.substr(comma + 2)) >> seconds;
   if (!WIFEXITED(c.status) || WEXITSTATUS(c.status) != 0 || seconds <= 0) {
-    std::printf("record    failed\n");
-    return;
+    std::printf("record    failed: %s\n", last.c_str());
+    return false;
   }
+  const double peak = c.peakKilobytes / 1024.0;
   std::printf(
-      "record    one pass, %.1f s of show, to MP4 in %.1f s wall: %.1fx real time; peak memory "
-      "%.0f MB; file %.1f MB\n",
-      seconds, c.wall, seconds / c.wall, c.peakKilobytes / 1024.0, bytes / 1e6);
+      "record    one pass, %.1f s of show, to MP4 in %.1f s wall: %.1fx real time (target >= "
+      "10x); peak memory %.0f MB (target <= 200 MB); file %.1f MB\n",
+      seconds, c.wall, seconds / c.wall, peak, bytes / 1e6);
+  const bool fast = atLeast("record speed", seconds / c.wall, 10, "x real time");
+  return atMost("record peak memory", peak, 200, "MB") && fast;
 }

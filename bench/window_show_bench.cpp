@@ -1,5 +1,6 @@
 // Plays the show in the window as a user does, with the program itself, for one minute, and
-// reports the processor time it took and how long after launch its first picture went up.
+// reports the processor time it took (target: 10 % of one core at most) and how long after
+// the window opened (target: 0.5 s at most) and after launch its first picture went up.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "benches.h"
+#include "targets.h"
 
 extern char** environ;
 
@@ -42,7 +44,7 @@ double loggedAt(const fs::path& log, const char* format) {
 
 }  // namespace
 
-void benchWindowShow() {
+bool benchWindowShow() {
   const fs::path dir = fs::read_symlink("/proc/self/exe").parent_path();
   const fs::path log =
       fs::temp_directory_path() / ("yulora-bench-" + std::to_string(getpid()) + ".log");
@@ -61,7 +63,7 @@ void benchWindowShow() {
   posix_spawn_file_actions_destroy(&files);
   if (err != 0) {
     std::printf("window    failed to start the program\n");
-    return;
+    return false;
   }
   std::this_thread::sleep_for(kShowTime);
   const bool running = waitpid(pid, nullptr, WNOHANG) == 0;
@@ -78,10 +80,14 @@ void benchWindowShow() {
   fs::remove(log, ec);
   if (!running || picture < 0 || opened < 0) {
     std::printf("window    the show did not run for a minute (no display?)\n");
-    return;
+    return false;
   }
+  const double share = 100.0 * cpu / wall;
   std::printf(
-      "window    one minute of the show with a message: cpu %.2f s (%.2f %% of one core); "
-      "first picture %.3f s after the window opened, %.3f s after launch; peak memory %.0f MB\n",
-      cpu, 100.0 * cpu / wall, picture - opened, picture - launched, usage.ru_maxrss / 1024.0);
+      "window    one minute of the show with a message: cpu %.2f s (%.2f %% of one core; target "
+      "<= 10 %%); first picture %.3f s after the window opened (target <= 0.5 s), %.3f s after "
+      "launch; peak memory %.0f MB\n",
+      cpu, share, picture - opened, picture - launched, usage.ru_maxrss / 1024.0);
+  const bool light = atMost("window share of one core", share, 10, "%");
+  return atMost("window first picture after it opened", picture - opened, 0.5, "s") && light;
 }

@@ -24,8 +24,13 @@ case "${1:-all}" in
   all) packages=("${program[@]}" "${web[@]}" "${rest[@]}") ;;
   *) echo "usage: $0 [program|web|all]" >&2; exit 2 ;;
 esac
+# Each name once (a group may list one another group lists too), and the count said is the
+# count of the names said.
 missing=()
+declare -A seen=()
 for p in "${packages[@]}"; do
+  [ -z "${seen[$p]:-}" ] || continue
+  seen[$p]=1
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0

@@ -439,9 +439,9 @@ int Run::go() {
   listName_ = r_.list.filename().string();
   plan();
   if (r_.check) {
-    for (const std::string& line : countLines(countResults(plans_, outcomes_)))
-      std::printf("%s\n", line.c_str());
-    return countResults(plans_, outcomes_).of(RowStatus::Bad) > 0 ? kExitRowsRefused : kExitDone;
+    const ResultCounts counts = countResults(plans_, outcomes_);
+    for (const std::string& line : countLines(counts)) std::printf("%s\n", line.c_str());
+    return counts.of(RowStatus::Bad) > 0 ? kExitRowsRefused : kExitDone;
   }
   writeRecords();
   if (r_.pages) makePages();

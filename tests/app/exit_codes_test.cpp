@@ -75,6 +75,9 @@ constexpr Case kCases[] = {
      "greetings TMP/good.csv TMP/good --disk DISK --web-build WEB", 0, "1 made"},
     {"printf 'file,line1,line2,line3\\nann,A,,\\nbob,A@,,\\n' >TMP/refused.csv &&",
      "greetings TMP/refused.csv TMP/refused --disk DISK --web-build WEB", 4, "1 refused"},
+    {"printf 'file,line1,line2,line3\\nann,A,,\\nbob,A@,,\\n' >TMP/checked.csv &&",
+     "greetings TMP/checked.csv TMP/checked --check --disk DISK --web-build WEB", 4,
+     "2 rows: 1 not made yet, 1 refused"},
     {"printf 'file,line1,line2,line3\\nann,A,,\\nbob,A@,,\\n' >TMP/failed.csv && mkdir -p "
      "TMP/failed/ann.html && printf 'output,message,options,hash\\nann.html,A//,,0\\n' "
      ">TMP/failed/manifest.csv &&",

@@ -255,10 +255,11 @@ TEST(WebPage, InRealTimeTheCanvasShowsTheShowAfterATap) {
   EXPECT_LE(picture, 500);
   EXPECT_GE(sound, 0);
   EXPECT_LE(sound, 500);
-  // The page times the picture; when the browser runs the painting is the browser's. A busy
-  // browser tells how late its sound is heard only once its card has started (0.24 s more
-  // here): the picture not yet painted waits that much longer too. The first note comes a
-  // frame after the first picture.
+  // Fault: the first picture came 0.24 s before the first note on a busy computer. The page
+  // times it by how late its sound is heard, which a busy browser tells only once its card has
+  // started; a picture painted before that word went up without it. The page holds its
+  // pictures to its word on the sound; when the browser then runs the painting is the
+  // browser's. The first note comes a frame after the first picture.
   EXPECT_GE(picture, pictureDue);
   EXPECT_LE(std::abs(pictureDue - soundDue), 40) << pictureDue << " ms against " << soundDue;
   const Picture shot = readPng(tmp / "web" / "screen.png");

@@ -9,7 +9,7 @@
 //              before it is scheduled), in seconds
 //   onFirstSound(pageTime, heardTime)   optional: when the first sound is heard, in the
 //              page's seconds, once the card has played it: as scheduled (with the latency
-//              the pictures wait for), and as the card's clock tells (later when the card was
+//              the browser gives), and as the card's clock tells (later when the card was
 //              slow to start)
 //   onWaiting(yes)   optional: the program waits for typed keys, or plays the show
 //   onSaved(path)    optional: the program saved a file the user wants (the message)
@@ -91,6 +91,12 @@ mergeInto(LibraryManager.library, {
       if (!a) return 0;
       return h.latency !== null ? h.latency : (a.outputLatency || 0) + (a.baseLatency || 0);
     },
+    // Whether the pictures know how late the sound is heard: the card has said so, or the
+    // browser has guessed with its output's latency (which a busy browser gives only once its
+    // card has started, well after the first picture's time).
+    latencyKnown: function(a) {
+      return !a || yuloraHost.latency !== null || a.outputLatency > 0;
+    },
     // The pictures wait for the sound as late as it is heard: when the word on that changes,
     // those not yet painted move with it.
     retime: function() {
@@ -106,7 +112,7 @@ mergeInto(LibraryManager.library, {
       if (h.ended) return;
       var at = a.currentTime > time ? h.heardAt(a, time) : null;
       if (at === null) setTimeout(function() { h.reportHeard(a, time); }, 20);
-      else Module.yulora.onFirstSound(h.firstSound + h.latencyNow(), at);
+      else Module.yulora.onFirstSound(h.firstSound + (a.outputLatency || 0) + (a.baseLatency || 0), at);
     },
     // Paints a screen memory (four pixels a byte, even and odd rows in two halves) with the
     // palette's 12 bytes; it was due at page time `due`.
@@ -134,9 +140,12 @@ mergeInto(LibraryManager.library, {
     },
     // On each frame: the last picture whose time has come.
     paint: function() {
-      var h = yuloraHost, q = h.pictures, now = performance.now() / 1000, k = -1;
+      var h = yuloraHost, a = Module.yulora.audio, q = h.pictures, now = performance.now() / 1000;
       h.retime();
-      for (var i = 0; i < q.length && q[i].at <= now; ++i) k = i;
+      // Once the sound has started, a picture waits for the word on its latency too, for half a
+      // second at most.
+      var unsure = h.firstFrame >= 0 && !h.latencyKnown(a), k = -1;
+      for (var i = 0; i < q.length && q[i].at <= now && !(unsure && now < q[i].at + 0.5); ++i) k = i;
       if (k >= 0) {
         var p = q[k];
         q.splice(0, k + 1);
