@@ -15,12 +15,13 @@ figure() {
   echo "${v:-?}"
 }
 status=0
+load=$(cut -d' ' -f1 /proc/loadavg)
 out=$(YULORA="$build/yulora" DISK="$build/disk" WEB="$build/web" \
   sh "$root/tools/audio/measure_web_sync.sh" 2 --check 40 --browser firefox 2>&1) || status=$?
 rm -rf "$(sed -n 's/^files in //p' <<<"$out")"
 picture=$(figure '"firstPictureMs": [0-9]+')
-printf 'web firefox first picture %s ms after the tap (target 500), first note %s ms; %s of %s notes, %s with a gap inside, drift %s..%s ms (target within 40): %s\n' \
-  "$picture" "$(figure '"firstSoundMs": [0-9]+')" \
+printf 'web firefox (load %s) first picture %s ms after the tap (target 500), first note %s ms; %s of %s notes, %s with a gap inside, drift %s..%s ms (target within 40), page breaks %s: %s\n' \
+  "$load" "$picture" "$(figure '"firstSoundMs": [0-9]+')" \
   "$(figure '[0-9]+ notes of')" "$(figure 'notes of [0-9]+')" "$(figure 'gaps inside a note: [0-9]+')" \
-  "$(figure 'min [-+][0-9]+')" "$(figure 'max [-+][0-9]+')" \
+  "$(figure 'min [-+][0-9]+')" "$(figure 'max [-+][0-9]+')" "$(figure '"soundBreaks": [0-9]+')" \
   "$([ "$status" -eq 0 ] && [ "$picture" != "?" ] && [ "$picture" -le 500 ] && echo "on target" || echo "off target")"

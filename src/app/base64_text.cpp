@@ -10,4 +10,16 @@ std::string base64Text(std::string_view bytes) {
   return out;
 }
 
+std::string base64UrlText(std::string_view bytes) {
+  base64_encode_ctx ctx;
+  base64url_encode_init(&ctx);
+  std::string out(BASE64_ENCODE_LENGTH(bytes.size()) + BASE64_ENCODE_FINAL_LENGTH, '\0');
+  std::size_t n = base64_encode_update(&ctx, out.data(), bytes.size(),
+                                       reinterpret_cast<const std::uint8_t*>(bytes.data()));
+  n += base64_encode_final(&ctx, out.data() + n);
+  out.resize(n);
+  while (!out.empty() && out.back() == '=') out.pop_back();
+  return out;
+}
+
 }  // namespace yulora

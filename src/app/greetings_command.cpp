@@ -2,10 +2,13 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/greetings_links.h"
+#include "app/greetings_mail.h"
 #include "app/greetings_run.h"
 #include "app/program_files.h"
 #include "app/sound_options.h"
 #include "app/web_page.h"
+#include "host/mail/web_address.h"
 #include "host/voice/tone_synth.h"
 #include "system/usable_cpus.h"
 
@@ -23,6 +26,9 @@ struct GreetingsOptions {
   std::string palette = "normal";
   std::string speaker = "pc";
   double volume = kDefaultVolume;
+  std::string link;
+  bool mail = false;
+  std::string from, subject = kDefaultSubject;
 };
 
 // A count or place in plain digits: no sign, no blanks.
@@ -65,6 +71,21 @@ void addGreetingsCommand(CLI::App& app, const ShowOptions& program, CommandActio
   cmd->add_option("OUTDIR", o->outDir, "the folder for the greetings (made if needed)")->required();
   cmd->add_flag("--video", o->video, "make a video of each greeting (FILE.mp4), not a page");
   cmd->add_flag("--web", o->web, "with --video: make the pages too");
+  cmd->add_option("--link", o->link,
+                  "URL: where greeting.html will be hosted (https:// or http://): instead of a "
+                  "page a row, OUTDIR gets greeting.html once, without a message, its preview "
+                  "picture greeting.png, and links.csv with a link a row, URL#..., that plays "
+                  "that row's message");
+  CLI::Option* mail = cmd->add_flag(
+      "--mail", o->mail,
+      "prepare a mail for each row, to its email column: a preview that plays in the mail "
+      "(preview.gif) and the link (with --link) or the greeting attached; the mails go out "
+      "with `yulora send OUTDIR`");
+  cmd->add_option("--from", o->from, "with --mail: the sender, as \"NAME <ADDRESS>\"")->needs(mail);
+  cmd->add_option(
+         "--subject", o->subject,
+         std::string("with --mail: the mails' subject (default \"") + kDefaultSubject + "\")")
+      ->needs(mail);
   // Never more recorders than the processors this process may keep busy: a job runner's
   // allotment, not the machine's.
   const CpuAllowance cpus = usableCpus();
@@ -95,6 +116,28 @@ void addGreetingsCommand(CLI::App& app, const ShowOptions& program, CommandActio
     GreetingsRequest r;
     if (!o->shard.empty() && !parseShard(o->shard, r.shardIndex, r.shardCount))
       throw CLI::ValidationError("--shard", "must be I/N with 0 <= I < N, as 0/4");
+    if (o->mail) {
+      if (o->from.empty()) throw CLI::ValidationError("--mail", "needs --from \"NAME <ADDRESS>\"");
+      try {
+        r.mail = true;
+        r.mailSettings.from = parseMailAddress(o->from);
+        r.mailSettings.subject = o->subject;
+      } catch (const std::invalid_argument& e) {
+        throw CLI::ValidationError("--from", e.what());
+      }
+      for (unsigned char c : o->subject)
+        if (c < 0x20 || c == 0x7F)
+          throw CLI::ValidationError("--subject", "must be one line without control characters");
+    }
+    if (!o->link.empty()) {
+      try {
+        const HostedPage hosted = hostedPage(o->link, kLinkedPage, kLinkedPreview);
+        r.pageUrl = hosted.page;
+        r.previewUrl = hosted.preview;
+      } catch (const std::invalid_argument& e) {
+        throw CLI::ValidationError("--link", e.what());
+      }
+    }
     action = [&program, o, r, cpus]() mutable {
       return runCommand("greetings", [&] {
         r.list = o->list;
@@ -103,7 +146,7 @@ void addGreetingsCommand(CLI::App& app, const ShowOptions& program, CommandActio
         r.verify = o->verify;
         r.check = o->check;
         r.force = o->force;
-        r.pages = !o->video || o->web;
+        r.pages = (!o->video || o->web) && r.pageUrl.empty();
         r.jobs = o->jobs > 0 ? o->jobs : cpus.count;
         r.palette = o->palette;
         r.speaker = o->speaker;

@@ -85,12 +85,14 @@ std::string tableHead(const std::vector<std::string>& extraNames) {
 std::string tableRow(const RowPlan& p, const RowOutcome& o, int shardCount) {
   const Recipient& r = p.recipient;
   std::string row = "<tr><td>" + std::to_string(r.row) + "</td><td>" + html(r.file) + "</td><td>";
-  const Message& lines = p.problem.empty() ? p.lines : r.lines;
-  for (int k = 0; k < Message::kLines; ++k) row += (k ? "<br>" : "") + html(lines[k]);
+  // A good row's lines as the show draws them; a bad row's as the list gave them.
+  for (int k = 0; k < Message::kLines; ++k)
+    row += (k ? "<br>" : "") + html(p.problem.empty() ? p.lines.lineText(k) : r.lines[k]);
   row += "</td>";
   for (const auto& [name, value] : r.extra) row += "<td>" + html(value) + "</td>";
   row += "<td>";
   const bool ready = o.status == RowStatus::Made || o.status == RowStatus::UpToDate;
+  if (ready && !p.link.empty()) row += "<a href=\"" + html(p.link) + "\">link</a> ";
   for (const PlannedOutput& out : p.outputs) {
     if (!ready && !out.upToDate) continue;
     row += "<a href=\"" + html(link(out.name)) + "\">" +

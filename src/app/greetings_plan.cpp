@@ -3,6 +3,7 @@
 #include <map>
 
 #include "greeting/message.h"
+#include "machine/code_page.h"
 #include "system/program_exit.h"
 
 namespace yulora {
@@ -14,18 +15,8 @@ namespace {
 constexpr std::size_t kMaxFileName = 200;
 
 bool isUtf8(const std::string& s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    const std::size_t n = lead < 0x80         ? 1
-                          : (lead >> 5) == 6  ? 2
-                          : (lead >> 4) == 14 ? 3
-                          : (lead >> 3) == 30 ? 4
-                                              : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    for (std::size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
-    i += n;
-  }
+  for (std::size_t i = 0; i < s.size();)
+    if (!nextUtf8(s, i)) return false;
   return true;
 }
 
@@ -92,7 +83,9 @@ std::vector<RowPlan> planGreetings(const std::vector<Recipient>& list,
     }
     if (p.problem.empty()) {
       try {
-        p.lines = r.lines.checked();
+        std::vector<FoldedLetter> folded;
+        p.lines = r.lines.checked(&folded);
+        p.folded = foldedNote(folded);
         p.message = p.lines.text();
       } catch (const ProgramExit& e) {
         p.problem = e.message;

@@ -32,10 +32,12 @@ struct PlannedOutput {
 // One row of the list and what becomes of it.
 struct RowPlan {
   Recipient recipient;
-  Message lines;        // as the typing screen keeps them
+  Message lines;        // as the typing screen keeps them, in the PC's codes
   std::string message;  // "LINE 1/LINE 2/LINE 3"
   std::string problem;  // why the row cannot be made; empty for a good row
+  std::string folded;   // the letters its lines took as plain ones (foldedNote)
   bool inShard = true;  // this run's to make
+  std::string link;     // with --link: the row's address of the one page
   std::vector<PlannedOutput> outputs;
 };
 

@@ -13,6 +13,7 @@
 #include "app/greeting_page_template.h"
 #include "app/greeting_videos.h"
 #include "app/greetings_index.h"
+#include "app/greetings_links.h"
 #include "app/greetings_manifest.h"
 #include "app/greetings_plan.h"
 #include "app/greetings_results.h"
@@ -151,6 +152,8 @@ class Run {
   void refuseForeignOutputs();
   std::optional<ManifestEntry> notedFile(const PlannedOutput& out, const std::string& message);
   void makePages();
+  void makeLinks();
+  void makeMails();
   void makeVideos();
   void noteMade(std::size_t row, const PlannedOutput& out, std::string hash);
   void outputDone(std::size_t row, const PlannedOutput& out, std::string_view bytes);
@@ -230,6 +233,7 @@ void Run::plan() {
     if (entry) kept[o.name] = *entry;
     return entry.has_value();
   });
+  if (r_.mail) checkMailAddresses(plans_);
 
   if (!r_.force) refuseForeignOutputs();
   outcomes_.resize(plans_.size());
@@ -243,6 +247,8 @@ void Run::plan() {
       refused += p.inShard;
       continue;
     }
+    if (!p.folded.empty() && p.inShard)
+      std::fprintf(stderr, "yulora greetings: %s: %s\n", where(i).c_str(), p.folded.c_str());
     for (const PlannedOutput& out : p.outputs) {
       if (out.upToDate && p.inShard) mine_.note(kept[out.name]);
       outputsLeft_[i] += !out.upToDate;
@@ -313,6 +319,45 @@ void Run::outputFailed(std::size_t row, const std::string& why) {
     progress_->say("yulora greetings: " + where(row) + ": " + why, stderr);
   }
   if (--outputsLeft_[row] == 0) rowFinished(row);
+}
+
+// One page for every row, and a link a row that carries its message.
+void Run::makeLinks() {
+  giveLinks(plans_, r_.pageUrl);
+  writeLinkedPage(r_.outDir, r_.programDisk, r_.webBuild, r_.previewUrl,
+                  runFilePath(r_.outDir, "links", ".csv", r_.shardIndex, r_.shardCount), linksCsv(plans_));
+  for (std::size_t i = 0; i < plans_.size(); ++i) {
+    if (plans_[i].link.empty() || outputsLeft_[i] > 0) continue;
+    // A link is made in no time: a row of nothing else is made, not a step of the progress.
+    if (outcomes_[i].status == RowStatus::UpToDate) --upToDate_;
+    outcomes_[i].status = RowStatus::Made;
+    ++made_;
+  }
+}
+
+// The preview, made once for every mail, then the mails to send.
+void Run::makeMails() {
+  VideoJob job;
+  if (!r_.diskOption.empty()) job.args = {"--disk", r_.diskOption.string()};
+  const fs::path preview = r_.outDir / kPreviewFile;
+  job.args.insert(job.args.end(), {"record", preview.string(), "--palette", r_.palette});
+  const WorkDir work(r_.outDir);
+  job.errors = work.path() / "preview.txt";
+  VideoJobEnd end;
+  if (!runVideoJobs(r_.program, {job}, 1, [&](std::size_t, VideoJobEnd e) { end = e; }) ||
+      interrupted()) {
+    stopped_ = true;
+    return;
+  }
+  if (end.code != kExitDone) refuse("the mails' preview was not made: " + videoJobError(job));
+  std::vector<bool> made(plans_.size());
+  for (std::size_t i = 0; i < plans_.size(); ++i)
+    made[i] = outcomes_[i].status == RowStatus::Made || outcomes_[i].status == RowStatus::UpToDate;
+  try {
+    replaceFile(runFilePath(r_.outDir, "mails", ".csv", r_.shardIndex, r_.shardCount), mailsCsv(plans_, made, r_.mailSettings, r_.outDir));
+  } catch (const FileError& e) {
+    refuse(e.what());
+  }
 }
 
 // The pages go into the folder a few at a time: each is written whole beside its name, and a
@@ -444,6 +489,7 @@ int Run::go() {
     return counts.of(RowStatus::Bad) > 0 ? kExitRowsRefused : kExitDone;
   }
   writeRecords();
+  if (!r_.pageUrl.empty()) makeLinks();
   if (r_.pages) makePages();
   if (r_.videos && !stopped_) makeVideos();
   progress_->finish();
@@ -451,6 +497,7 @@ int Run::go() {
   if (stopped_)
     for (RowOutcome& o : outcomes_)
       if (o.status == RowStatus::NotMade) o.why = "the run was stopped";
+  if (r_.mail && !stopped_) makeMails();
   writeRecords();
   try {
     writeIndex();

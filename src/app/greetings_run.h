@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/greetings_mail.h"
 #include "system/drive_folders.h"
 
 namespace yulora {
@@ -28,6 +29,12 @@ struct GreetingsRequest {
   DriveDirs programDisk;
   std::filesystem::path webBuild;
   std::filesystem::path program;  // this program, that records each video
+  // --link: where the one page for every row will be, and its preview picture; empty: a
+  // page a row.
+  std::string pageUrl, previewUrl;
+  // --mail: a mail a row to prepare, and who sends them.
+  bool mail = false;
+  MailSettings mailSettings;
 };
 
 // Makes every greeting of the run's rows that the folder lacks, writes the folder's manifest,

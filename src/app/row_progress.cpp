@@ -28,8 +28,8 @@ std::string timeOfDay() {
 
 }  // namespace
 
-RowProgress::RowProgress(int total, int refused, std::FILE* out)
-    : total_(total), out_(out), terminal_(isatty(fileno(out)) != 0), failed_(refused) {
+RowProgress::RowProgress(int total, int refused, std::FILE* out, const char* what)
+    : total_(total), out_(out), what_(what), terminal_(isatty(fileno(out)) != 0), failed_(refused) {
   if (terminal_ && total_ > 0) draw();
 }
 
@@ -58,8 +58,9 @@ void RowProgress::draw() {
   const double wall = std::chrono::duration<double>(Clock::now() - start_).count();
   const std::string left =
       done_ > 0 && done_ < total_ ? hms(wall / done_ * (total_ - done_)) + " left" : "";
-  std::fprintf(out_, "\r\033[K[%s%s] %d/%d rows  %d failed  %s", std::string(filled, '#').c_str(),
-               std::string(kBarWidth - filled, '.').c_str(), done_, total_, failed_, left.c_str());
+  std::fprintf(out_, "\r\033[K[%s%s] %d/%d %s  %d failed  %s", std::string(filled, '#').c_str(),
+               std::string(kBarWidth - filled, '.').c_str(), done_, total_, what_, failed_,
+               left.c_str());
   std::fflush(out_);
   shown_ = true;
 }

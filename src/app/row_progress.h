@@ -11,8 +11,9 @@ namespace yulora {
 // row is done, every line with the time of day.
 class RowProgress {
  public:
-  // total: the rows to make; refused: the rows already failed for what the list says.
-  RowProgress(int total, int refused, std::FILE* out);
+  // total: the rows to make; refused: the rows already failed for what the list says; what:
+  // the things counted, as the bar names them.
+  RowProgress(int total, int refused, std::FILE* out, const char* what = "rows");
   // what: the row's line for a log.
   void rowDone(const std::string& what, bool failed);
   // A message that must not be drawn over: on its own line, the bar drawn again below it.
@@ -25,6 +26,7 @@ class RowProgress {
   using Clock = std::chrono::steady_clock;
   int total_;
   std::FILE* out_;
+  const char* what_;
   bool terminal_;
   int done_ = 0, failed_;
   bool shown_ = false;

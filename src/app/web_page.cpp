@@ -7,10 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -24,6 +21,7 @@
 #include "greeting/greeting_disk.h"
 #include "greeting/name_file.h"
 #include "host/headless_backend.h"
+#include "image/monitor_image.h"
 #include "image/png_writer.h"
 #include "machine/dos_files.h"
 #include "machine/machine.h"
@@ -169,6 +167,13 @@ std::vector<std::uint8_t> titleCover(const fs::path& disk) {
   return indexedPngBytes(screenImage(title.screen), title.palette);
 }
 
+// The same picture for a link's preview beside a hosted page: the monitor's 4:3, large
+// enough for a chat's or a mail's big picture.
+std::vector<std::uint8_t> previewPicture(const fs::path& disk) {
+  const TitlePicture title = titlePicture(disk);
+  return indexedPngBytes(monitorImage(title.screen), title.palette);
+}
+
 // The page's disk in a scratch folder: the show's pictures and, for a greeting, NAME.DAT.
 void stageDisk(const WebPageRequest& r, const fs::path& disk) {
   std::vector<std::string> missing;
@@ -233,6 +238,7 @@ PackedWebParts packWebParts(const WebPageParts& parts) {
   p.scriptSource = policySource(parts.script);
   p.wasm = packed(parts.wasm);
   p.cover = base64(parts.cover);
+  p.preview = htmlText(parts.preview.empty() ? "data:image/png;base64," + p.cover : parts.preview);
   if (!parts.pageTemplate.empty()) p.pageTemplate = packed(parts.pageTemplate);
   std::map<std::string, std::string> files;
   for (const auto& [name, bytes] : parts.files) files[name] = packedFile(bytes);
@@ -243,6 +249,7 @@ PackedWebParts packWebParts(const WebPageParts& parts) {
 std::string fillWebPage(std::string page, const PackedWebParts& parts) {
   // The big parts go in last; none holds an @ that a place could be mistaken in.
   replaceEvery(page, "@TITLE@", parts.title);
+  replaceEvery(page, "@PREVIEW@", parts.preview);
   replaceOnce(page, "@KIND@", parts.kind == WebPageKind::Program ? "program" : "greeting");
   replaceEvery(page, "@COVER@", parts.cover);
   replaceOnce(page, "@FILES@", parts.files);
@@ -294,6 +301,7 @@ std::uintmax_t makeWebPage(const WebPageRequest& r) {
   parts.kind = r.kind;
   playThrough(scratch.path(), r.kind);
   parts.cover = titleCover(scratch.path());
+  parts.preview = r.previewUrl;
   // The message stays the show's surprise: a link's preview does not give it away.
   parts.title = r.kind == WebPageKind::Program ? "Yulora" : "A holiday greeting for you";
   for (const auto& entry : fs::directory_iterator(scratch.path()))
@@ -307,11 +315,23 @@ std::uintmax_t makeWebPage(const WebPageRequest& r) {
   if (r.kind == WebPageKind::Program) parts.pageTemplate = pageTemplate;
   const std::string page = fillWebPage(pageTemplate, parts);
   if (r.kind == WebPageKind::Greeting) checkSize(page);
-  writeWhole(r.out, page);
+  if (r.previewFile.empty()) {
+    writeWhole(r.out, page);
+  } else {
+    try {
+      ReplacedFiles both;
+      both.stage(r.out, std::span(reinterpret_cast<const std::uint8_t*>(page.data()), page.size()));
+      both.stage(r.previewFile, previewPicture(scratch.path()));
+      both.commit();
+    } catch (const FileError& e) {
+      refuse(e.what());
+    }
+  }
   return page.size();
 }
 
-GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBuild) {
+GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBuild,
+                             const std::string& previewUrl) {
   checkSources(programDisk, webBuild);
   const ScratchDir scratch;
   WebPageRequest r;
@@ -322,13 +342,15 @@ GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBu
   playThrough(scratch.path(), WebPageKind::Greeting);
   WebPageParts parts;
   parts.cover = titleCover(scratch.path());
+  if (!previewUrl.empty()) preview_ = previewPicture(scratch.path());
+  parts.preview = previewUrl;
   parts.title = "A holiday greeting for you";
   parts.script = readText(webBuild / "yulora.js", kLargestScript, "browser program's script");
   parts.wasm = readBytes(webBuild / "yulora.wasm", kLargestWasm, "browser program");
   parts_ = packWebParts(parts);
   for (const std::string& n : showPictureFiles())
-    if (n != kProgramDiskMark) pictures_[n] =
-          packedFile(readBytes(scratch.path() / n, kLargestPictureFile, "picture file"));
+    if (n != kProgramDiskMark)
+      pictures_[n] = packedFile(readBytes(scratch.path() / n, kLargestPictureFile, "picture file"));
   template_ = readText(webBuild / "page.html", kLargestTemplate, "page template");
 }
 

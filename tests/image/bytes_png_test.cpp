@@ -37,7 +37,8 @@ TEST(BytesPng, TheBytesComeBackWholeAndTheLastRowIsPaddedWithZeros) {
     std::size_t length;
     int rows;
   };
-  for (const Case c : {Case{0, 1}, Case{1, 1}, Case{15, 1}, Case{16, 1}, Case{17, 2}, Case{1000, 63}}) {
+  for (const Case c :
+       {Case{0, 1}, Case{1, 1}, Case{15, 1}, Case{16, 1}, Case{17, 2}, Case{1000, 63}}) {
     SCOPED_TRACE(c.length);
     std::string bytes;
     for (std::size_t i = 0; i < c.length; ++i) bytes += static_cast<char>((i * 37 + 11) % 256);

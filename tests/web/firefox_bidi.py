@@ -53,10 +53,13 @@ class Firefox:
         with open(os.path.join(profile, "user.js"), "w") as f:
             for name, value in prefs.items():
                 f.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
-        self.proc = subprocess.Popen(
-            [firefox, "--headless", "--no-remote", "--profile", profile, "--remote-debugging-port", "0",
-             "about:blank"],
-            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        # What it says goes to a file in the profile, where it says where it listens.
+        self.log = os.path.join(profile, "firefox.log")
+        with open(self.log, "wb") as said:
+            self.proc = subprocess.Popen(
+                [firefox, "--headless", "--no-remote", "--profile", profile, "--remote-debugging-port",
+                 "0", "about:blank"],
+                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=said)
         try:
             self.connect()
         except BaseException:
@@ -65,17 +68,17 @@ class Firefox:
             raise
 
     def connect(self):
-        # Firefox says where it listens once it does.
-        address = None
-        for line in self.proc.stderr:
-            m = re.search(rb"WebDriver BiDi listening on (ws://\S+)", line)
+        # Firefox says where it listens once it does, a minute at most.
+        address, end = None, time.monotonic() + 60
+        while time.monotonic() < end and self.proc.poll() is None:
+            with open(self.log, "rb") as f:
+                m = re.search(rb"WebDriver BiDi listening on (ws://\S+)", f.read())
             if m:
                 address = m.group(1).decode()
                 break
+            time.sleep(0.05)
         if address is None:
-            raise RuntimeError("Firefox ended before it listened for WebDriver BiDi")
-        # The rest of what it says is not read: it goes nowhere rather than filling the pipe.
-        self.proc.stderr.close()
+            raise RuntimeError("Firefox did not listen for WebDriver BiDi within a minute")
         # Firefox refuses a connection that names an origin, as a web page's would.
         self.ws = websocket.create_connection(address.rstrip("/") + "/session", timeout=30,
                                               suppress_origin=True)

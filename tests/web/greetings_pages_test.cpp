@@ -89,30 +89,11 @@ std::set<std::string> pagesIn(const fs::path& dir) {
   return names;
 }
 
-// "label hash" of every screen the native headless run of the message marks.
 std::vector<std::string> headlessMarks(const testing::TempDir& tmp, const std::string& message) {
-  const fs::path dumps = tmp / ("dumps-" + fnv(message));
-  EXPECT_EQ(testing::runShell(kBinary.string() + " --headless --disk " + kProgramDisk.string() +
-                              " --message \"" + message + "\" --dump-screens " + dumps.string() +
-                              " >/dev/null 2>&1"),
-            0);
-  std::vector<fs::path> bins;
-  for (const auto& f : fs::directory_iterator(dumps))
-    if (f.path().extension() == ".bin") bins.push_back(f.path());
-  std::sort(bins.begin(), bins.end());
-  std::vector<std::string> marks;
-  for (const fs::path& b : bins) {
-    const std::string stem = b.stem().string();
-    marks.push_back(stem.substr(stem.find('-') + 1) + " " + fnv(slurp(b)));
-  }
-  return marks;
+  return testing::headlessMarks(tmp.path(), kBinary, kProgramDisk, "--message \"" + message + "\"");
 }
 
-std::string fileUrl(const fs::path& page) {
-  std::string url = "file://";
-  for (char c : page.string()) url += c == ' ' ? std::string("%20") : std::string(1, c);
-  return url;
-}
+using testing::fileUrl;
 
 TEST(GreetingsPages, EachGoodRowsPagePlaysToItsOwnMessageAndBadRowsAreReported) {
   testing::TempDir tmp;
@@ -133,8 +114,9 @@ TEST(GreetingsPages, EachGoodRowsPagePlaysToItsOwnMessageAndBadRowsAreReported) 
                 "row|file|state|reason|email",
                 "2|ann|made||ann@example.org",
                 "3|bob, jr|made||bob \"b\" <b@x.org>",
-                "5|cy|refused|the message cannot hold \"!\" (line 1): a line takes only the "
-                "letters A to Z, blanks, apostrophes and dashes|cy@example.org",
+                "5|cy|refused|the message cannot hold \"!\" (line 1): a line takes only "
+                "letters (A to Z and the accented letters of the PC's character set), blanks, "
+                "apostrophes and dashes|cy@example.org",
                 "6|Ann|refused|the file name \"Ann\" is taken by row 2|",
                 "7|dee|made||",
             }));
@@ -169,6 +151,72 @@ TEST(GreetingsPages, EachGoodRowsPagePlaysToItsOwnMessageAndBadRowsAreReported) 
     ASSERT_FALSE(native.empty());
     EXPECT_EQ(marks.back(), native.back()) << "the final screen is not its message's";
     EXPECT_EQ(marks, native);
+  }
+}
+
+// Twenty names with every accented capital among them, and letters the PC's set lacks.
+struct Named {
+  const char* row;      // file,line1,line2,line3 as a spreadsheet writes it
+  const char* message;  // as the show keeps it, in UTF-8
+};
+const Named kNamed[] = {
+    {"jose,Feliz,Navidad,José", "FELIZ/NAVIDAD/JOSÉ"},
+    {"zoe,Merry,Christmas,Zoë", "MERRY/CHRISTMAS/ZOË"},
+    {"francois,Joyeux,Noël,François", "JOYEUX/NOËL/FRANÇOIS"},
+    {"asa,God Jul,Åsa,", "GOD JUL/ÅSA/"},
+    {"siobhan,Nollaig,Shona,Siobhán", "NOLLAIG/SHONA/SIOBHÁN"},
+    {"angstrom,Dear,Grandma,Ångström", "DEAR/GRANDMA/ÅNGSTRÖM"},
+    {"muller,Frohe,Weihnacht,Müller", "FROHE/WEIHNACHT/MÜLLER"},
+    {"nunez,Feliz,Año Nuevo,Núñez", "FELIZ/AÑO NUEVO/NÚÑEZ"},
+    {"aelfric,Ælfric,Château,Août", "ÆLFRIC/CHÂTEAU/AOÛT"},
+    {"bjork,Gleðileg,Jól,Björk", "GLEDILEG/JÓL/BJÖRK"},
+    {"helene,Joyeux,Noël,À Hélène", "JOYEUX/NOËL/À HÉLÈNE"},
+    {"jerome,Bonne,Fête,Jérôme", "BONNE/FÊTE/JÉRÔME"},
+    {"loic,Bonne,Année,Loïc où", "BONNE/ANNÉE/LOÏC OÙ"},
+    {"benoit,Salut,Benoît,Haÿ-Roses", "SALUT/BENOÎT/HAŸ-ROSES"},
+    {"nicolo,Buon,Natale,Nicolò", "BUON/NATALE/NICOLÒ"},
+    {"inigo,Feliz,Navidad,Íñigo", "FELIZ/NAVIDAD/ÍÑIGO"},
+    {"oscar,Così,Óscar,Jäger", "COSÌ/ÓSCAR/JÄGER"},
+    {"ines,Boas,Festas,Inês", "BOAS/FESTAS/INÊS"},
+    {"joao,Feliz,Natal,João", "FELIZ/NATAL/JOAO"},
+    {"lukasz,Wesołych,Świąt,Łukasz", "WESOLYCH/SWIAT/LUKASZ"},
+};
+
+TEST(GreetingsPages, AListOfAccentedNamesMakesPagesThatEndOnTheirNames) {
+  testing::TempDir tmp;
+  std::string list = "file,line1,line2,line3\r\n";
+  for (const Named& n : kNamed) list += std::string(n.row) + "\r\n";
+  tmp.write("list.csv", list);
+  const fs::path out = tmp / "out";
+  const Ran r = greetings(tmp, tmp / "list.csv", out);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(pagesIn(out).size(), std::size(kNamed));
+  // The folded letters are told, row by row; the others are the PC's own.
+  EXPECT_NE(r.err.find("row 11: the message takes ð as d (line 1)"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("row 20: the message takes ã as a (line 3)"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("row 21: the message takes ł as l (line 1), Ś as S (line 2), ą as a "
+                       "(line 2), Ł as L (line 3)"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("row 2:"), std::string::npos) << r.err;
+  const std::string index = slurp(out / "index.html");
+  for (const Named& n : kNamed) {
+    const std::string message = n.message;
+    const std::string file = std::string(n.row).substr(0, std::string(n.row).find(','));
+    SCOPED_TRACE(file);
+    std::string shown = message;
+    for (std::size_t at; (at = shown.find('/')) != std::string::npos;) shown.replace(at, 1, "<br>");
+    EXPECT_NE(index.find(">" + shown + "<"), std::string::npos) << "the index shows the name";
+    const fs::path played = tmp / ("played-" + file);
+    ASSERT_EQ(testing::runShell("python3 " + kDriver.string() + " '" +
+                                fileUrl(out / (file + ".html")) + "' " + played.string() +
+                                " --wait-report --timeout 120 --hooks '{\"clock\":\"machine\"}'"),
+              0);
+    const std::string report = slurp(played / "report.json");
+    EXPECT_NE(report.find("\"code\":0"), std::string::npos) << report.substr(0, 300);
+    const auto marks = jsonStrings(report, "marks");
+    ASSERT_FALSE(marks.empty());
+    EXPECT_EQ(marks.back(), headlessMarks(tmp, message).back()) << "it ends on another screen";
   }
 }
 

@@ -91,8 +91,8 @@ struct PageRun {
 PageRun openPage(const fs::path& page, const fs::path& out, const std::string& how,
                  const std::string& fragment = "") {
   PageRun r;
-  r.exitCode = testing::runShell("/usr/bin/python3 " + kDriver.string() + " 'file://" + page.string() +
-                                 fragment + "' " + out.string() + " " + how);
+  r.exitCode = testing::runShell("/usr/bin/python3 " + kDriver.string() + " 'file://" +
+                                 page.string() + fragment + "' " + out.string() + " " + how);
   r.report = slurp(out / "report.json");
   for (const std::string& url : lines(slurp(out / "requests.txt")))
     // The page itself and the pictures it holds are no request of the network.
@@ -142,11 +142,13 @@ TEST(WebPage, GreetingPlaysTheSameScreensAndSoundsAsTheHeadlessRun) {
 
   // In Chromium, in Firefox ESR, and in a browser without DecompressionStream (Safari before
   // 16.4), which unpacks the page as pictures.
-  for (const char* browser : {"", " --browser firefox", " --before 'delete window.DecompressionStream'"}) {
+  for (const char* browser :
+       {"", " --browser firefox", " --before 'delete window.DecompressionStream'"}) {
     SCOPED_TRACE(browser);
     const fs::path out = tmp / "web";
     fs::remove_all(out);
-    const PageRun web = openPage(page, out, "--wait-report --timeout 120" + kMachineClock + browser);
+    const PageRun web =
+        openPage(page, out, "--wait-report --timeout 120" + kMachineClock + browser);
     ASSERT_EQ(web.exitCode, 0);
     EXPECT_NE(web.report.find("\"code\":0"), std::string::npos) << web.report.substr(0, 300);
     EXPECT_EQ(jsonStrings(web.report, "marks"), native.marks);
@@ -186,11 +188,13 @@ TEST(WebPage, ThePolicyLetsOnlyThePagesOwnScriptsRun) {
       " const s = document.createElement(\"script\"); s.textContent = \"window.ran = 2\";"
       " document.body.appendChild(s); const b = document.createElement(\"button\");"
       " b.setAttribute(\"onclick\", \"window.ran = 3\"); document.body.appendChild(b); b.click();";
-  const PageRun web = openPage(
-      page, tmp / "web",
-      "--timeout 60 --step 'until:yuloraPage.report.startedUpMs !== undefined' --step 'eval:x:(() => {" +
-          tries + " })()' --step 'until:window.refused.length >= 3' "
-                  "--step 'eval:tried:[window.ran === undefined, window.refused.sort()]'");
+  const PageRun web =
+      openPage(page, tmp / "web",
+               "--timeout 60 --step 'until:yuloraPage.report.startedUpMs !== undefined' --step "
+               "'eval:x:(() => {" +
+                   tries +
+                   " })()' --step 'until:window.refused.length >= 3' "
+                   "--step 'eval:tried:[window.ran === undefined, window.refused.sort()]'");
   ASSERT_EQ(web.exitCode, 0);
   // The program started up, so its script ran; nothing the test tried did.
   EXPECT_EQ(slurp(tmp / "web" / "tried.txt"),
@@ -395,10 +399,9 @@ TEST(WebPage, WholeProgramTypesPrintsAndKeepsTheMessageInTheBrowser) {
     native.marks.push_back(b.stem().string().substr(5) + " " + fnv(slurp(b)));
 
   const fs::path downloads = tmp / "downloads";
-  const PageRun web =
-      openPage(page, tmp / "web",
-               "--wait-report --timeout 120 --expect-downloads 2 --downloads " +
-                   downloads.string() + machineClockWithKeys(keys));
+  const PageRun web = openPage(page, tmp / "web",
+                               "--wait-report --timeout 120 --expect-downloads 2 --downloads " +
+                                   downloads.string() + machineClockWithKeys(keys));
   ASSERT_EQ(web.exitCode, 0);
   EXPECT_NE(web.report.find("\"code\":0"), std::string::npos) << web.report.substr(0, 300);
   EXPECT_EQ(jsonStrings(web.report, "marks"), native.marks);
@@ -450,9 +453,10 @@ TEST(WebPage, OnTheRealClockTheCardArrivesAsThePictureOfItsPaper) {
   for (const char* browser : {"chromium", "firefox"}) {
     SCOPED_TRACE(browser);
     const fs::path downloads = tmp / browser;
-    const PageRun web = openPage(page, tmp / "web",
-                                 "--browser " + std::string(browser) + " --timeout 120 --downloads " +
-                                     downloads.string() + steps + " --step downloads:2");
+    const PageRun web =
+        openPage(page, tmp / "web",
+                 "--browser " + std::string(browser) + " --timeout 120 --downloads " +
+                     downloads.string() + steps + " --step downloads:2");
     ASSERT_EQ(web.exitCode, 0) << slurp(tmp / "web" / "console.txt");
     EXPECT_TRUE(slurp(downloads / "yulora-card-1.prn") == slurp(printed)) << "the bytes differ";
     const Picture card = readPng(downloads / "yulora-card-1.png");
@@ -460,6 +464,35 @@ TEST(WebPage, OnTheRealClockTheCardArrivesAsThePictureOfItsPaper) {
     EXPECT_EQ(card.height, drawn.height);
     EXPECT_TRUE(card.rgb == drawn.rgb) << "the paper differs";
     EXPECT_TRUE(web.requests.empty()) << web.requests.front();
+    EXPECT_TRUE(web.console.empty()) << web.console.front();
+  }
+}
+
+// Typed on a keyboard whose layout (or dead key, or compose key) gives accented letters, the
+// message is kept as the PC kept it: NAME.DAT in the browser holds their one-byte codes.
+TEST(WebPage, TheKeyboardTypesAccentedLettersIntoTheMessage) {
+  testing::TempDir tmp;
+  const fs::path page = tmp / "index.html";
+  ASSERT_EQ(testing::runShell(kBinary.string() + " web-program " + page.string() + " --disk " +
+                              kProgramDisk.string() + " --web-build " + kWebBuild.string() +
+                              " >/dev/null"),
+            0);
+  // Each answer is typed once the program waits for it: keys typed ahead are let go.
+  std::string steps = "--timeout 120 --step press:cover";
+  int waits = 0;
+  for (const char* typed : {"2", "1", "josé\\r", "zoë\\r", "ÅSA\\r"})
+    steps += " --step 'until:yuloraPage.report.keyWaits >= " + std::to_string(++waits) +
+             "' --step 'type:" + typed + "'";
+  steps += " --step 'until:localStorage.getItem(\"yulora NAME.DAT\") !== null'"
+           " --step 'eval:saved:localStorage.getItem(\"yulora NAME.DAT\")'";
+  std::string saved = "\"JOS\x90\",\"ZO\x89\",\"\x8FSA\"\r\n\x1a";
+  saved.resize(128, '\0');
+  for (const char* browser : {"chromium", "firefox"}) {
+    SCOPED_TRACE(browser);
+    const fs::path out = tmp / browser;
+    const PageRun web = openPage(page, out, "--browser " + std::string(browser) + " " + steps);
+    ASSERT_EQ(web.exitCode, 0) << slurp(out / "console.txt");
+    EXPECT_EQ(slurp(out / "saved.txt"), "\"" + base64(saved) + "\"\n");
     EXPECT_TRUE(web.console.empty()) << web.console.front();
   }
 }
@@ -478,8 +511,7 @@ TEST(WebPage, TheMessageStaysUntilPlayAgain) {
       "window.AudioContext = function (o) { window.contexts += 1; return new Made(o); };";
   const PageRun web = openPage(
       page, tmp / "web",
-      "--timeout 120 --hooks '{\"clock\":\"machine\",\"tap\":true}' --before '" +
-          countContexts +
+      "--timeout 120 --hooks '{\"clock\":\"machine\",\"tap\":true}' --before '" + countContexts +
           "' --step press:cover --step 'until:!!window.yuloraReport' --step click:320,240 "
           "--step wait:0.4 --step click:200,300 --step dblclick:320,240 --step wait:0.6 "
           "--step shot:tapped --step 'eval:ended:[document.getElementById(\"again\").hidden,"
@@ -517,11 +549,11 @@ TEST(WebPage, ALinkCannotDriveThePage) {
                               kProgramDisk.string() + " --web-build " + kWebBuild.string() +
                               " >/dev/null"),
             0);
-  const PageRun web = openPage(
-      page, tmp / "web",
-      "--step wait:3 --step 'eval:state:[document.getElementById(\"cover\").hidden,"
-      "!!window.yuloraReport, localStorage.length]'",
-      "#test&keys=21MERRY%5CrCHRISTMAS%5CrTO%20ALL%5Cr%20E&speaker=flat");
+  const PageRun web =
+      openPage(page, tmp / "web",
+               "--step wait:3 --step 'eval:state:[document.getElementById(\"cover\").hidden,"
+               "!!window.yuloraReport, localStorage.length]'",
+               "#test&keys=21MERRY%5CrCHRISTMAS%5CrTO%20ALL%5Cr%20E&speaker=flat");
   ASSERT_EQ(web.exitCode, 0);
   EXPECT_EQ(slurp(tmp / "web" / "state.txt"), "[false, false, 0]\n");
 }
@@ -543,8 +575,7 @@ TEST(WebPage, ABadKeptMessageIsLeftOut) {
   const Case cases[] = {
       {"not base64", R"("%%% not base64 %%%")"},
       {"far too long", R"("A".repeat(100000))"},
-      {"a line the typing screen would not take",
-       R"(btoa("\"MERRY\",\"<SCRIPT>\",\"\"\r\n\x1a"))"},
+      {"a line the typing screen would not take", R"(btoa("\"MERRY\",\"<SCRIPT>\",\"\"\r\n\x1a"))"},
       {"a line longer than ten", R"(btoa("\"MERRY\",\"CHRISTMASES\",\"\"\r\n\x1a"))"},
   };
 
@@ -552,11 +583,10 @@ TEST(WebPage, ABadKeptMessageIsLeftOut) {
     SCOPED_TRACE(c.what);
     const fs::path out = tmp / "web";
     fs::remove_all(out);
-    const PageRun web =
-        openPage(page, out,
-                 "--wait-report --timeout 60" + kMachineClock +
-                     " --before 'try { localStorage.setItem(\"yulora NAME.DAT\", " + c.kept +
-                     "); } catch (e) {}'");
+    const PageRun web = openPage(page, out,
+                                 "--wait-report --timeout 60" + kMachineClock +
+                                     " --before 'try { localStorage.setItem(\"yulora NAME.DAT\", " +
+                                     c.kept + "); } catch (e) {}'");
     ASSERT_EQ(web.exitCode, 0);
     // It ran up to the title menu, where the test's keys ran out.
     EXPECT_NE(web.report.find("\"code\":3"), std::string::npos) << web.report.substr(0, 300);
@@ -584,7 +614,8 @@ TEST(WebPage, TheWholeProgramHandsOverTheGreetingPageOfTheSavedMessage) {
           " --step 'until:!document.getElementById(\"ready\").hidden' --step 'eval:offer:["
           "document.getElementById(\"ready\").textContent, (() => { const p = document"
           ".getElementById(\"screen\").getBoundingClientRect(), r = document.getElementById("
-          "\"ready\").getBoundingClientRect(); return r.left >= p.right || r.top >= p.bottom; })()]'"
+          "\"ready\").getBoundingClientRect(); return r.left >= p.right || r.top >= p.bottom; "
+          "})()]'"
           " --step press:send --step downloads:1");
   ASSERT_EQ(sender.exitCode, 0);
   // Said outside the picture, which keeps the program's own greeting disk screen.
@@ -604,12 +635,12 @@ TEST(WebPage, TheWholeProgramHandsOverTheGreetingPageOfTheSavedMessage) {
   // Played, it is the greeting: the headless run's screens and sounds, the finale's message.
   makeGreetingDisk(tmp / "disk");
   const HeadlessRun native = runHeadless(tmp, tmp / "disk");
-  const PageRun web = openPage(greeting, tmp / "web", "--wait-report --timeout 120" + kMachineClock);
+  const PageRun web =
+      openPage(greeting, tmp / "web", "--wait-report --timeout 120" + kMachineClock);
   ASSERT_EQ(web.exitCode, 0);
   EXPECT_EQ(jsonStrings(web.report, "marks"), native.marks);
   EXPECT_EQ(jsonStrings(web.report, "sounds"), native.sounds);
-  EXPECT_EQ(jsonStrings(web.report, "marks").back(),
-            "step14 " + fnv(native.screens.at("step14")));
+  EXPECT_EQ(jsonStrings(web.report, "marks").back(), "step14 " + fnv(native.screens.at("step14")));
   EXPECT_TRUE(web.requests.empty()) << web.requests.front();
   EXPECT_TRUE(sender.console.empty()) << sender.console.front();
   EXPECT_TRUE(web.console.empty()) << web.console.front();

@@ -54,7 +54,7 @@ mergeInto(LibraryManager.library, {
         yuloraHost.type(code);
       });
     },
-    // A key as the program reads it: the character's code, or minus the scan code of a
+    // A key as the program reads it: the character's code point, or minus the scan code of a
     // function or cursor key.
     keyCode: function(e) {
       var named = {
@@ -66,9 +66,10 @@ mergeInto(LibraryManager.library, {
       if (named[e.key] !== undefined) return named[e.key];
       var f = /^F([1-9]|10)$/.exec(e.key);
       if (f) return -(58 + Number(f[1]));
-      if (e.key.length === 1) {
-        var c = e.key.charCodeAt(0);
-        if (c >= 32 && c <= 126) return c;
+      // A character, accented ones too (a compose key, an AltGr layout): its code point.
+      if (Array.from(e.key).length === 1) {
+        var c = e.key.codePointAt(0);
+        if (c >= 32 && (c <= 126 || c >= 160)) return c;
       }
       return 0;
     },
@@ -142,10 +143,10 @@ mergeInto(LibraryManager.library, {
     paint: function() {
       var h = yuloraHost, a = Module.yulora.audio, q = h.pictures, now = performance.now() / 1000;
       h.retime();
-      // Once the sound has started, a picture waits for the word on its latency too, for half a
-      // second at most.
+      // Once the sound has started, a picture waits for the word on its latency too, as long
+      // as a common output latency at most: the show's start stays within half a second.
       var unsure = h.firstFrame >= 0 && !h.latencyKnown(a), k = -1;
-      for (var i = 0; i < q.length && q[i].at <= now && !(unsure && now < q[i].at + 0.5); ++i) k = i;
+      for (var i = 0; i < q.length && q[i].at <= now && !(unsure && now < q[i].at + 0.25); ++i) k = i;
       if (k >= 0) {
         var p = q[k];
         q.splice(0, k + 1);
