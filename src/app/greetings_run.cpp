@@ -341,15 +341,13 @@ void Run::makeMails() {
   if (!r_.diskOption.empty()) job.args = {"--disk", r_.diskOption.string()};
   const fs::path preview = r_.outDir / kPreviewFile;
   job.args.insert(job.args.end(), {"record", preview.string(), "--palette", r_.palette});
-  const WorkDir work(r_.outDir);
-  job.errors = work.path() / "preview.txt";
   VideoJobEnd end;
   if (!runVideoJobs(r_.program, {job}, 1, [&](std::size_t, VideoJobEnd e) { end = e; }) ||
       interrupted()) {
     stopped_ = true;
     return;
   }
-  if (end.code != kExitDone) refuse("the mails' preview was not made: " + videoJobError(job));
+  if (end.code != kExitDone) refuse("the mails' preview was not made: " + end.said);
   std::vector<bool> made(plans_.size());
   for (std::size_t i = 0; i < plans_.size(); ++i)
     made[i] = outcomes_[i].status == RowStatus::Made || outcomes_[i].status == RowStatus::UpToDate;

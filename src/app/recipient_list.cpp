@@ -14,8 +14,8 @@ namespace {
 // What a list may hold, so that any list within its size is read in bounded memory.
 constexpr std::size_t kMaxColumns = 256;
 constexpr std::size_t kMaxRowBytes = 64 * 1024;
-constexpr std::size_t kMaxRows = 50'000;
-constexpr std::size_t kMaxFields = 500'000;
+constexpr std::size_t kMaxRows = 25'000;
+constexpr std::size_t kMaxFields = 250'000;
 
 bool isBlank(const std::string& s) {
   return s.find_first_not_of(" \t") == std::string::npos;

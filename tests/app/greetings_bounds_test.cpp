@@ -48,9 +48,9 @@ TEST(GreetingsBounds, AnyListWithinTheLimitsIsReadInBoundedMemory) {
       {"a million columns", "file,line1,line2,line3" + std::string(999'996, ','),
        ",A!,," + std::string(999'996, ','), 30, "row 1: a row of more than 256 fields"},
       {"as wide as a list may be", "file,line1,line2,line3" + std::string(252, ',') + "notes",
-       "r,A!,," + std::string(252, ',') + std::string(200, 'n'), 1900, ""},
+       "r,A!,," + std::string(252, ',') + std::string(200, 'n'), 950, ""},
       {"as long as a list may be", "file,line1,line2,line3,email",
-       "r,MERRY!,CHRISTMAS,TO ALL,someone.somewhere@example.org", 49'999, ""},
+       "r,MERRY!,CHRISTMAS,TO ALL,someone.somewhere@example.org", 24'999, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -132,15 +132,15 @@ TEST(RecipientList, AByteOrderMarkAtARowsStartIsDropped) {
   EXPECT_EQ(list[1].file, "bob");
 }
 
-TEST(RecipientList, HoldsAtMostFiftyThousandRecipientsAndHalfAMillionFields) {
+TEST(RecipientList, HoldsAtMostTwentyFiveThousandRecipientsAndAQuarterOfAMillionFields) {
   std::string many = "file,line1,line2,line3\n";
-  for (int i = 0; i < 50'001; ++i) many += "r" + std::to_string(i) + ",A,,\n";
-  EXPECT_NE(problemOf(many).find("row 50002: more than 50000 recipients"), std::string::npos)
+  for (int i = 0; i < 25'001; ++i) many += "r" + std::to_string(i) + ",A,,\n";
+  EXPECT_NE(problemOf(many).find("row 25002: more than 25000 recipients"), std::string::npos)
       << problemOf(many);
   std::string wide = "file,line1,line2,line3" + std::string(200, ',') + "\n";
-  for (int i = 0; i < 2'500; ++i)
+  for (int i = 0; i < 1'250; ++i)
     wide += "r" + std::to_string(i) + ",A,," + std::string(200, ',') + "\n";
-  EXPECT_NE(problemOf(wide).find("more than 500000 fields in all"), std::string::npos)
+  EXPECT_NE(problemOf(wide).find("more than 250000 fields in all"), std::string::npos)
       << problemOf(wide);
 }
 
