@@ -3,6 +3,7 @@
 # four shares and merged with nothing left to make (target: 2 s at most, without --verify).
 set -euo pipefail
 build=${1:-build}
+. "$(dirname "$0")/targets.sh"
 [ -f "$build/web/page.html" ] || { echo "greetings at scale skipped: no web build (make web)"; exit 0; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -23,9 +24,12 @@ seconds() { local start=$EPOCHREALTIME; "$@"; awk -v a="$start" -v b="$EPOCHREAL
 
 made=$(seconds run "$tmp/one")
 echo "greetings $rows pages on one processor in $made s; target <= 20 s (load $(load))"
+at_most "greetings $rows pages on one processor" "$made" 20 s
 
 for share in 0 1 2 3; do run "$tmp/shared" --shard "$share/4"; done
 merged=$(seconds run "$tmp/shared")
 verified=$(seconds run "$tmp/shared" --verify)
 size=$(du -sh "$tmp/shared" | cut -f1)
 echo "greetings merge of $rows rows with nothing to make in $merged s; target <= 2 s; with --verify (reading $size) $verified s (load $(load))"
+at_most "greetings merge of $rows rows with nothing to make" "$merged" 2 s
+exit "$missed"
