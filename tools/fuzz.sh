@@ -13,6 +13,9 @@ summary=()
 for target in "$build"/fuzz/*_fuzz; do
   name=$(basename "$target" _fuzz)
   seeds=("$src/fuzz/corpus/$name" "$src/fuzz/regressions/$name")
+  # The sprites' seeds are the sprites themselves, as the build draws them: no picture is
+  # committed.
+  [ "$name" = sprite_png ] && seeds+=("$build/art")
   inputs=()
   for d in "${seeds[@]}"; do [ -d "$d" ] && inputs+=("$d"); done
   if [ "$seconds" = 0 ]; then

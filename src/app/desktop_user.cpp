@@ -4,19 +4,26 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
+#include <sstream>
 
 #include "host/desktop_notice.h"
 #include "host/print/printer_sinks.h"
 #include "host/print/printout_report.h"
+#include "system/file_error.h"
+#include "system/regular_file.h"
 
 namespace yulora {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// user-dirs.dirs names a dozen folders; a file far larger is not one.
+constexpr std::size_t kUserDirsLimit = 64 * 1024;
 
 fs::path homeOf(const char* home) {
   if (home && *home) return home;
@@ -58,7 +65,15 @@ fs::path documentsDir(const char* xdgConfigHome, const char* home) {
   const fs::path config = xdgConfigHome && fs::path(xdgConfigHome).is_absolute()
                               ? fs::path(xdgConfigHome)
                               : h / ".config";
-  std::ifstream dirs(config / "user-dirs.dirs");
+  // Read bounded and never waiting: the program may have no terminal to be stopped from.
+  std::string text;
+  try {
+    const auto bytes = readWholeFile(config / "user-dirs.dirs", kUserDirsLimit, "user folders file");
+    text.assign(bytes.begin(), bytes.end());
+  } catch (const FileError& e) {
+    if (e.errnum() != ENOENT) std::fprintf(stderr, "yulora: %s\n", e.what());
+  }
+  std::istringstream dirs(text);
   for (std::string line; std::getline(dirs, line);)
     if (fs::path found = documentsLine(line, h); !found.empty()) return found;
   return h / "Documents";

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 struct GreetingsOptions {
   fs::path list, outDir, disk, webBuild;
-  bool video = false, web = false, verify = false, check = false;
+  bool video = false, web = false, verify = false, check = false, force = false;
   int jobs = 0;
   std::string shard;
   std::string palette = "normal";
@@ -31,19 +31,21 @@ struct GreetingsOptions {
   std::string from, subject = kDefaultSubject;
 };
 
+// A count or place in plain digits: no sign, no blanks.
+bool parseDigits(std::string_view text, int& value) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  value = std::stoi(std::string(text));
+  return true;
+}
+
 // "I/N": this run's share of the list.
 bool parseShard(const std::string& text, int& index, int& count) {
-  std::size_t used = 0;
   const std::size_t slash = text.find('/');
   if (slash == std::string::npos) return false;
-  try {
-    index = std::stoi(text.substr(0, slash), &used);
-    if (used != slash) return false;
-    count = std::stoi(text.substr(slash + 1), &used);
-    if (used != text.size() - slash - 1) return false;
-  } catch (const std::exception&) {
+  if (!parseDigits(std::string_view(text).substr(0, slash), index) ||
+      !parseDigits(std::string_view(text).substr(slash + 1), count))
     return false;
-  }
   return count >= 1 && index >= 0 && index < count;
 }
 
@@ -101,6 +103,9 @@ void addGreetingsCommand(CLI::App& app, const ShowOptions& program, CommandActio
   cmd->add_flag("--verify", o->verify,
                 "read back every greeting the folder's manifests note and check its hash; "
                 "without it a file with the noted size and time is taken as made");
+  cmd->add_flag("--force", o->force,
+                "replace files in OUTDIR under a greeting's name, an index, a results file or a "
+                "manifest that this program did not make (without it they are kept and refused)");
   cmd->add_option("--palette", o->palette, "the videos' colour set: normal or alternate")
       ->check(CLI::IsMember({"normal", "alternate"}));
   addSoundOptions(*cmd, o->volume, o->speaker);
@@ -140,6 +145,7 @@ void addGreetingsCommand(CLI::App& app, const ShowOptions& program, CommandActio
         r.videos = o->video;
         r.verify = o->verify;
         r.check = o->check;
+        r.force = o->force;
         r.pages = (!o->video || o->web) && r.pageUrl.empty();
         r.jobs = o->jobs > 0 ? o->jobs : cpus.count;
         r.palette = o->palette;

@@ -126,6 +126,20 @@ std::string countsPart(const std::vector<RowPlan>& plans, const std::vector<RowO
 
 }  // namespace
 
+namespace {
+
+// How every index begins, up to the list's name.
+constexpr std::string_view kIndexHead =
+    "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+    "<title>Greetings: ";
+
+}  // namespace
+
+bool isGreetingsIndex(std::string_view head) {
+  return head.starts_with(kIndexHead);
+}
+
 std::string greetingsIndexPage(const std::string& listName, const std::vector<RowPlan>& plans,
                                const std::vector<RowOutcome>& outcomes, int shardCount) {
   std::vector<std::string> extraNames;
@@ -133,10 +147,7 @@ std::string greetingsIndexPage(const std::string& listName, const std::vector<Ro
     for (const auto& [name, value] : plans.front().recipient.extra) extraNames.push_back(name);
 
   std::string page =
-      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-      "<title>Greetings: " +
-      html(listName) +
+      std::string(kIndexHead) + html(listName) +
       "</title>\n"
       "<style>\nbody{font-family:sans-serif;margin:1.5em}\n"
       "table{border-collapse:collapse}\ntd,th{border:1px solid #bbb;padding:.3em .6em;"

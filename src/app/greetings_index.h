@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/greetings_plan.h"
@@ -13,5 +14,8 @@ namespace yulora {
 // written as text, never as markup. outcomes go with plans, one for one.
 std::string greetingsIndexPage(const std::string& listName, const std::vector<RowPlan>& plans,
                                const std::vector<RowOutcome>& outcomes, int shardCount);
+
+// Whether a file that begins with `head` is an index this program wrote (so a run may replace it).
+bool isGreetingsIndex(std::string_view head);
 
 }  // namespace yulora

@@ -66,6 +66,10 @@ std::vector<const ManifestEntry*> GreetingsManifest::entriesFor(const std::strin
   return found;
 }
 
+bool GreetingsManifest::owns(const std::string& output) const {
+  return entries_.count(output) > 0;
+}
+
 void GreetingsManifest::note(const ManifestEntry& e) {
   entries_.erase(e.output);
   entries_.emplace(e.output, e);
@@ -104,7 +108,7 @@ fs::path manifestPath(const fs::path& dir, int shardIndex, int shardCount) {
   return runFilePath(dir, "manifest", ".csv", shardIndex, shardCount);
 }
 
-GreetingsManifest readManifests(const fs::path& dir) {
+GreetingsManifest readManifests(const fs::path& dir, bool force) {
   GreetingsManifest manifest;
   std::error_code ec;
   std::vector<fs::path> files;
@@ -115,17 +119,23 @@ GreetingsManifest readManifests(const fs::path& dir) {
   }
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {
+    std::string why;
     try {
       const auto bytes = readWholeFile(file, kManifestLimit, "manifest");
       GreetingsManifest one;
       one.read(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
       manifest.merge(one);
+      continue;
     } catch (const FileError& e) {
-      std::fprintf(stderr, "yulora greetings: %s; its greetings are made again\n", e.what());
+      why = e.what();
     } catch (const ProgramExit& e) {
-      std::fprintf(stderr, "yulora greetings: %s: %s; its greetings are made again\n", file.c_str(),
-                   e.message.c_str());
+      why = file.string() + ": " + e.message;
     }
+    if (!force)
+      throw ProgramExit{kExitError, why +
+                                        ": not a manifest this program wrote, so left as it "
+                                        "is (--force makes its greetings again and replaces it)"};
+    std::fprintf(stderr, "yulora greetings: %s; its greetings are made again\n", why.c_str());
   }
   return manifest;
 }

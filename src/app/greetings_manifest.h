@@ -44,6 +44,8 @@ class GreetingsManifest {
  public:
   // Whether the entry is noted, word for word.
   bool holds(const ManifestEntry& e) const;
+  // Whether any entry is for that output: a file of that name is one this program made.
+  bool owns(const std::string& output) const;
   // The entries noted for that output made of that message with those options (several
   // shares of a list may each have noted one).
   std::vector<const ManifestEntry*> entriesFor(const std::string& output,
@@ -68,8 +70,10 @@ class GreetingsManifest {
 std::filesystem::path manifestPath(const std::filesystem::path& dir, int shardIndex,
                                    int shardCount);
 
-// Every manifest in dir, whichever run wrote it; one that cannot be read is passed over with a
-// warning on standard error (its outputs are then made again).
-GreetingsManifest readManifests(const std::filesystem::path& dir);
+// Every manifest in dir, whichever run wrote it. A file under a manifest's name that is not one
+// was not written by this program: it stops the run (ProgramExit, kExitError) rather than be
+// replaced, unless `force`, when it is passed over with a warning on standard error (its
+// outputs are then made again, and it is replaced).
+GreetingsManifest readManifests(const std::filesystem::path& dir, bool force);
 
 }  // namespace yulora

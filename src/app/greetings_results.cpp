@@ -35,9 +35,21 @@ std::string reasonOf(const RowPlan& plan, const RowOutcome& outcome) {
   }
 }
 
+namespace {
+
+const std::vector<std::string> kResultsColumns = {"row", "file", "state", "reason"};
+
+}  // namespace
+
+bool isGreetingsResults(std::string_view head) {
+  std::string line = csvLine(kResultsColumns);
+  line.resize(line.size() - 2);  // the list's own columns may follow
+  return head.starts_with(line);
+}
+
 std::string greetingsResults(const std::vector<RowPlan>& plans,
                              const std::vector<RowOutcome>& outcomes) {
-  std::vector<std::string> fields = {"row", "file", "state", "reason"};
+  std::vector<std::string> fields = kResultsColumns;
   if (!plans.empty())
     for (const auto& [name, value] : plans.front().recipient.extra) fields.push_back(name);
   std::string text = csvLine(fields);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,10 @@ namespace yulora {
 // are not in it (their run's results are). outcomes go with plans, one for one.
 std::string greetingsResults(const std::vector<RowPlan>& plans,
                              const std::vector<RowOutcome>& outcomes);
+
+// Whether a file that begins with `head` is results this program wrote (so a run may replace
+// it).
+bool isGreetingsResults(std::string_view head);
 
 // Why a row is in the state it is in; empty for a row made or up to date.
 std::string reasonOf(const RowPlan& plan, const RowOutcome& outcome);

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -21,9 +22,11 @@
 #include "greeting/greeting_disk.h"
 #include "host/interrupt.h"
 #include "system/file_error.h"
+#include "system/leftovers.h"
 #include "system/program_exit.h"
 #include "system/regular_file.h"
 #include "system/replaced_files.h"
+#include "system/temporary_names.h"
 
 namespace yulora {
 
@@ -55,13 +58,11 @@ bool interrupted() {
   return stopCode() != kExitDone;
 }
 
-std::string text(const std::vector<std::uint8_t>& bytes) {
-  return {bytes.begin(), bytes.end()};
-}
-
 std::vector<Recipient> readList(const fs::path& file) {
   try {
-    return readRecipientList(text(readWholeFile(file, kListLimit, "greeting list")));
+    const std::vector<std::uint8_t> bytes = readWholeFile(file, kListLimit, "greeting list");
+    return readRecipientList(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   } catch (const FileError& e) {
     refuse(e.what());
   } catch (const ProgramExit& e) {
@@ -79,6 +80,24 @@ std::optional<std::string> hashOf(const fs::path& file) {
   } catch (const FileError&) {
     return std::nullopt;
   }
+}
+
+// A file of the run's own (an index, the results) that someone else wrote is never replaced:
+// it stops the run.
+void refuseForeign(const fs::path& file, bool (*isOurs)(std::string_view),
+                   const std::string& what) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(file, ec))) return;
+  std::array<std::uint8_t, 512> head{};
+  std::size_t n = 0;
+  try {
+    n = readFilePrefix(file, head);
+  } catch (const FileError&) {
+    // Not a file that can be read: not one of ours either.
+  }
+  if (isOurs(std::string_view(reinterpret_cast<const char*>(head.data()), n))) return;
+  refuse(file.string() + " is not " + what +
+         " this program wrote, so it is left as it is (--force replaces it)");
 }
 
 // All that shapes a video besides its message: the recorder's options, the pictures it
@@ -103,13 +122,16 @@ std::string videoOptions(const GreetingsRequest& r) {
 class WorkDir {
  public:
   explicit WorkDir(const fs::path& outDir) {
-    std::string pattern = (outDir / ".greetings-work-XXXXXX").string();
+    removeLeftoversIn(outDir);
+    std::string pattern = (outDir / (ownedName("greetings-work") + "XXXXXX")).string();
     if (!mkdtemp(pattern.data())) refuse("cannot make a work folder in " + outDir.string());
     path_ = pattern;
+    held_ = holdTemporaryName(path_.c_str(), TemporaryKind::Folder);
   }
   ~WorkDir() {
     std::error_code ec;
     fs::remove_all(path_, ec);
+    releaseTemporaryName(held_);
   }
   WorkDir(const WorkDir&) = delete;
   WorkDir& operator=(const WorkDir&) = delete;
@@ -117,6 +139,7 @@ class WorkDir {
 
  private:
   fs::path path_;
+  int held_ = -1;
 };
 
 class Run {
@@ -126,6 +149,7 @@ class Run {
 
  private:
   void plan();
+  void refuseForeignOutputs();
   std::optional<ManifestEntry> notedFile(const PlannedOutput& out, const std::string& message);
   void makePages();
   void makeLinks();
@@ -186,7 +210,13 @@ void Run::plan() {
   if (!r_.check) fs::create_directories(r_.outDir, ec);
   if (!r_.check && (ec || !fs::is_directory(r_.outDir, ec)))
     refuse("cannot make the folder " + r_.outDir.string() + (ec ? ": " + ec.message() : ""));
-  found_ = readManifests(r_.outDir);
+  found_ = readManifests(r_.outDir, r_.force);
+  if (!r_.force && !r_.check) {
+    refuseForeign(runFilePath(r_.outDir, "index", ".html", r_.shardIndex, r_.shardCount),
+                  isGreetingsIndex, "a list of greetings");
+    refuseForeign(resultsPath(r_.outDir, r_.shardIndex, r_.shardCount), isGreetingsResults,
+                  "the results of greetings");
+  }
   GreetingsSettings settings;
   settings.pages = r_.pages;
   settings.videos = r_.videos;
@@ -205,6 +235,7 @@ void Run::plan() {
   });
   if (r_.mail) checkMailAddresses(plans_);
 
+  if (!r_.force) refuseForeignOutputs();
   outcomes_.resize(plans_.size());
   outputsLeft_.resize(plans_.size());
   int work = 0, refused = 0;
@@ -235,6 +266,24 @@ void Run::plan() {
   for (std::size_t i = 0; i < plans_.size(); ++i)
     if (plans_[i].inShard && !plans_[i].problem.empty())
       progress_->say("yulora greetings: " + where(i) + ": " + plans_[i].problem, stderr);
+}
+
+// A row whose file name is taken in the folder by a file no manifest notes is refused: the
+// file is someone else's.
+void Run::refuseForeignOutputs() {
+  for (RowPlan& p : plans_) {
+    if (!p.inShard || !p.problem.empty()) continue;
+    for (const PlannedOutput& out : p.outputs) {
+      std::error_code ec;
+      if (out.upToDate || found_.owns(out.name) ||
+          !fs::exists(fs::symlink_status(r_.outDir / out.name, ec)))
+        continue;
+      p.problem = (r_.outDir / out.name).string() +
+                  " is a file this program did not make, so it is left as it is (--force "
+                  "replaces it)";
+      break;
+    }
+  }
 }
 
 void Run::rowFinished(std::size_t row) {
@@ -292,15 +341,13 @@ void Run::makeMails() {
   if (!r_.diskOption.empty()) job.args = {"--disk", r_.diskOption.string()};
   const fs::path preview = r_.outDir / kPreviewFile;
   job.args.insert(job.args.end(), {"record", preview.string(), "--palette", r_.palette});
-  const WorkDir work(r_.outDir);
-  job.errors = work.path() / "preview.txt";
   VideoJobEnd end;
   if (!runVideoJobs(r_.program, {job}, 1, [&](std::size_t, VideoJobEnd e) { end = e; }) ||
       interrupted()) {
     stopped_ = true;
     return;
   }
-  if (end.code != kExitDone) refuse("the mails' preview was not made: " + videoJobError(job));
+  if (end.code != kExitDone) refuse("the mails' preview was not made: " + end.said);
   std::vector<bool> made(plans_.size());
   for (std::size_t i = 0; i < plans_.size(); ++i)
     made[i] = outcomes_[i].status == RowStatus::Made || outcomes_[i].status == RowStatus::UpToDate;
@@ -384,7 +431,6 @@ void Run::makeVideos() {
                                        r_.palette, "--speaker", r_.speaker, "--volume", volume});
       // Recordings side by side share the cores already: each encodes on one.
       if (r_.jobs > 1) job.args.insert(job.args.end(), {"--threads", "1"});
-      job.errors = work.path() / (n + ".txt");
       jobs.push_back(std::move(job));
       planned.push_back({i, &out, file});
     }
@@ -394,7 +440,7 @@ void Run::makeVideos() {
     if (end.code != kExitDone && interrupted()) return;  // stopped, not failed: made next time
     try {
       if (end.code != kExitDone) {
-        const std::string why = videoJobError(jobs[k]);
+        const std::string& why = end.said;
         outputFailed(v.row, !why.empty() ? why
                             : end.signal != 0
                                 ? "the recorder ended on signal " + std::to_string(end.signal)

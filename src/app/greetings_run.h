@@ -14,7 +14,8 @@ struct GreetingsRequest {
   std::filesystem::path outDir;
   bool pages = true;
   bool videos = false;
-  int jobs = 1;  // recordings at once
+  int jobs = 1;        // recordings at once
+  bool force = false;  // replace files of the folder's names that this program did not make
   int shardIndex = 0;
   int shardCount = 1;
   bool verify = false;

@@ -59,7 +59,7 @@ void defineCommandLine(CLI::App& app, ShowOptions& o, CommandAction& action) {
   app.add_flag("--mute", o.mute, "no sound");
   app.add_option("--audio-log", o.audioLog,
                  "the window writes when its first picture went up and every correction of "
-                 "its sound's timing to this file");
+                 "its sound's timing to this file (-: to standard error, as it happens)");
   app.add_flag("--pace-report", o.paceReport,
                "play one pass headless and report each step's machine time and every silent "
                "gap inside a song");

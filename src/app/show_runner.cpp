@@ -30,7 +30,7 @@ void playShow(Machine& machine, Backend& backend, const ShowOptions& o) {
   backend.startRealTime(machine);
   PaceLog pace;
   if (o.paceReport) s.scene.pace = &pace;
-  RunShow(s, showSteps(), o.passes);
+  ShowLoop(s, showSteps(), o.passes);
   if (o.paceReport) pace.print(stdout);
 }
 

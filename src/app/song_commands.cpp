@@ -83,7 +83,8 @@ void addSongCommands(CLI::App& app, CommandAction& action) {
   cmd->add_option("--wav", o->sound.wav, "write the sound to a WAV file, at the pace of --speed");
   cmd->add_flag("--mute", o->sound.mute, "no sound");
   cmd->add_option("--audio-log", o->sound.audioLog,
-                  "write every correction of the sound card's timing to this file");
+                  "write every correction of the sound card's timing to this file (-: to "
+                  "standard error, as it happens)");
   addSoundOptions(*cmd, o->sound.volume, o->sound.speaker);
   cmd->add_option("--speed", o->sound.speed, "pace (1 = the reference machine)")
       ->check(numberBetween(kMinSpeed, kMaxSpeed));

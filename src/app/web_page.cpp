@@ -27,6 +27,7 @@
 #include "machine/machine.h"
 #include "show/show_loop.h"
 #include "show/startup.h"
+#include "system/leftovers.h"
 #include "system/program_exit.h"
 #include "system/regular_file.h"
 #include "system/replaced_files.h"
@@ -113,33 +114,14 @@ std::string readText(const fs::path& file, std::size_t limit, const std::string&
 }
 
 // A folder of our own that is gone again when the page is made, or not, or a signal ends the
-// program.
-// Named after the process, so that a later run can tell the folder of a killed one (a folder
-// cannot be nameless as a file can) and remove it.
-constexpr std::string_view kScratchPrefix = "yulora-web-";
-
-void removeKilledRunsScratch(const fs::path& temp) {
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(temp, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (!name.starts_with(kScratchPrefix)) continue;
-    const long pid = std::strtol(name.c_str() + kScratchPrefix.size(), nullptr, 10);
-    struct stat st {};
-    if (pid <= 0 || ::lstat(entry.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        st.st_uid != ::getuid())
-      continue;
-    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ec);
-  }
-}
-
+// program; its name tells a later run whose it was, should this one be killed.
 class ScratchDir {
  public:
   ScratchDir() {
     std::error_code ec;
     const fs::path temp = fs::temp_directory_path(ec);
-    removeKilledRunsScratch(temp);
-    std::string pattern =
-        (temp / (std::string(kScratchPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
+    removeLeftoversIn(temp);
+    std::string pattern = (temp / (ownedName("yulora-web") + "XXXXXX")).string();
     if (!mkdtemp(pattern.data()))
       refuse("cannot make a scratch folder " + pattern + ": " + std::strerror(errno));
     path_ = pattern;

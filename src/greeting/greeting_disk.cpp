@@ -6,6 +6,7 @@
 #include "greeting/name_file.h"
 #include "machine/dos_error.h"
 #include "machine/dos_files.h"
+#include "system/new_folder.h"
 #include "system/program_exit.h"
 #include "system/regular_file.h"
 #include "system/replaced_files.h"
@@ -30,6 +31,30 @@ std::string joined(const std::vector<std::string>& names) {
 bool present(const fs::path& p) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(p, ec));
+}
+
+void writeFiles(const DriveDirs& programDrive, const fs::path& dir,
+                const std::vector<std::string>& names) {
+  ReplacedFiles staged;
+  for (const std::string& n : names)
+    staged.stage(fileInFolder(dir, n), readShowDiskFile(findOnDrive(programDrive, n), n));
+  staged.commit();
+}
+
+// A disk in a folder of its own appears whole or not at all: a run killed on the way leaves
+// no half disk that would play without its pictures.
+void makeNewDisk(const DriveDirs& programDrive, const fs::path& dir,
+                 const std::vector<std::string>& names) {
+  std::error_code ec;
+  if (dir.has_parent_path()) fs::create_directories(dir.parent_path(), ec);
+  if (ec) refuse("cannot create " + dir.string() + ": " + ec.message());
+  try {
+    NewFolder made(dir);
+    writeFiles(programDrive, made.path(), names);
+    made.placeIn();
+  } catch (const FileError& e) {
+    refuse(e.what());
+  }
 }
 
 }  // namespace
@@ -58,7 +83,6 @@ std::vector<std::string> missingShowPictures(const DriveDirs& drive) {
 std::vector<std::string> MakeGreetingDisk(const DriveDirs& programDrive, const fs::path& dir,
                                           bool force) {
   const fs::path& programDisk = programDrive.disk;
-  auto source = [&](const std::string& n) { return findOnDrive(programDrive, n); };
   std::error_code ec;
   if (!fs::is_directory(programDisk, ec))
     refuse("the program disk " + programDisk.string() + " is not a directory");
@@ -76,6 +100,10 @@ std::vector<std::string> MakeGreetingDisk(const DriveDirs& programDrive, const f
     refuse("the program disk " + programDisk.string() + " lacks " + joined(missing));
   names.push_back(kNameFile);  // last: the disk plays on its own only once all is there
 
+  if (!present(dir)) {
+    makeNewDisk(programDrive, dir, names);
+    return names;
+  }
   if (fs::exists(dir, ec) && !fs::is_directory(dir, ec))
     refuse(dir.string() + " exists and is not a directory");
   if (fs::is_symlink(dir, ec) && !fs::exists(dir, ec))
@@ -99,10 +127,7 @@ std::vector<std::string> MakeGreetingDisk(const DriveDirs& programDrive, const f
   // is there do they replace the old ones, so a full disk leaves the old disk as it was. A
   // link in the way is replaced, never written through.
   try {
-    ReplacedFiles staged;
-    for (const std::string& n : names)
-      staged.stage(fileInFolder(dir, n), readShowDiskFile(source(n), n));
-    staged.commit();
+    writeFiles(programDrive, dir, names);
   } catch (const FileError& e) {
     refuse(e.what());
   }

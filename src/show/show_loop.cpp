@@ -4,7 +4,7 @@
 
 namespace yulora {
 
-void RunShow(ShowState& s, const std::array<ShowStep, kShowSteps>& steps, int maxPasses) {
+void ShowLoop(ShowState& s, const std::array<ShowStep, kShowSteps>& steps, int maxPasses) {
   int passes = 0;
   do {
     for (int i = 0; i < kShowSteps; ++i) {

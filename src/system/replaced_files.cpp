@@ -16,6 +16,8 @@
 #include <system_error>
 #include <thread>
 
+#include "system/leftovers.h"
+#include "system/program_exit.h"
 #include "system/temporary_names.h"
 
 namespace yulora {
@@ -28,13 +30,14 @@ fs::path folderOf(const fs::path& target) {
   return target.parent_path().empty() ? fs::path(".") : target.parent_path();
 }
 
-// A name beside the target for its temporary: hidden, and different each time.
+// A name beside the target for its temporary: hidden, different each time, and telling which
+// run it is of, so that the next run can remove it should this one be killed.
 fs::path freshName(const fs::path& target) {
   static std::mt19937_64 random{std::random_device{}() ^ static_cast<unsigned>(::getpid())};
-  char suffix[24];
-  std::snprintf(suffix, sizeof suffix, ".%012llx",
+  char suffix[16];
+  std::snprintf(suffix, sizeof suffix, "%012llx",
                 static_cast<unsigned long long>(random() & 0xFFFF'FFFF'FFFFull));
-  return folderOf(target) / ("." + target.filename().string() + suffix);
+  return folderOf(target) / (ownedName(target.filename().string()) + suffix);
 }
 
 // Files without a name need the kernel's O_TMPFILE and, to name them later, /proc.
@@ -56,6 +59,7 @@ void syncFolder(const fs::path& dir) {
 
 OutputFile::OutputFile(fs::path target) : target_(std::move(target)) {
   if (target_.filename().empty()) fail(EISDIR);
+  removeLeftoversIn(folderOf(target_));
   if (namelessFilesWork()) {
 #ifdef O_TMPFILE
     fd_ = UnixFd(::open(folderOf(target_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
@@ -175,6 +179,14 @@ void OutputFile::placeIn(bool sync) {
   temp_.clear();
   placed_ = true;
   if (sync) syncFolder(folderOf(target_));
+}
+
+OutputFile beginRunFile(const fs::path& target, std::string_view what) {
+  try {
+    return OutputFile(target);
+  } catch (const FileError& e) {
+    throw ProgramExit{kExitError, std::string(what) + ": " + e.what()};
+  }
 }
 
 // Each file goes to the disk at commit, not as it is staged, and the waits for the disk run

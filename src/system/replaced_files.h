@@ -68,6 +68,10 @@ class OutputFile {
   bool placed_ = false;
 };
 
+// An OutputFile for one of the files a run writes as it goes (a log); one that cannot be begun
+// ends the run: ProgramExit (kExitError) saying what the file is for ("the sound log: ...").
+OutputFile beginRunFile(const std::filesystem::path& target, std::string_view what);
+
 // Files that replace others all together or not at all: each written whole first (stage),
 // then all synced to the disk and renamed into place (commit). Whatever is not committed is
 // removed again.

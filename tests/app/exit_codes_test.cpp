@@ -69,7 +69,8 @@ constexpr Case kCases[] = {
     {"", "greetings TMP/none.csv TMP/out --shard 2/2", 2, "--shard"},
     {"", "greetings TMP/none.csv TMP/out --jobs 0", 2, "--jobs"},
     // A list whose every row is made; one with a row it refuses for what it says; one with a
-    // row that cannot be written (a folder in its page's place).
+    // row that cannot be written (a folder in its page's place, under a name the folder's
+    // manifest notes, so that it is the run's own to replace).
     {"printf 'file,line1,line2,line3\\nann,A,,\\n' >TMP/good.csv &&",
      "greetings TMP/good.csv TMP/good --disk DISK --web-build WEB", 0, "1 made"},
     {"printf 'file,line1,line2,line3\\nann,A,,\\nbob,A@,,\\n' >TMP/refused.csv &&",
@@ -78,7 +79,8 @@ constexpr Case kCases[] = {
      "greetings TMP/checked.csv TMP/checked --check --disk DISK --web-build WEB", 4,
      "2 rows: 1 not made yet, 1 refused"},
     {"printf 'file,line1,line2,line3\\nann,A,,\\nbob,A@,,\\n' >TMP/failed.csv && mkdir -p "
-     "TMP/failed/ann.html &&",
+     "TMP/failed/ann.html && printf 'output,message,options,hash\\nann.html,A//,,0\\n' "
+     ">TMP/failed/manifest.csv &&",
      "greetings TMP/failed.csv TMP/failed --disk DISK --web-build WEB", 1, "2 failed (1 refused)"},
     {"", "greetings TMP/none.csv TMP/out --link ftp://example.org/", 2, "--link"},
     {"", "greetings TMP/none.csv TMP/out --mail", 2, "--from"},

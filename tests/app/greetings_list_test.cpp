@@ -98,11 +98,50 @@ TEST(RecipientList, RefusesWhatIsNoListAndSaysWhere) {
       {"file,line1,line2,line3\nann,\"A,B,C\n", "row 2: a field opens a quote"},
       {"file,line1,line2,line3\nann,A,B,C\nbob,A\"B,C,D\n", "row 3: a quote inside"},
       {"file,line1,line2,line3\n\"ann\"x,A,B,C\n", "row 2: a quote inside"},
+      // What a spreadsheet saves as "Unicode text", with its mark or without.
+      {std::string("\xFF\xFE"
+                   "f\0i\0l\0e\0",
+                   10),
+       "UTF-16 text; save it as UTF-8"},
+      {std::string("f\0i\0l\0e\0,\0", 10), "UTF-16"},
+      {"\xC3\xAF\xC2\xBB\xC2\xBF"
+       "file,line1,line2,line3\n",
+       "has \"\xC3\xAF\xC2\xBB\xC2\xBF\" before \"file\", most likely a byte order mark"},
+      // Bounds, so that a list of any shape within its size is read in bounded memory.
+      {"file,line1,line2,line3" + std::string(253, ',') + "\n",
+       "row 1: a row of more than 256 fields"},
+      {"file,line1,line2,line3\nann,A,B,C\nbob,A,B," + std::string(65 * 1024, 'C') + "\n",
+       "row 3: a row of more than 64 KB"},
+      {"file,line1,line2,line3\n\"" + std::string(40 * 1024, '\n') + std::string(30 * 1024, 'x'),
+       "row 2: a row of more than 64 KB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_NE(problemOf(c.text).find(c.says), std::string::npos) << problemOf(c.text);
   }
+}
+
+// Fault: a byte order mark where two exported lists were joined went into the row's file name.
+TEST(RecipientList, AByteOrderMarkAtARowsStartIsDropped) {
+  const auto list = readRecipientList(
+      "\xEF\xBB\xBF\xEF\xBB\xBF"
+      "file,line1,line2,line3\r\nann,A,B,C\r\n\xEF\xBB\xBF"
+      "bob,D,E,F\r\n");
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].file, "ann");
+  EXPECT_EQ(list[1].file, "bob");
+}
+
+TEST(RecipientList, HoldsAtMostTwentyFiveThousandRecipientsAndAQuarterOfAMillionFields) {
+  std::string many = "file,line1,line2,line3\n";
+  for (int i = 0; i < 25'001; ++i) many += "r" + std::to_string(i) + ",A,,\n";
+  EXPECT_NE(problemOf(many).find("row 25002: more than 25000 recipients"), std::string::npos)
+      << problemOf(many);
+  std::string wide = "file,line1,line2,line3" + std::string(200, ',') + "\n";
+  for (int i = 0; i < 1'250; ++i)
+    wide += "r" + std::to_string(i) + ",A,," + std::string(200, ',') + "\n";
+  EXPECT_NE(problemOf(wide).find("more than 250000 fields in all"), std::string::npos)
+      << problemOf(wide);
 }
 
 TEST(GreetingsPlan, FileNamesThatAreNotSafeAreRefused) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/leftover_name.h"
 #include "support/process_events.h"
 #include "support/small_disk.h"
 #include "support/test_machine.h"
@@ -28,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::Finished;
+using testing::leftoverName;
 using testing::runToEnd;
 using testing::SmallDisk;
 using testing::TempDir;
@@ -114,6 +116,15 @@ const std::vector<Writer>& writers() {
        [](const Inputs&, const fs::path& out) {
          return yulora(
              {"play", "--headless", "--sound-log", (out / "sound.log").string(), "L16CDEFGAB"});
+       }},
+      {"audio log",
+       {"audio.log"},
+       [](const Inputs&, const fs::path& out) {
+         // The sound card that takes the tones without sounding them, so its log has lines.
+         std::vector<std::string> args = yulora(
+             {"play", "--audio-log", (out / "audio.log").string(), "L16CDEFGAB"});
+         args.insert(args.begin(), {"env", "SDL_AUDIODRIVER=dummy"});
+         return args;
        }},
       {"video",
        {"show.mp4"},
@@ -329,8 +340,8 @@ TEST(OutputFiles, AKilledWebPageRunsScratchFolderIsRemovedByTheNext) {
     ASSERT_TRUE(ended.waitFor());
     gone = ended.pid();
   }
-  const fs::path killed = temp / ("yulora-web-" + std::to_string(gone) + "-AbC123");
-  const fs::path running = temp / ("yulora-web-" + std::to_string(::getpid()) + "-XyZ789");
+  const fs::path killed = temp / leftoverName("yulora-web", gone, "AbC123");
+  const fs::path running = temp / leftoverName("yulora-web", ::getpid(), "XyZ789");
   for (const fs::path& p : {killed, running}) {
     fs::create_directory(p);
     writeAll(p / "X01N.HSL", "picture");

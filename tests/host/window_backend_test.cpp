@@ -55,11 +55,12 @@ TEST(WindowBackend, ATerminationRequestEndsTheShowFromAnyWait) {
     GTEST_SKIP() << "xvfb-run is missing";
   testing::TempDir disk;
   makeGreetingDisk(disk);
-  // Asked once its first picture is up, with the show at its own pace in its first scene.
+  // Asked once its first picture is up, with the show at its own pace in its first scene: the
+  // window's log goes to standard error as it happens.
   const std::string log = (disk / "window.log").string();
   const std::string show = std::string(YULORA_BINARY) + " --disk " + disk.path().string() +
                            " --drive-a " + (disk / "A").string() + " --mute --scale 1" +
-                           " --audio-log " + log;
+                           " --audio-log - 2>" + log;
   const std::string script = show + " & p=$!; until grep -q \"first picture\" " + log +
                              " 2>/dev/null; do kill -0 $p || break; sleep 0.01; done; "
                              "kill -TERM $p; s=$(date +%s); wait $p; "

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "system/temporary_names.h"
+#include "support/child_process.h"
+#include "support/leftover_name.h"
 #include "support/small_disk.h"
 #include "support/test_machine.h"
 
@@ -146,6 +148,47 @@ TEST(TemporaryNames, AReleasedNameIsNotRemoved) {
   releaseTemporaryName(slot);
   removeTemporariesNow();
   EXPECT_TRUE(fs::exists(d / "done"));
+}
+
+// Fault: where a file system has no nameless files, a killed run left its hidden temporaries
+// for good. The next writer into the folder removes what runs of this computer whose process
+// is gone left, and nothing else.
+TEST(OutputFile, TheNextWriterRemovesWhatKilledRunsLeftAndNothingElse) {
+  pid_t gone = 0;
+  {
+    testing::ChildProcess ended({"/bin/true"});
+    ASSERT_TRUE(ended.waitFor());
+    gone = ended.pid();
+  }
+  const std::string mine = ownerMark();
+  const std::string otherHost = "." + std::string("out") + "." + std::to_string(gone) +
+                                "@another-computer.abcdef123456";
+  struct Case {
+    std::string name;
+    bool folder;
+    bool removed;
+  };
+  const std::vector<Case> cases = {
+      {testing::leftoverName("out", gone, "abcdef123456"), false, true},
+      {testing::leftoverName("greetings-work", gone, "Xy12Zq"), true, true},
+      {testing::leftoverName("out", ::getpid(), "abcdef123456"), false, false},  // running
+      {otherHost, false, false},  // perhaps running elsewhere on a shared folder
+      {testing::leftoverName("out", gone, "ab"), false, false},  // not a name of ours
+      {"out." + std::to_string(gone) + mine.substr(mine.find('@')) + ".abcdef", false, false},
+      {".notes.txt", false, false},
+  };
+  TempDir d;
+  for (const Case& c : cases) {
+    if (c.folder) {
+      std::filesystem::create_directory(d / c.name);
+      d.write(c.name + "/0.mp4", "half a video");
+    } else {
+      d.write(c.name, "half");
+    }
+  }
+  replaceFile(d / "out", std::string_view("new"));
+  for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(d / c.name), !c.removed) << c.name;
+  EXPECT_EQ(d.read("out"), "new");
 }
 
 }  // namespace

@@ -179,21 +179,17 @@ TEST(PrintScreenJob, PrinterThatCannotBeOpenedOrWrittenShowsCheckPrinter) {
   }
 }
 
-TEST(PrintScreenJob, PrinterFailingDuringTheDumpStopsTheJobWithCheckPrinter) {
+// A file takes a printout whole or not at all: one it cannot take all of is taken out again.
+TEST(PrintScreenJob, AFileThatCannotTakeThePrintoutKeepsNoneOfItAndShowsCheckPrinter) {
   for (const int choice : {1, 2}) {
     TestMachine t;
     fill(t.machine->screen(), [](int x, int y) { return (x + y) % 4; });
-    const ScreenMemory before = t.machine->screen();
     std::string got;
     {
       testing::FileSizeLimit limit(10'000);
       got = printWith(t, choice, 1);
     }
-    const std::string want =
-        choice == 1 ? testing::modelOkidataJob(before) : testing::modelBitImageJob(before, 1);
-    EXPECT_LE(got.size(), 10'000u);
-    EXPECT_GT(got.size(), 3u);
-    EXPECT_EQ(got, want.substr(0, got.size())) << "what went out is the start of the printout";
+    EXPECT_EQ(got, "");
     EXPECT_TRUE(testing::showsText(t.machine->screen(), 24, 1, "     CHECK PRINTER     "));
     EXPECT_EQ(t.sounds.entries.size(), 1u);
   }

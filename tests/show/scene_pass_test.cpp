@@ -160,7 +160,7 @@ std::vector<Tone> modelTones(int cycles, std::vector<std::size_t>& mouseSoldierS
 TEST(ShowPass, TwoCyclesFromTheProgramDiskSoundAsTheScriptsPlayAndEndOnE) {
   ShowRig rig("1MERRY\rCHRISTMAS\rTO ALL\r1NOEL\r\r\rE");
   rig.startUp();
-  EXPECT_EQ(runUntilExit([&] { RunShow(*rig.state, showSteps()); }), 0);
+  EXPECT_EQ(runUntilExit([&] { ShowLoop(*rig.state, showSteps()); }), 0);
   // The program ended at the third title menu, which shows the frame and the title.
   const auto keys = rig.dumps("key");
   ASSERT_FALSE(keys.empty());
@@ -209,7 +209,7 @@ TEST(ShowPass, EveryPlayOfTwoCyclesComesBeforeItsSongFallsSilent) {
   machine.keyboard().setScript(parseKeyScript("1\r\r\r1\r\r\rE"));
   ShowState s(machine);
   StartUp(s);
-  ASSERT_EQ(runUntilExit([&] { RunShow(s, showSteps()); }), 0);
+  ASSERT_EQ(runUntilExit([&] { ShowLoop(s, showSteps()); }), 0);
 
   std::vector<std::size_t> mouse, starts;
   const std::vector<Tone> want = modelTones(2, mouse, &starts);
@@ -241,7 +241,7 @@ TEST(ShowPass, AGreetingDiskPlaysOncePastTheTitleWithoutItsPictureOrMenu) {
 
   ShowRig pass("", false, "\"MERRY\",\"CHRISTMAS\",\"TO ALL\"\r\n\x1a");
   pass.startUp();
-  EXPECT_EQ(runUntilExit([&] { RunShow(*pass.state, showSteps()); }), -1);
+  EXPECT_EQ(runUntilExit([&] { ShowLoop(*pass.state, showSteps()); }), -1);
   EXPECT_EQ(pass.dumps("step14").size(), 1u);
   EXPECT_TRUE(pass.dumps("key").empty());
 }
@@ -286,7 +286,7 @@ TEST(ShowPass, APictureThatDoesNotLoadLeavesTheShowRunning) {
   for (const char* name : {"X05N.HSL", "X08C.HSL", "X11C.HSL"})
     std::filesystem::remove(rig.disk / name);
   rig.startUp();
-  EXPECT_EQ(runUntilExit([&] { RunShow(*rig.state, showSteps()); }), -1);
+  EXPECT_EQ(runUntilExit([&] { ShowLoop(*rig.state, showSteps()); }), -1);
   EXPECT_EQ(rig.dumps("step14").size(), 1u);
 }
 

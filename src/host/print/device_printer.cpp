@@ -1,6 +1,8 @@
 #include "host/print/device_printer.h"
 
 #include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -22,10 +24,59 @@ void DevicePrinter::open() {
   if (fd_.ok()) return;
   fd_ = UnixFd(openForAppending(path_));
   if (!fd_.ok()) printerFailure(kDeviceTimeout, path_.string(), std::strerror(errno));
+  struct stat st {};
+  isFile_ = ::fstat(fd_.get(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void DevicePrinter::write(std::string_view bytes) {
   open();
+  if (isFile_)
+    printout_ += bytes;
+  else
+    send(bytes);
+}
+
+void DevicePrinter::endJob() {
+  if (isFile_ && !printout_.empty()) {
+    open();
+    const std::string printout = std::move(printout_);
+    printout_.clear();
+    appendWhole(printout);
+  }
+  close();
+}
+
+void DevicePrinter::abandonJob() noexcept {
+  printout_.clear();
+  close();
+}
+
+// One write, so that a run killed on the way leaves the file without the printout or with
+// all of it; what a full disk let in is taken out again.
+void DevicePrinter::appendWhole(std::string_view printout) {
+  struct stat before {};
+  if (::fstat(fd_.get(), &before) != 0) {
+    const int e = errno;
+    close();
+    printerFailure(kDeviceFault, path_.string(), std::strerror(e));
+  }
+  std::size_t done = 0;
+  int failed = 0;
+  while (done < printout.size() && failed == 0) {
+    const ssize_t n = ::write(fd_.get(), printout.data() + done, printout.size() - done);
+    if (n > 0)
+      done += static_cast<std::size_t>(n);
+    else if (n < 0 && errno != EINTR && errno != EAGAIN)
+      failed = errno;
+  }
+  if (failed == 0 && ::fsync(fd_.get()) != 0) failed = errno;
+  if (failed == 0) return;
+  if (::ftruncate(fd_.get(), before.st_size) == 0) ::fsync(fd_.get());
+  close();
+  printerFailure(kDeviceFault, path_.string(), std::strerror(failed));
+}
+
+void DevicePrinter::send(std::string_view bytes) {
   const auto deadline =
       Clock::now() + std::chrono::duration_cast<Clock::duration>(
                          std::chrono::duration<double>(timeoutSeconds_));

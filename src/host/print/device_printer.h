@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "host/print/printer_failure.h"
 #include "machine/printer_sink.h"
@@ -9,11 +10,14 @@
 
 namespace yulora {
 
-// A printer's device file, or a file that takes printout after printout (appended), written
-// byte for byte as the program sends them. It is opened on first use. A device that takes no
-// bytes for `timeoutSeconds` is a printer error (the program's own printer error screen), and
-// while it waits `whileWaiting` is called every tenth of a second (it may throw, to end the
-// wait at Ctrl+C).
+// A printer's device file, or a file that takes printout after printout (appended). A device
+// (a printer, a pipe) is written byte for byte as the program sends them; a file takes whole
+// printouts only: each is gathered, appended in one write and synced when complete, and a
+// file that cannot take all of it is cut back to where it began, so that every printout in it
+// is whole. It is opened on first use. A device that takes no bytes for `timeoutSeconds`, or a
+// file that cannot take a printout, is a printer error (the program's own printer error
+// screen), and while it waits `whileWaiting` is called every tenth of a second (it may throw,
+// to end the wait at Ctrl+C).
 class DevicePrinter : public PrinterSink {
  public:
   explicit DevicePrinter(std::filesystem::path path,
@@ -25,16 +29,20 @@ class DevicePrinter : public PrinterSink {
 
   void write(std::string_view bytes) override;
   void close() noexcept override;
-  void endJob() override { close(); }
-  void abandonJob() noexcept override { close(); }
+  void endJob() override;
+  void abandonJob() noexcept override;
 
  private:
   void open();
+  void send(std::string_view bytes);
+  void appendWhole(std::string_view printout);
 
   std::filesystem::path path_;
   double timeoutSeconds_;
   std::function<void()> whileWaiting_;
   UnixFd fd_;
+  bool isFile_ = false;
+  std::string printout_;  // a file's printout under way
 };
 
 }  // namespace yulora

@@ -8,17 +8,9 @@ namespace {
 // Lines are gathered and written a block at a time.
 constexpr std::size_t kBlock = 64 * 1024;
 
-OutputFile openLog(const std::filesystem::path& file) {
-  try {
-    return OutputFile(file);
-  } catch (const FileError& e) {
-    throw ProgramExit{kExitError, std::string("the sound log: ") + e.what()};
-  }
-}
-
 }  // namespace
 
-SoundLog::SoundLog(const std::filesystem::path& file) : out_(openLog(file)) {}
+SoundLog::SoundLog(const std::filesystem::path& file) : out_(beginRunFile(file, "the sound log")) {}
 
 SoundLog::~SoundLog() {
   if (finished_) return;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "host/interrupt.h"
+#include "host/window/audio_log.h"
 #include "host/window/quiet_stderr.h"
 #include "host/window/sdl_audio.h"
 #include "host/window/sdl_window.h"
@@ -19,11 +20,17 @@ namespace {
 // often.
 constexpr auto kLongestNap = std::chrono::milliseconds(100);
 
-std::FILE* openLog(const std::filesystem::path& file) {
-  if (file.empty()) return nullptr;
-  std::FILE* log = std::fopen(file.c_str(), "w");
-  if (!log) throw ProgramExit{kExitError, "cannot write the audio log " + file.string()};
-  return log;
+// "-": the lines go to standard error as they happen, for whoever follows the window live.
+constexpr std::string_view kLogToStderr = "-";
+
+std::unique_ptr<AudioLog> openLog(const std::filesystem::path& file) {
+  if (file.empty() || file == kLogToStderr) return nullptr;
+  return std::make_unique<AudioLog>(file);
+}
+
+std::FILE* streamOf(const std::unique_ptr<AudioLog>& log, const std::filesystem::path& file) {
+  if (log) return log->stream();
+  return file == kLogToStderr ? stderr : nullptr;
 }
 
 // The window, or without one only SDL's events.
@@ -46,9 +53,9 @@ std::unique_ptr<SdlAudio> openAudio(const WindowSetup& setup, std::FILE* log) {
 
 SdlBackend::SdlBackend(const WindowSetup& setup)
     : setup_(setup),
-      log_(openLog(setup.audioLog), &std::fclose),
-      window_(openWindow(setup, log_.get())),
-      audio_(openAudio(setup, log_.get())),
+      log_(openLog(setup.audioLog)),
+      window_(openWindow(setup, streamOf(log_, setup.audioLog))),
+      audio_(openAudio(setup, streamOf(log_, setup.audioLog))),
       feed_(audio_ ? audio_->feed() : nullptr),
       events_(window_.get()),
       pacing_(setup.speed, feed_) {
@@ -127,12 +134,15 @@ void SdlBackend::soundQueued(const SoundEntry& entry) {
 }
 
 void SdlBackend::finish(Machine& machine) {
-  if (!feed_) return;
-  // What the machine has sounded so far, with a note still sounding faded out as the program
-  // ends, carried through the device's buffers.
-  if (pacing_.started())
-    audio_->playOut(machine.now(), pacing_.wallFor(machine.now()), setup_.speed);
-  audio_->pause();
+  if (feed_) {
+    // What the machine has sounded so far, with a note still sounding faded out as the
+    // program ends, carried through the device's buffers.
+    if (pacing_.started())
+      audio_->playOut(machine.now(), pacing_.wallFor(machine.now()), setup_.speed);
+    audio_->pause();
+  }
+  // The sound card's thread no longer writes to it.
+  if (log_) log_->commit();
 }
 
 }  // namespace yulora

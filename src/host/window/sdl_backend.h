@@ -13,6 +13,7 @@
 
 namespace yulora {
 
+class AudioLog;
 class SdlAudio;
 class SdlWindow;
 class SoundCardFeed;
@@ -26,7 +27,7 @@ struct WindowSetup {
   SpeakerKind speaker = SpeakerKind::Pc;
   bool window = true;  // false: the sound card only, and no sound card is an error
   // Where the window writes when its first picture went up and each correction of its
-  // sound's timing; empty: nowhere.
+  // sound's timing; empty: nowhere; "-": standard error, as it happens.
   std::filesystem::path audioLog;
   // How the user types this program, for the hints given when there is no display.
   std::string command = "yulora";
@@ -60,7 +61,7 @@ class SdlBackend : public Backend {
   void waitUntil(Clock::time_point until, Machine& machine);
 
   WindowSetup setup_;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> log_;
+  std::unique_ptr<AudioLog> log_;      // null: no log; the last to go, after the sound card
   std::unique_ptr<SdlWindow> window_;  // null: the sound card only
   std::unique_ptr<SdlAudio> audio_;    // null: muted
   SoundCardFeed* feed_;                // the sound card's; null without one
