@@ -238,7 +238,13 @@ PackedWebParts packWebParts(const WebPageParts& parts) {
   p.scriptSource = policySource(parts.script);
   p.wasm = packed(parts.wasm);
   p.cover = base64(parts.cover);
-  p.preview = htmlText(parts.preview.empty() ? "data:image/png;base64," + p.cover : parts.preview);
+  // Only a hosted page names its picture for link previews: they fetch no data: address.
+  if (!parts.preview.empty()) {
+    const std::string url = htmlText(parts.preview);
+    p.preview = "\n<meta property=\"og:image\" content=\"" + url +
+                "\">\n<meta name=\"twitter:card\" content=\"summary_large_image\">"
+                "\n<meta name=\"twitter:image\" content=\"" + url + "\">";
+  }
   if (!parts.pageTemplate.empty()) p.pageTemplate = packed(parts.pageTemplate);
   std::map<std::string, std::string> files;
   for (const auto& [name, bytes] : parts.files) files[name] = packedFile(bytes);

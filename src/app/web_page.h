@@ -38,7 +38,7 @@ struct PackedWebParts {
   WebPageKind kind = WebPageKind::Greeting;
   std::string title;  // as HTML text
   std::string script, wasm, cover, pageTemplate;
-  std::string preview;  // the og:image address, as HTML text
+  std::string preview;  // a hosted page's link-preview tags (its picture's address), else none
   std::string scriptSource;  // the program's script as the page's policy names it
   std::string files;         // a JSON object: name to base64, "png:LENGTH:" before a compressed one
 };

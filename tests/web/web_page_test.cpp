@@ -128,11 +128,12 @@ TEST(WebPage, GreetingPlaysTheSameScreensAndSoundsAsTheHeadlessRun) {
             0);
   // Small enough to send as an attachment anywhere, and to open at once on a phone.
   EXPECT_LE(fs::file_size(page), 250'000u);
-  // A link's preview says what it is and keeps the message for the show.
+  // A link's preview says what it is and keeps the message for the show; a page that is not
+  // hosted names no picture for it (a preview fetches no data: address).
   const std::string html = slurp(page);
   EXPECT_NE(html.find("<title>A holiday greeting for you</title>"), std::string::npos);
-  EXPECT_NE(html.find("<meta property=\"og:image\" content=\"data:image/png;base64,"),
-            std::string::npos);
+  EXPECT_NE(html.find("<meta property=\"og:title\""), std::string::npos);
+  EXPECT_EQ(html.find("og:image"), std::string::npos);
   EXPECT_EQ(html.find("CHRISTMAS"), std::string::npos);
   EXPECT_EQ(html.find("://"), std::string::npos) << "a remote reference";
 
