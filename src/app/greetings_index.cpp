@@ -3,36 +3,11 @@
 #include <cstdio>
 
 #include "app/greetings_results.h"
+#include "system/html_text.h"
 
 namespace yulora {
 
 namespace {
-
-std::string html(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 // A file name as a relative link: everything but plain letters, digits and -._~ escaped, so
 // that no name reads as a scheme, a query or a fragment.
@@ -78,28 +53,29 @@ bool toLookAt(RowStatus s) {
 
 std::string tableHead(const std::vector<std::string>& extraNames) {
   std::string head = "<table>\n<tr><th>row</th><th>file</th><th>message</th>";
-  for (const std::string& n : extraNames) head += "<th>" + html(n) + "</th>";
+  for (const std::string& n : extraNames) head += "<th>" + htmlText(n) + "</th>";
   return head + "<th>greeting</th><th>status</th></tr>\n";
 }
 
 std::string tableRow(const RowPlan& p, const RowOutcome& o, int shardCount) {
   const Recipient& r = p.recipient;
-  std::string row = "<tr><td>" + std::to_string(r.row) + "</td><td>" + html(r.file) + "</td><td>";
+  std::string row =
+      "<tr><td>" + std::to_string(r.row) + "</td><td>" + htmlText(r.file) + "</td><td>";
   // A good row's lines as the show draws them; a bad row's as the list gave them.
   for (int k = 0; k < Message::kLines; ++k)
-    row += (k ? "<br>" : "") + html(p.problem.empty() ? p.lines.lineText(k) : r.lines[k]);
+    row += (k ? "<br>" : "") + htmlText(p.problem.empty() ? p.lines.lineText(k) : r.lines[k]);
   row += "</td>";
-  for (const auto& [name, value] : r.extra) row += "<td>" + html(value) + "</td>";
+  for (const auto& [name, value] : r.extra) row += "<td>" + htmlText(value) + "</td>";
   row += "<td>";
   const bool ready = o.status == RowStatus::Made || o.status == RowStatus::UpToDate;
-  if (ready && !p.link.empty()) row += "<a href=\"" + html(p.link) + "\">link</a> ";
+  if (ready && !p.link.empty()) row += "<a href=\"" + htmlText(p.link) + "\">link</a> ";
   for (const PlannedOutput& out : p.outputs) {
     if (!ready && !out.upToDate) continue;
-    row += "<a href=\"" + html(link(out.name)) + "\">" +
+    row += "<a href=\"" + htmlText(link(out.name)) + "\">" +
            (out.kind == GreetingKind::Page ? "page" : "video") + "</a> ";
   }
   return row + "</td><td class=\"" + statusClass(o.status) + "\">" +
-         html(statusText(p, o, shardCount)) + "</td></tr>\n";
+         htmlText(statusText(p, o, shardCount)) + "</td></tr>\n";
 }
 
 // The counts at the top: the whole list by state, then the refused and failed rows by kind of
@@ -112,13 +88,13 @@ std::string countsPart(const std::vector<RowPlan>& plans, const std::vector<RowO
   for (RowOutcome& o : own)
     if (o.status == RowStatus::OtherRun) ++others, o.status = RowStatus::NotMade;
   const std::vector<std::string> lines = countLines(countResults(all, own));
-  std::string part = "<p id=\"counts\">" + html(lines.front());
+  std::string part = "<p id=\"counts\">" + htmlText(lines.front());
   if (others > 0) part += " (" + std::to_string(others) + " of them for other runs of the list)";
   part += ".</p>\n";
   if (lines.size() > 1) {
     part += "<ul>\n";
     for (std::size_t i = 1; i < lines.size(); ++i)
-      part += "<li><a href=\"#look\">" + html(lines[i]) + "</a></li>\n";
+      part += "<li><a href=\"#look\">" + htmlText(lines[i]) + "</a></li>\n";
     part += "</ul>\n";
   }
   return part;
@@ -147,14 +123,14 @@ std::string greetingsIndexPage(const std::string& listName, const std::vector<Ro
     for (const auto& [name, value] : plans.front().recipient.extra) extraNames.push_back(name);
 
   std::string page =
-      std::string(kIndexHead) + html(listName) +
+      std::string(kIndexHead) + htmlText(listName) +
       "</title>\n"
       "<style>\nbody{font-family:sans-serif;margin:1.5em}\n"
       "table{border-collapse:collapse}\ntd,th{border:1px solid #bbb;padding:.3em .6em;"
       "text-align:left;vertical-align:top}\n.done{color:#060}\n.failed{color:#a00}\n"
       ".waiting{color:#666}\n</style>\n</head>\n<body>\n"
       "<h1>Greetings: " +
-      html(listName) + "</h1>\n" + countsPart(plans, outcomes);
+      htmlText(listName) + "</h1>\n" + countsPart(plans, outcomes);
 
   std::string look;
   for (std::size_t i = 0; i < plans.size(); ++i)

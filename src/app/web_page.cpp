@@ -27,6 +27,7 @@
 #include "machine/machine.h"
 #include "show/show_loop.h"
 #include "show/startup.h"
+#include "system/html_text.h"
 #include "system/leftovers.h"
 #include "system/program_exit.h"
 #include "system/regular_file.h"
@@ -61,23 +62,6 @@ std::string packed(const std::vector<std::uint8_t>& bytes) {
 
 // Below this size a file is kept as it is: the message, which the browser writes itself.
 constexpr std::size_t kSmallFile = 1024;
-
-std::string htmlText(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '&')
-      out += "&amp;";
-    else if (c == '<')
-      out += "&lt;";
-    else if (c == '>')
-      out += "&gt;";
-    else if (c == '"')
-      out += "&quot;";
-    else
-      out += c;
-  }
-  return out;
-}
 
 // A small part may stand in several places (the picture: the cover and the preview).
 void replaceEvery(std::string& page, const std::string& place, const std::string& with) {
@@ -243,7 +227,8 @@ PackedWebParts packWebParts(const WebPageParts& parts) {
     const std::string url = htmlText(parts.preview);
     p.preview = "\n<meta property=\"og:image\" content=\"" + url +
                 "\">\n<meta name=\"twitter:card\" content=\"summary_large_image\">"
-                "\n<meta name=\"twitter:image\" content=\"" + url + "\">";
+                "\n<meta name=\"twitter:image\" content=\"" +
+                url + "\">";
   }
   if (!parts.pageTemplate.empty()) p.pageTemplate = packed(parts.pageTemplate);
   std::map<std::string, std::string> files;

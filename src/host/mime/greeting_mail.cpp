@@ -6,6 +6,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "system/html_text.h"
+
 namespace yulora {
 
 namespace {
@@ -55,32 +57,6 @@ std::string addressProblem(const std::string& address) {
   return {};
 }
 
-std::string html(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 // Who it is from, in the words of the mail: the sender's name, else the address.
 std::string sender(const MailAddress& from) {
   return from.name.empty() ? from.address : from.name;
@@ -95,24 +71,24 @@ std::string plainText(const GreetingMail& m) {
          ". Open it: it plays with its carol, nothing to install.\n";
 }
 
-std::string htmlText(const GreetingMail& m, const std::string& previewId) {
+std::string htmlBody(const GreetingMail& m, const std::string& previewId) {
   std::string t =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       "<title>" +
-      html(m.subject) +
+      htmlText(m.subject) +
       "</title>\n</head>\n"
       "<body style=\"margin:0;padding:16px;background:#000000;color:#ffffff;"
       "font-family:Verdana,Arial,sans-serif;text-align:center\">\n"
       "<p style=\"font-size:18px;margin:0 0 12px\">A holiday greeting for you, from " +
-      html(sender(m.from)) + ".</p>\n";
-  const std::string picture = "<img src=\"cid:" + html(previewId) +
+      htmlText(sender(m.from)) + ".</p>\n";
+  const std::string picture = "<img src=\"cid:" + htmlText(previewId) +
                               "\" width=\"640\" height=\"480\" alt=\"A holiday greeting\" "
                               "style=\"display:block;margin:0 auto;width:100%;max-width:640px;"
                               "height:auto;border:0\">\n";
   if (!m.link.empty()) {
-    t += "<a href=\"" + html(m.link) + "\">\n" + picture + "</a>\n";
-    t += "<p style=\"margin:20px 0\"><a href=\"" + html(m.link) +
+    t += "<a href=\"" + htmlText(m.link) + "\">\n" + picture + "</a>\n";
+    t += "<p style=\"margin:20px 0\"><a href=\"" + htmlText(m.link) +
          "\" style=\"display:inline-block;padding:14px 28px;background:#ff5555;color:#ffffff;"
          "font-size:20px;font-weight:bold;text-decoration:none;border:2px solid #ffffff\">"
          "Open your greeting</a></p>\n"
@@ -122,7 +98,7 @@ std::string htmlText(const GreetingMail& m, const std::string& previewId) {
     t += picture +
          "<p style=\"font-size:16px;margin:20px 0;color:#55ffff\">Your greeting is "
          "attached: " +
-         html(m.attachmentName) + ". Open it: it plays with its carol.</p>\n";
+         htmlText(m.attachmentName) + ". Open it: it plays with its carol.</p>\n";
   }
   return t + "</body>\n</html>\n";
 }
@@ -205,7 +181,7 @@ std::string composedMail(const GreetingMail& m) {
   const std::string previewId = "preview." + m.messageId;
   GMimeMultipart* related = multipart("related");
   g_mime_object_set_content_type_parameter(GMIME_OBJECT(related), "type", "text/html");
-  add(related, textPart("text/html", htmlText(m, previewId)));
+  add(related, textPart("text/html", htmlBody(m, previewId)));
   GMimeObject* preview = filePart("image/gif", m.preview, "greeting.gif", "inline");
   g_mime_part_set_content_id(GMIME_PART(preview), previewId.c_str());
   add(related, preview);
