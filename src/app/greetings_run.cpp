@@ -44,20 +44,6 @@ constexpr std::size_t kPagesAtOnce = 20;
   throw ProgramExit{kExitError, why};
 }
 
-// The exit code of a stop asked for (Ctrl+C: kExitInterrupted); kExitDone when none was.
-int stopCode() {
-  try {
-    throwIfInterrupted();
-  } catch (const ProgramExit& e) {
-    return e.code;
-  }
-  return kExitDone;
-}
-
-bool interrupted() {
-  return stopCode() != kExitDone;
-}
-
 std::vector<Recipient> readList(const fs::path& file) {
   try {
     const std::vector<std::uint8_t> bytes = readWholeFile(file, kListLimit, "greeting list");
@@ -325,7 +311,8 @@ void Run::outputFailed(std::size_t row, const std::string& why) {
 void Run::makeLinks() {
   giveLinks(plans_, r_.pageUrl);
   writeLinkedPage(r_.outDir, r_.programDisk, r_.webBuild, r_.previewUrl,
-                  runFilePath(r_.outDir, "links", ".csv", r_.shardIndex, r_.shardCount), linksCsv(plans_));
+                  runFilePath(r_.outDir, "links", ".csv", r_.shardIndex, r_.shardCount),
+                  linksCsv(plans_));
   for (std::size_t i = 0; i < plans_.size(); ++i) {
     if (plans_[i].link.empty() || outputsLeft_[i] > 0) continue;
     // A link is made in no time: a row of nothing else is made, not a step of the progress.
@@ -343,7 +330,7 @@ void Run::makeMails() {
   job.args.insert(job.args.end(), {"record", preview.string(), "--palette", r_.palette});
   VideoJobEnd end;
   if (!runVideoJobs(r_.program, {job}, 1, [&](std::size_t, VideoJobEnd e) { end = e; }) ||
-      interrupted()) {
+      interruptRequested()) {
     stopped_ = true;
     return;
   }
@@ -352,7 +339,8 @@ void Run::makeMails() {
   for (std::size_t i = 0; i < plans_.size(); ++i)
     made[i] = outcomes_[i].status == RowStatus::Made || outcomes_[i].status == RowStatus::UpToDate;
   try {
-    replaceFile(runFilePath(r_.outDir, "mails", ".csv", r_.shardIndex, r_.shardCount), mailsCsv(plans_, made, r_.mailSettings, r_.outDir));
+    replaceFile(runFilePath(r_.outDir, "mails", ".csv", r_.shardIndex, r_.shardCount),
+                mailsCsv(plans_, made, r_.mailSettings, r_.outDir));
   } catch (const FileError& e) {
     refuse(e.what());
   }
@@ -400,7 +388,7 @@ void Run::makePages() {
         outputFailed(i, e.what());
       }
     }
-    stopped_ = interrupted();
+    stopped_ = interruptRequested();
     if (staged.size() >= kPagesAtOnce || stopped_) commit();
     if (std::chrono::steady_clock::now() - recordsWritten_ >= kRecordsEvery) writeRecords();
   }
@@ -437,7 +425,7 @@ void Run::makeVideos() {
   }
   const bool whole = runVideoJobs(r_.program, jobs, r_.jobs, [&](std::size_t k, VideoJobEnd end) {
     const Planned& v = planned[k];
-    if (end.code != kExitDone && interrupted()) return;  // stopped, not failed: made next time
+    if (end.code != kExitDone && interruptRequested()) return;  // stopped, not failed: made next time
     try {
       if (end.code != kExitDone) {
         const std::string& why = end.said;
@@ -457,7 +445,7 @@ void Run::makeVideos() {
     }
     writeRecords();
   });
-  stopped_ = stopped_ || !whole || interrupted();
+  stopped_ = stopped_ || !whole || interruptRequested();
 }
 
 // The manifest and the results, kept current while the run goes on.
@@ -491,7 +479,7 @@ int Run::go() {
   if (r_.pages) makePages();
   if (r_.videos && !stopped_) makeVideos();
   progress_->finish();
-  stopped_ = stopped_ || interrupted();
+  stopped_ = stopped_ || interruptRequested();
   if (stopped_)
     for (RowOutcome& o : outcomes_)
       if (o.status == RowStatus::NotMade) o.why = "the run was stopped";
@@ -509,7 +497,7 @@ int Run::go() {
   std::printf("%d made, %d up to date, %d failed%s%s; the list is %s\n", made_, upToDate_,
               refused + failed, ofThem.c_str(), stopped_ ? ", stopped before the rest" : "",
               runFilePath(r_.outDir, "index", ".html", r_.shardIndex, r_.shardCount).c_str());
-  if (stopped_) return stopCode() != kExitDone ? stopCode() : kExitInterrupted;
+  if (stopped_) return interruptExitCode() != kExitDone ? interruptExitCode() : kExitInterrupted;
   return failed > 0 ? kExitError : refused > 0 ? kExitRowsRefused : kExitDone;
 }
 

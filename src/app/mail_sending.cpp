@@ -29,15 +29,6 @@ constexpr auto kFirstRetryWait = std::chrono::seconds(1);
 constexpr auto kSentTableEvery = std::chrono::seconds(1);
 constexpr auto kLook = std::chrono::milliseconds(100);
 
-int stopCode() {
-  try {
-    throwIfInterrupted();
-  } catch (const ProgramExit& e) {
-    return e.code;
-  }
-  return kExitDone;
-}
-
 // Waits until then, looking for Ctrl+C; false when it came.
 bool waitUntil(Clock::time_point then) {
   while (Clock::now() < then) {
@@ -193,7 +184,7 @@ int Sending::go() {
   std::printf(
       "%d sent, %d failed, %d refused, %d unconfirmed, %d left; every row's state is in %s\n",
       sent_, failed_, refused, unconfirmed_ + skipped, left, (r_.outDir / kSentFile).c_str());
-  if (stopped && fatal_.empty() && stopCode() != kExitDone) return stopCode();
+  if (stopped && fatal_.empty() && interruptExitCode() != kExitDone) return interruptExitCode();
   if (sent_ != static_cast<int>(todo.size()) || skipped > 0) return kExitError;
   return refused > 0 ? kExitRowsRefused : kExitDone;
 }

@@ -49,8 +49,12 @@ bool interruptRequested() {
   return requested != 0;
 }
 
+int interruptExitCode() {
+  return requested != 0 ? exitCodeForSignal(requested) : kExitDone;
+}
+
 void throwIfInterrupted() {
-  if (requested != 0) throw ProgramExit{exitCodeForSignal(requested), {}};
+  if (requested != 0) throw ProgramExit{interruptExitCode(), {}};
 }
 
 }  // namespace yulora

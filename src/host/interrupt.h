@@ -17,7 +17,10 @@ bool interruptRequested();
 // (non-zero once a request came).
 int* interruptFlag();
 
-// Throws ProgramExit (exitCodeForSignal of the signal) once a request came.
+// The exit code a request asks for (exitCodeForSignal of its signal); kExitDone when none came.
+int interruptExitCode();
+
+// Throws ProgramExit (interruptExitCode()) once a request came.
 void throwIfInterrupted();
 
 class InterruptWatch : public MachineObserver {
