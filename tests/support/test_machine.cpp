@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
-#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
 
 #include "core/drive_folder.h"
 #include "host/print/device_printer.h"
@@ -11,10 +13,14 @@
 namespace yulora::testing {
 
 TempDir::TempDir() {
-  static std::atomic<int> counter{0};
-  path_ = std::filesystem::temp_directory_path() /
-          ("yulora-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::create_directories(path_);
+  // A new folder every time: one a killed run left under a reused process id is never taken
+  // over, with whatever it still holds.
+  std::string name = (std::filesystem::temp_directory_path() /
+                      ("yulora-test-" + std::to_string(::getpid()) + "-XXXXXX"))
+                         .string();
+  if (!::mkdtemp(name.data()))
+    throw std::system_error(errno, std::generic_category(), "mkdtemp " + name);
+  path_ = name;
 }
 
 TempDir::~TempDir() {
