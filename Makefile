@@ -104,7 +104,10 @@ bench: build
 	{ if [ -n "$$DISPLAY" ]; then $(BUILD)/yulora_bench; else xvfb-run -a $(BUILD)/yulora_bench; fi; } || missed="$$missed program"; \
 	bench/web_page_bench.sh $(BUILD) || missed="$$missed web-page"; \
 	bench/greetings_bench.sh $(BUILD) || missed="$$missed greetings"; \
+	bench/delivery_bench.sh $(BUILD) || missed="$$missed delivery"; \
+	bench/greetings_scale_bench.sh $(BUILD) || missed="$$missed greetings-scale"; \
 	bench/web_sound_bench.sh $(BUILD) || missed="$$missed web-sound"; \
+	bench/web_firefox_bench.sh $(BUILD) || missed="$$missed web-firefox"; \
 	if [ -n "$$missed" ]; then echo "make bench: targets missed in:$$missed (the lines above say which)"; exit 1; fi
 
 format:

@@ -78,6 +78,9 @@ install(FILES ${YULORA_GENERATED}/${YULORA_APP_ID}.metainfo.xml
 install(FILES ${YULORA_MAN}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${YULORA_GENERATED}/changelog.gz
   ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The cluster job for `yulora greetings`, to copy and submit (README: "On a Slurm cluster").
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/slurm/greetings.sbatch
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 # The .deb: its dependencies are the shared libraries the program links, as dpkg-shlibdeps
 # finds their packages.

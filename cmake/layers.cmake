@@ -82,7 +82,8 @@ yulora_layer(show     STATIC show     SEES greeting)
 
 # The host is one layer, but its folders are compiled apart so that each sees only its own
 # outside library: SDL only the window, FFmpeg only the recorder, cairo and CUPS only the
-# printers, libnotify only the desktop notice. Their objects all go into yulora_host (its
+# printers, libcurl only the mail's sending and web addresses, GMime only the mail's
+# composing, libnotify only the desktop notice. Their objects all go into yulora_host (its
 # top and the recorder call each other).
 yulora_layer(host STATIC host SEES paper)
 yulora_layer(host_voice  OBJECT host/voice  SEES paper)
@@ -92,6 +93,11 @@ yulora_layer(host_record OBJECT host/record SEES paper)
 target_link_libraries(yulora_host_record PRIVATE PkgConfig::FFMPEG)
 yulora_layer(host_print  OBJECT host/print  SEES paper)
 target_link_libraries(yulora_host_print PRIVATE PkgConfig::CAIRO Cups::Cups)
+yulora_layer(host_mail   OBJECT host/mail   SEES paper)
+target_link_libraries(yulora_host_mail PRIVATE PkgConfig::CURL)
+# GMime composes the mails; GLib's headers come with flags of their own.
+yulora_layer(host_mime   OBJECT host/mime   OWN_PCH SEES paper)
+target_link_libraries(yulora_host_mime PRIVATE PkgConfig::GMIME)
 # The browser's backend is Emscripten's (cmake/web.cmake).
 add_library(yulora_host_notice OBJECT ${CMAKE_SOURCE_DIR}/src/host/desktop_notice.cpp)
 get_target_property(host_sources yulora_host SOURCES)
@@ -104,7 +110,7 @@ target_include_directories(yulora_host_notice SYSTEM PRIVATE ${NOTIFY_INCLUDE_DI
 target_compile_options(yulora_host_notice PRIVATE ${NOTIFY_CFLAGS_OTHER})
 target_link_libraries(yulora_host_notice PRIVATE ${NOTIFY_LINK_LIBRARIES})
 target_link_libraries(yulora_host PRIVATE yulora_host_voice yulora_host_window
-  yulora_host_record yulora_host_print yulora_host_notice)
+  yulora_host_record yulora_host_print yulora_host_mail yulora_host_mime yulora_host_notice)
 
 # The command line, the only code that sees all layers. The fuzz targets reach the inputs
 # below it, so the fuzzing build never compiles it.
@@ -113,8 +119,8 @@ yulora_layer(app STATIC app SEES show host)
 get_target_property(app_sources yulora_app SOURCES)
 list(FILTER app_sources EXCLUDE REGEX "/(main|web_main)\\.cpp$")
 set_property(TARGET yulora_app PROPERTY SOURCES ${app_sources})
-# Only the command line sees CLI11, only its list reader libcsv, only its gzip writer zlib.
-target_link_libraries(yulora_app PRIVATE ZLIB::ZLIB ${CSV_LIBRARY})
+# Only the command line sees CLI11, only its list reader libcsv, only its page maker nettle.
+target_link_libraries(yulora_app PRIVATE ${CSV_LIBRARY} PkgConfig::NETTLE)
 if(TARGET CLI11::CLI11)
   target_link_libraries(yulora_app PUBLIC CLI11::CLI11)
 endif()

@@ -15,10 +15,10 @@ list(APPEND YULORA_WEB_SOURCES
   ${CMAKE_SOURCE_DIR}/src/host/voice/square_waves.cpp
   ${CMAKE_SOURCE_DIR}/src/host/voice/speaker.cpp
   ${CMAKE_SOURCE_DIR}/src/host/voice/tone_synth.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/print/device_printer.cpp
   ${CMAKE_SOURCE_DIR}/src/host/print/printer_failure.cpp
   ${CMAKE_SOURCE_DIR}/src/host/machine_run.cpp
   ${CMAKE_SOURCE_DIR}/src/host/web/web_backend.cpp
+  ${CMAKE_SOURCE_DIR}/src/host/web/page_card_printer.cpp
   ${CMAKE_SOURCE_DIR}/src/app/show_runner.cpp
   ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp)
 
@@ -27,11 +27,15 @@ add_executable(yulora_web ${YULORA_WEB_SOURCES})
 set_target_properties(yulora_web PROPERTIES OUTPUT_NAME yulora SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${YULORA_WEB_OUT} LINK_DEPENDS ${YULORA_WEB_LIBRARY})
 target_include_directories(yulora_web PRIVATE ${CMAKE_SOURCE_DIR}/src)
-# The show's errors are exceptions; the waits yield to the browser (asyncify).
-target_compile_options(yulora_web PRIVATE -Wall -Wextra -fexceptions)
-target_link_options(yulora_web PRIVATE -fexceptions -sASYNCIFY -sASYNCIFY_IMPORTS=yulora_web_wait_for_tap -sALLOW_MEMORY_GROWTH
-  -sMODULARIZE -sEXPORT_NAME=Yulora -sEXPORTED_RUNTIME_METHODS=FS,ccall -sFORCE_FILESYSTEM
-  -sEXPORTED_FUNCTIONS=_main,_yulora_print_picture,_yulora_print_picture_width,_yulora_print_picture_height
+# The show's errors are exceptions; the waits yield to the browser (asyncify). The page is
+# sent as one file, so its size counts more than its speed: -Oz with link-time optimisation
+# and the small allocator took the greeting page from 251 KB to 227 KB (each alone saved
+# 0.3 to 3 KB; -Oz and LTO together 13 KB). The program runs no code made at run time, so the
+# page's policy can forbid it.
+target_compile_options(yulora_web PRIVATE -Wall -Wextra -fexceptions -Oz -flto)
+target_link_options(yulora_web PRIVATE -fexceptions -Oz -flto -sMALLOC=emmalloc -sDYNAMIC_EXECUTION=0 -sASYNCIFY -sASYNCIFY_IMPORTS=yulora_web_wait_for_tap -sALLOW_MEMORY_GROWTH
+  -sMODULARIZE -sEXPORT_NAME=Yulora -sEXPORTED_RUNTIME_METHODS=FS -sFORCE_FILESYSTEM
+  -sEXPORTED_FUNCTIONS=_main
   -sENVIRONMENT=web --js-library=${YULORA_WEB_LIBRARY})
 
 # The page the program goes into, filled in by `yulora create-disk --web`.

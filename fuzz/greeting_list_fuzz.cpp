@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "system/program_exit.h"
 #include "src/app/csv_records.cpp"
 #include "src/app/greetings_manifest.cpp"
 #include "src/app/greetings_plan.cpp"
 #include "src/app/recipient_list.cpp"
+#include "system/program_exit.h"
 
 using namespace yulora;
 
@@ -30,13 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (p.problem.empty() != !p.outputs.empty()) __builtin_trap();
     if (p.problem.empty())
       written.note(
-          {p.recipient.file, p.recipient.lines[0], p.recipient.lines[1], p.recipient.lines[2]});
+          {p.recipient.file, p.recipient.lines[0], p.recipient.lines[1], p.recipient.lines[2], {}});
   }
   GreetingsManifest back;
   back.read(written.text());
   for (const RowPlan& p : plans)
-    if (p.problem.empty() && !back.holds({p.recipient.file, p.recipient.lines[0],
-                                          p.recipient.lines[1], p.recipient.lines[2]}))
+    if (p.problem.empty() && !back.holds({p.recipient.file,
+                                          p.recipient.lines[0],
+                                          p.recipient.lines[1],
+                                          p.recipient.lines[2],
+                                          {}}))
       __builtin_trap();
   return 0;
 }

@@ -1,9 +1,11 @@
-// --message as anyone may type it: three lines the message screen would take, or a refusal
-// that quotes no more than a short, printable piece of the text.
+// --message as anyone may type it: three lines the message screen would take, which read back
+// as the same message, or a refusal that quotes no more than a short, printable piece of the
+// text.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "core/field_input.h"
 #include "greeting/message.h"
 #include "system/program_exit.h"
 
@@ -14,7 +16,7 @@ namespace {
 bool lineTyped(const std::string& line) {
   if (line.size() > 10) return false;
   for (char c : line)
-    if (!((c >= 'A' && c <= 'Z') || c == ' ' || c == '\'' || c == '-')) return false;
+    if (!inputModeAccepts("A+", static_cast<unsigned char>(c))) return false;
   return true;
 }
 
@@ -31,8 +33,10 @@ bool oneShortLine(const std::string& message) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
-    for (const std::string& line : Message::parse(text))
+    const Message message = Message::parse(text);
+    for (const std::string& line : message)
       if (!lineTyped(line)) __builtin_trap();
+    if (Message::parse(message.text()) != message) __builtin_trap();
   } catch (const ProgramExit& e) {
     if (e.code == 0 || !oneShortLine(e.message)) __builtin_trap();
   }

@@ -5,15 +5,20 @@
 #   web: that and Emscripten, for the program in the browser (`make web`)
 #   all (the default): also the tests, the fuzz build and the package
 set -euo pipefail
-# python3 draws the pictures at build time; libcsv reads the recipient lists of `yulora greetings`.
+# python3 draws the pictures at build time; libcsv reads the recipient lists of `yulora greetings`;
+# GMime composes their mails and libcurl sends them.
+# The tests run the greetings' cluster job on a Slurm of their own (slurm-wlm, munge) and the
+# README's GNU parallel line (parallel).
 program=(cmake ninja-build g++ make lld pkg-config ccache python3 libcli11-dev
-  libsdl2-dev libpng-dev zlib1g-dev libcairo2-dev libcups2-dev libnotify-dev libcsv-dev
-  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev)
+  libsdl2-dev libpng-dev zlib1g-dev libcairo2-dev libcups2-dev libnotify-dev libcsv-dev nettle-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libcurl4-openssl-dev libgmime-3.0-dev)
 web=(emscripten node-acorn)
 rest=(libgtest-dev xvfb xauth sox cups cups-daemon poppler-utils python3 python3-numpy chromium ffmpeg pulseaudio pulseaudio-utils
+  firefox-esr python3-websocket
   desktop-file-utils appstream lintian dpkg-dev file man-db
-  dbus-daemon python3-dbus python3-gi
-  clang-14 libclang-rt-14-dev)
+  dbus-daemon python3-dbus python3-gi python3-aiosmtpd openssl
+  clang-14 libclang-rt-14-dev
+  slurm-wlm munge parallel)
 case "${1:-all}" in
   program) packages=("${program[@]}") ;;
   web) packages=("${program[@]}" "${web[@]}") ;;

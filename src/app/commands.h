@@ -1,6 +1,7 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -64,15 +65,20 @@ inline CLI::Validator messageCheck() {
       "\"LINE 1/LINE 2/LINE 3\"");
 }
 
-// --keys' check: a key script the keyboard can type, or a bad command line.
+// --keys' check: a key script the keyboard can type, or a bad command line. The letters it
+// types as plain ones are told on standard error.
 inline CLI::Validator keyScriptCheck() {
   return CLI::Validator(
       [](std::string& value) -> std::string {
+        std::vector<std::string> folded;
         try {
-          parseKeyScript(value);
+          parseKeyScript(value, &folded);
         } catch (const std::invalid_argument& e) {
           return std::string(e.what()) + " in " + quotedInput(value);
         }
+        for (const std::string& f : folded)
+          std::fprintf(stderr, "yulora: the keys type %s: the PC's keyboard has no such letter\n",
+                       f.c_str());
         return {};
       },
       "KEYS");
@@ -87,5 +93,6 @@ void addGreetingCommands(CLI::App& app, const ShowOptions& program, CommandActio
 void addPrintingCommands(CLI::App& app, CommandAction& action);  // render-print
 void addRecordCommand(CLI::App& app, const ShowOptions& program, CommandAction& action);
 void addGreetingsCommand(CLI::App& app, const ShowOptions& program, CommandAction& action);
+void addSendCommand(CLI::App& app, CommandAction& action);  // send: the greetings' mails
 
 }  // namespace yulora

@@ -8,10 +8,13 @@ namespace yulora {
 
 namespace {
 
+// Every unquoted CR and LF is reported (CSV_REPALL_NL), so the rows are counted as a
+// spreadsheet counts them: a line end is CR LF, LF or CR alone, and an empty line is a row.
 struct Collected {
   std::vector<CsvRecord> records;
   CsvRecord current;
-  bool inRecord = false;
+  int rowsEnded = 0;
+  int lastEnd = 0;  // the character that ended the last row or empty line
 };
 
 void onField(void* text, std::size_t size, void* data) {
@@ -19,11 +22,18 @@ void onField(void* text, std::size_t size, void* data) {
   c.current.fields.emplace_back(static_cast<const char*>(text), size);
 }
 
-void onRecordEnd(int, void* data) {
+void onRecordEnd(int end, void* data) {
   auto& c = *static_cast<Collected*>(data);
-  c.records.push_back(std::move(c.current));
-  c.current = {};
-  c.inRecord = false;
+  const bool emptyLine = c.current.fields.empty();
+  // The LF of a CR LF comes as an empty line of its own.
+  const bool secondHalf = emptyLine && end == '\n' && c.lastEnd == '\r';
+  if (!emptyLine) {
+    c.current.row = c.rowsEnded + 1;
+    c.records.push_back(std::move(c.current));
+    c.current = {};
+  }
+  if (!secondHalf && end != -1) ++c.rowsEnded;
+  c.lastEnd = end;
 }
 
 // Blanks belong to the field: a line may begin or end with one.
@@ -31,14 +41,10 @@ int noSpaces(unsigned char) {
   return 0;
 }
 
-bool isEmptyLine(std::string_view line) {
-  return line.find_first_not_of("\r\n") == std::string_view::npos;
-}
-
 class Parser {
  public:
   Parser() {
-    if (csv_init(&p_, CSV_STRICT | CSV_STRICT_FINI) != 0)
+    if (csv_init(&p_, CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL) != 0)
       throw ProgramExit{kExitError, "out of memory reading the list"};
     csv_set_space_func(&p_, noSpaces);
   }
@@ -51,8 +57,8 @@ class Parser {
   csv_parser p_{};
 };
 
-[[noreturn]] void brokenAt(int line, const std::string& why) {
-  throw ProgramExit{kExitError, "line " + std::to_string(line) + ": " + why};
+[[noreturn]] void brokenAt(int row, const std::string& why) {
+  throw ProgramExit{kExitError, "row " + std::to_string(row) + ": " + why};
 }
 
 }  // namespace
@@ -61,27 +67,15 @@ std::vector<CsvRecord> readCsvRecords(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   Parser parser;
   Collected c;
-  // Fed a line at a time, so that each record knows the line it starts on.
-  int line = 1;
-  for (std::size_t at = 0; at < text.size(); ++line) {
-    const std::size_t newline = text.find('\n', at);
-    const std::size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
-    const std::string_view chunk = text.substr(at, end - at);
-    if (!c.inRecord && !isEmptyLine(chunk)) {
-      c.inRecord = true;
-      c.current.line = line;
-    }
-    if (csv_parse(parser.get(), chunk.data(), chunk.size(), onField, onRecordEnd, &c) !=
-        chunk.size())
-      brokenAt(line, csv_error(parser.get()) == CSV_EPARSE
-                         ? "a quote inside a field that does not start with one, or text after "
-                           "a closing quote (a quote in a field is written twice, in a field "
-                           "that is in quotes)"
-                         : "the list is too big to read");
-    at = end;
-  }
+  if (csv_parse(parser.get(), text.data(), text.size(), onField, onRecordEnd, &c) != text.size())
+    brokenAt(c.rowsEnded + 1,
+             csv_error(parser.get()) == CSV_EPARSE
+                 ? "a quote inside a field that does not start with one, or text after "
+                   "a closing quote (a quote in a field is written twice, in a field "
+                   "that is in quotes)"
+                 : "the list is too big to read");
   if (csv_fini(parser.get(), onField, onRecordEnd, &c) != 0)
-    brokenAt(c.current.line, "a field opens a quote that is never closed");
+    brokenAt(c.rowsEnded + 1, "a field opens a quote that is never closed");
   return std::move(c.records);
 }
 

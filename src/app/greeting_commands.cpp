@@ -1,12 +1,14 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/message_argument.h"
 #include "app/commands.h"
 #include "app/options.h"
 #include "app/show_disk.h"
 #include "app/web_page.h"
 #include "greeting/greeting_disk.h"
 #include "greeting/message.h"
+#include "host/mail/web_address.h"
 #include "system/program_exit.h"
 
 namespace yulora {
@@ -19,6 +21,7 @@ struct CreateDiskOptions {
   std::filesystem::path web;
   std::filesystem::path webBuild;
   std::string message;
+  std::string link;
   bool force = false;
 };
 
@@ -38,6 +41,9 @@ int writeWebPage(const WebPageRequest& request) {
   const auto size = makeWebPage(request);
   std::printf("%s written: %.2f MB, one file that plays in any browser\n", request.out.c_str(),
               static_cast<double>(size) / 1e6);
+  if (!request.previewFile.empty())
+    std::printf("%s written: host it beside the page, at %s\n", request.previewFile.c_str(),
+                request.previewUrl.c_str());
   return kExitDone;
 }
 
@@ -72,6 +78,11 @@ void addGreetingCommands(CLI::App& app, const ShowOptions& program, CommandActio
                   "with --web: the program built for the browser (default: web/ beside the "
                   "executable)")
       ->needs(web);
+  cmd->add_option("--link", o->link,
+                  "with --web: URL, where OUT.html will be hosted (https:// or http://); OUT.png "
+                  "is written beside it, the picture a link to the page shows in a chat or a "
+                  "mail")
+      ->needs(web);
   cmd->add_option("--disk", o->disk,
                   "the program disk to copy from (default: the program's own disk, with the "
                   "message saved in $XDG_DATA_HOME/yulora when it is installed)");
@@ -79,6 +90,13 @@ void addGreetingCommands(CLI::App& app, const ShowOptions& program, CommandActio
   cmd->callback([&program, &action, o] {
     if (o->dir.empty() && o->web.empty())
       throw CLI::ValidationError("create-disk", "name DIR or --web OUT.html");
+    if (!o->link.empty()) {
+      try {
+        hostedPage(o->link, o->web.filename().string(), "");
+      } catch (const std::invalid_argument& e) {
+        throw CLI::ValidationError("--link", e.what());
+      }
+    }
     action = [&program, o] {
       return runCommand("create-disk", [&] {
         const DriveDirs from = programDisk(program, *o);
@@ -88,7 +106,15 @@ void addGreetingCommands(CLI::App& app, const ShowOptions& program, CommandActio
           request.out = o->web;
           request.programDisk = from;
           request.webBuild = o->webBuild.empty() ? defaultWebBuild() : o->webBuild;
-          if (!o->message.empty()) request.message = Message::parse(o->message);
+          if (!o->message.empty()) request.message = messageArgument(o->message);
+          if (!o->link.empty()) {
+            std::filesystem::path preview = o->web;
+            preview.replace_extension(".png");
+            request.previewUrl =
+                hostedPage(o->link, o->web.filename().string(), preview.filename().string())
+                    .preview;
+            request.previewFile = preview;
+          }
           return writeWebPage(request);
         }
         const auto names = MakeGreetingDisk(from, o->dir, o->force);

@@ -36,8 +36,9 @@ const Message kCheck = {"", "HO'HO-HO", "SEASON'S"};
 }  // namespace
 
 // The page maker checks the disk and the browser build; the fingerprint names what it read.
-GreetingPageTemplate::GreetingPageTemplate(const DriveDirs& programDisk, const fs::path& webBuild)
-    : pages_(programDisk, webBuild) {
+GreetingPageTemplate::GreetingPageTemplate(const DriveDirs& programDisk, const fs::path& webBuild,
+                                           const std::string& previewUrl)
+    : pages_(programDisk, webBuild, previewUrl) {
   std::string everything;
   for (const std::string& n : showPictureFiles())
     if (n != kProgramDiskMark) everything += hashOf(findOnDrive(programDisk, n));

@@ -18,7 +18,9 @@ class GreetingPageTemplate {
   // Reads the program built for the browser and the program disk's pictures, and plays a
   // greeting through headless as the page will. Throws ProgramExit (kExitError) saying why it
   // cannot.
-  GreetingPageTemplate(const DriveDirs& programDisk, const std::filesystem::path& webBuild);
+  // previewUrl: where a hosted page's preview picture is (GreetingPages).
+  GreetingPageTemplate(const DriveDirs& programDisk, const std::filesystem::path& webBuild,
+                       const std::string& previewUrl = {});
 
   // The page of a message already kept as the typing screen keeps it.
   std::string page(const Message& message) const;

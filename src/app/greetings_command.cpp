@@ -1,13 +1,16 @@
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/commands.h"
+#include "app/greetings_links.h"
+#include "app/greetings_mail.h"
 #include "app/greetings_run.h"
 #include "app/program_files.h"
 #include "app/sound_options.h"
 #include "app/web_page.h"
+#include "host/mail/web_address.h"
 #include "host/voice/tone_synth.h"
+#include "system/usable_cpus.h"
 
 namespace yulora {
 
@@ -17,12 +20,15 @@ namespace fs = std::filesystem;
 
 struct GreetingsOptions {
   fs::path list, outDir, disk, webBuild;
-  bool video = false, web = false;
+  bool video = false, web = false, verify = false, check = false;
   int jobs = 0;
   std::string shard;
   std::string palette = "normal";
   std::string speaker = "pc";
   double volume = kDefaultVolume;
+  std::string link;
+  bool mail = false;
+  std::string from, subject = kDefaultSubject;
 };
 
 // "I/N": this run's share of the list.
@@ -55,36 +61,87 @@ void addGreetingsCommand(CLI::App& app, const ShowOptions& program, CommandActio
       "greetings",
       "make a greeting for each row of a list: LIST.csv has a header naming the columns file, "
       "line1, line2, line3 (and any of your own), then a row a recipient; OUTDIR gets FILE.html "
-      "(and with --video FILE.mp4) for each, and index.html listing them all. What OUTDIR "
-      "already holds for a row is kept; a bad row is reported and the others still made");
+      "(and with --video FILE.mp4) for each, index.html listing them all and results.csv saying "
+      "what became of each row. What OUTDIR already holds for a row is kept; a bad row is "
+      "reported and the others still made. Exit code 0: every row made; 4: every row made "
+      "but those refused for what the list says; 1: a row could not be made");
   cmd->add_option("LIST", o->list, "the list, CSV as spreadsheets write it")->required();
   cmd->add_option("OUTDIR", o->outDir, "the folder for the greetings (made if needed)")->required();
   cmd->add_flag("--video", o->video, "make a video of each greeting (FILE.mp4), not a page");
   cmd->add_flag("--web", o->web, "with --video: make the pages too");
+  cmd->add_option("--link", o->link,
+                  "URL: where greeting.html will be hosted (https:// or http://): instead of a "
+                  "page a row, OUTDIR gets greeting.html once, without a message, its preview "
+                  "picture greeting.png, and links.csv with a link a row, URL#..., that plays "
+                  "that row's message");
+  CLI::Option* mail = cmd->add_flag(
+      "--mail", o->mail,
+      "prepare a mail for each row, to its email column: a preview that plays in the mail "
+      "(preview.gif) and the link (with --link) or the greeting attached; the mails go out "
+      "with `yulora send OUTDIR`");
+  cmd->add_option("--from", o->from, "with --mail: the sender, as \"NAME <ADDRESS>\"")->needs(mail);
+  cmd->add_option(
+         "--subject", o->subject,
+         std::string("with --mail: the mails' subject (default \"") + kDefaultSubject + "\")")
+      ->needs(mail);
+  // Never more recorders than the processors this process may keep busy: a job runner's
+  // allotment, not the machine's.
+  const CpuAllowance cpus = usableCpus();
   cmd->add_option("-j,--jobs", o->jobs,
-                  "videos recorded at once (default: the number of processor cores)")
+                  "videos recorded at once (default: the processors this process may use, "
+                  "here " +
+                      std::to_string(cpus.count) + ", set by " + cpus.limitedBy + ")")
       ->check(CLI::Range(1, 256));
   cmd->add_option("--shard", o->shard,
                   "I/N: make only the rows whose place in the list (0, 1, 2, ...) is I modulo N, "
                   "so that N runs share a list");
+  cmd->add_flag("--check", o->check,
+                "read and check the whole list and say how many rows are in each state and "
+                "why rows are refused; writes nothing");
+  cmd->add_flag("--verify", o->verify,
+                "read back every greeting the folder's manifests note and check its hash; "
+                "without it a file with the noted size and time is taken as made");
   cmd->add_option("--palette", o->palette, "the videos' colour set: normal or alternate")
       ->check(CLI::IsMember({"normal", "alternate"}));
   addSoundOptions(*cmd, o->volume, o->speaker);
   cmd->add_option("--disk", o->disk, "the program disk (default: the program's own)");
   cmd->add_option("--web-build", o->webBuild,
                   "the program built for the browser (default: web/ beside the executable)");
-  cmd->callback([&program, &action, o] {
+  cmd->callback([&program, &action, o, cpus] {
     GreetingsRequest r;
     if (!o->shard.empty() && !parseShard(o->shard, r.shardIndex, r.shardCount))
       throw CLI::ValidationError("--shard", "must be I/N with 0 <= I < N, as 0/4");
-    action = [&program, o, r]() mutable {
+    if (o->mail) {
+      if (o->from.empty()) throw CLI::ValidationError("--mail", "needs --from \"NAME <ADDRESS>\"");
+      try {
+        r.mail = true;
+        r.mailSettings.from = parseMailAddress(o->from);
+        r.mailSettings.subject = o->subject;
+      } catch (const std::invalid_argument& e) {
+        throw CLI::ValidationError("--from", e.what());
+      }
+      for (unsigned char c : o->subject)
+        if (c < 0x20 || c == 0x7F)
+          throw CLI::ValidationError("--subject", "must be one line without control characters");
+    }
+    if (!o->link.empty()) {
+      try {
+        const HostedPage hosted = hostedPage(o->link, kLinkedPage, kLinkedPreview);
+        r.pageUrl = hosted.page;
+        r.previewUrl = hosted.preview;
+      } catch (const std::invalid_argument& e) {
+        throw CLI::ValidationError("--link", e.what());
+      }
+    }
+    action = [&program, o, r, cpus]() mutable {
       return runCommand("greetings", [&] {
         r.list = o->list;
         r.outDir = o->outDir;
         r.videos = o->video;
-        r.pages = !o->video || o->web;
-        const unsigned cores = std::thread::hardware_concurrency();
-        r.jobs = o->jobs > 0 ? o->jobs : static_cast<int>(cores > 0 ? cores : 1);
+        r.verify = o->verify;
+        r.check = o->check;
+        r.pages = (!o->video || o->web) && r.pageUrl.empty();
+        r.jobs = o->jobs > 0 ? o->jobs : cpus.count;
         r.palette = o->palette;
         r.speaker = o->speaker;
         r.volume = o->volume;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "app/greetings_results.h"
+
 namespace yulora {
 
 namespace {
@@ -50,22 +52,11 @@ std::string link(const std::string& name) {
 }
 
 std::string statusText(const RowPlan& p, const RowOutcome& o, int shardCount) {
-  switch (o.status) {
-    case RowStatus::Made:
-      return "made";
-    case RowStatus::UpToDate:
-      return "up to date";
-    case RowStatus::Bad:
-      return "bad row: " + p.problem;
-    case RowStatus::Failed:
-      return "failed: " + o.why;
-    case RowStatus::NotMade:
-      return "not made yet: the run was stopped";
-    case RowStatus::OtherRun:
-      return "for the run with --shard " + std::to_string(p.recipient.index % shardCount) + "/" +
-             std::to_string(shardCount);
-  }
-  return {};
+  if (o.status == RowStatus::OtherRun)
+    return "for the run with --shard " + std::to_string(p.recipient.index % shardCount) + "/" +
+           std::to_string(shardCount);
+  const std::string why = reasonOf(p, o);
+  return stateName(o.status) + (why.empty() ? "" : ": " + why);
 }
 
 const char* statusClass(RowStatus s) {
@@ -81,6 +72,58 @@ const char* statusClass(RowStatus s) {
   }
 }
 
+bool toLookAt(RowStatus s) {
+  return s == RowStatus::Bad || s == RowStatus::Failed;
+}
+
+std::string tableHead(const std::vector<std::string>& extraNames) {
+  std::string head = "<table>\n<tr><th>row</th><th>file</th><th>message</th>";
+  for (const std::string& n : extraNames) head += "<th>" + html(n) + "</th>";
+  return head + "<th>greeting</th><th>status</th></tr>\n";
+}
+
+std::string tableRow(const RowPlan& p, const RowOutcome& o, int shardCount) {
+  const Recipient& r = p.recipient;
+  std::string row = "<tr><td>" + std::to_string(r.row) + "</td><td>" + html(r.file) + "</td><td>";
+  // A good row's lines as the show draws them; a bad row's as the list gave them.
+  for (int k = 0; k < Message::kLines; ++k)
+    row += (k ? "<br>" : "") + html(p.problem.empty() ? p.lines.lineText(k) : r.lines[k]);
+  row += "</td>";
+  for (const auto& [name, value] : r.extra) row += "<td>" + html(value) + "</td>";
+  row += "<td>";
+  const bool ready = o.status == RowStatus::Made || o.status == RowStatus::UpToDate;
+  if (ready && !p.link.empty()) row += "<a href=\"" + html(p.link) + "\">link</a> ";
+  for (const PlannedOutput& out : p.outputs) {
+    if (!ready && !out.upToDate) continue;
+    row += "<a href=\"" + html(link(out.name)) + "\">" +
+           (out.kind == GreetingKind::Page ? "page" : "video") + "</a> ";
+  }
+  return row + "</td><td class=\"" + statusClass(o.status) + "\">" +
+         html(statusText(p, o, shardCount)) + "</td></tr>\n";
+}
+
+// The counts at the top: the whole list by state, then the refused and failed rows by kind of
+// reason, each a link to the rows to look at.
+std::string countsPart(const std::vector<RowPlan>& plans, const std::vector<RowOutcome>& outcomes) {
+  std::vector<RowPlan> all = plans;
+  for (RowPlan& p : all) p.inShard = true;
+  std::vector<RowOutcome> own = outcomes;
+  int others = 0;
+  for (RowOutcome& o : own)
+    if (o.status == RowStatus::OtherRun) ++others, o.status = RowStatus::NotMade;
+  const std::vector<std::string> lines = countLines(countResults(all, own));
+  std::string part = "<p id=\"counts\">" + html(lines.front());
+  if (others > 0) part += " (" + std::to_string(others) + " of them for other runs of the list)";
+  part += ".</p>\n";
+  if (lines.size() > 1) {
+    part += "<ul>\n";
+    for (std::size_t i = 1; i < lines.size(); ++i)
+      part += "<li><a href=\"#look\">" + html(lines[i]) + "</a></li>\n";
+    part += "</ul>\n";
+  }
+  return part;
+}
+
 }  // namespace
 
 std::string greetingsIndexPage(const std::string& listName, const std::vector<RowPlan>& plans,
@@ -88,11 +131,6 @@ std::string greetingsIndexPage(const std::string& listName, const std::vector<Ro
   std::vector<std::string> extraNames;
   if (!plans.empty())
     for (const auto& [name, value] : plans.front().recipient.extra) extraNames.push_back(name);
-  int done = 0, failed = 0;
-  for (const RowOutcome& o : outcomes) {
-    done += o.status == RowStatus::Made || o.status == RowStatus::UpToDate;
-    failed += o.status == RowStatus::Bad || o.status == RowStatus::Failed;
-  }
 
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -105,31 +143,17 @@ std::string greetingsIndexPage(const std::string& listName, const std::vector<Ro
       "text-align:left;vertical-align:top}\n.done{color:#060}\n.failed{color:#a00}\n"
       ".waiting{color:#666}\n</style>\n</head>\n<body>\n"
       "<h1>Greetings: " +
-      html(listName) + "</h1>\n<p>" + std::to_string(plans.size()) +
-      " rows: " + std::to_string(done) + " ready, " + std::to_string(failed) +
-      " failed.</p>\n<table>\n<tr><th>row</th><th>file</th><th>message</th>";
-  for (const std::string& n : extraNames) page += "<th>" + html(n) + "</th>";
-  page += "<th>greeting</th><th>status</th></tr>\n";
+      html(listName) + "</h1>\n" + countsPart(plans, outcomes);
 
-  for (std::size_t i = 0; i < plans.size(); ++i) {
-    const RowPlan& p = plans[i];
-    const RowOutcome& o = outcomes[i];
-    const Recipient& r = p.recipient;
-    page += "<tr><td>" + std::to_string(r.row) + "</td><td>" + html(r.file) + "</td><td>";
-    const Message& lines = p.problem.empty() ? p.lines : r.lines;
-    for (int k = 0; k < Message::kLines; ++k) page += (k ? "<br>" : "") + html(lines[k]);
-    page += "</td>";
-    for (const auto& [name, value] : r.extra) page += "<td>" + html(value) + "</td>";
-    page += "<td>";
-    const bool ready = o.status == RowStatus::Made || o.status == RowStatus::UpToDate;
-    for (const PlannedOutput& out : p.outputs) {
-      if (!ready && !out.upToDate) continue;
-      page += "<a href=\"" + html(link(out.name)) + "\">" +
-              (out.kind == GreetingKind::Page ? "page" : "video") + "</a> ";
-    }
-    page += "</td><td class=\"" + std::string(statusClass(o.status)) + "\">" +
-            html(statusText(p, o, shardCount)) + "</td></tr>\n";
-  }
+  std::string look;
+  for (std::size_t i = 0; i < plans.size(); ++i)
+    if (toLookAt(outcomes[i].status)) look += tableRow(plans[i], outcomes[i], shardCount);
+  if (!look.empty())
+    page += "<h2 id=\"look\">Refused and failed rows</h2>\n" + tableHead(extraNames) + look +
+            "</table>\n";
+  page += "<h2 id=\"all\">Every row</h2>\n" + tableHead(extraNames);
+  for (std::size_t i = 0; i < plans.size(); ++i)
+    page += tableRow(plans[i], outcomes[i], shardCount);
   return page + "</table>\n</body>\n</html>\n";
 }
 

@@ -4,22 +4,9 @@
 #include <vector>
 
 #include "app/greetings_plan.h"
+#include "app/row_outcome.h"
 
 namespace yulora {
-
-enum class RowStatus {
-  Made,      // made by this run
-  UpToDate,  // already there
-  Bad,       // the row cannot be made (RowPlan::problem says why)
-  Failed,    // making it failed
-  NotMade,   // the run was stopped before it
-  OtherRun,  // another share of the list is to make it
-};
-
-struct RowOutcome {
-  RowStatus status = RowStatus::NotMade;
-  std::string why;  // for a failure
-};
 
 // The sender's page: every row of the list, its message and own columns, a link to each of
 // its greetings in the folder, and what became of it. Everything taken from the list is

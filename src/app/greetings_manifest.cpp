@@ -1,10 +1,13 @@
 #include "app/greetings_manifest.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <system_error>
 
 #include "app/csv_records.h"
+#include "app/greetings_plan.h"
 #include "system/file_error.h"
 #include "system/program_exit.h"
 #include "system/regular_file.h"
@@ -15,7 +18,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kHeader = {"output", "message", "options", "hash"};
+const std::vector<std::string> kOlderHeader = {"output", "message", "options", "hash"};
+const std::vector<std::string> kHeader = {"output", "message", "options",
+                                          "hash",   "size",    "written"};
+
+std::uint64_t number(const std::string& text) {
+  std::uint64_t n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9' || n > (~std::uint64_t{0} - 9) / 10) return 0;
+    n = n * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return n;
+}
 constexpr std::size_t kManifestLimit = 64u << 20;
 
 }  // namespace
@@ -29,41 +43,65 @@ std::string contentHash(std::span<const std::uint8_t> bytes) {
   return std::string(text) + "-" + std::to_string(bytes.size());
 }
 
+std::optional<FileStamp> stampOf(const fs::path& file) {
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return FileStamp{static_cast<std::uint64_t>(st.st_size),
+                   static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 bool GreetingsManifest::holds(const ManifestEntry& e) const {
-  return std::find(entries_.begin(), entries_.end(), e) != entries_.end();
+  const auto [from, to] = entries_.equal_range(e.output);
+  return std::any_of(from, to, [&](const auto& at) { return at.second == e; });
+}
+
+std::vector<const ManifestEntry*> GreetingsManifest::entriesFor(const std::string& output,
+                                                                const std::string& message,
+                                                                const std::string& options) const {
+  std::vector<const ManifestEntry*> found;
+  const auto [from, to] = entries_.equal_range(output);
+  for (auto at = from; at != to; ++at)
+    if (at->second.message == message && at->second.options == options)
+      found.push_back(&at->second);
+  return found;
 }
 
 void GreetingsManifest::note(const ManifestEntry& e) {
-  std::erase_if(entries_, [&](const ManifestEntry& old) { return old.output == e.output; });
-  entries_.push_back(e);
+  entries_.erase(e.output);
+  entries_.emplace(e.output, e);
 }
 
 std::string GreetingsManifest::text() const {
   std::string out = csvLine(kHeader);
-  for (const ManifestEntry& e : entries_) out += csvLine({e.output, e.message, e.options, e.hash});
+  for (const auto& [output, e] : entries_)
+    out += csvLine({e.output, e.message, e.options, e.hash, std::to_string(e.stamp.size),
+                    std::to_string(e.stamp.writtenNs)});
   return out;
 }
 
 void GreetingsManifest::read(std::string_view text) {
   const std::vector<CsvRecord> records = readCsvRecords(text);
-  if (records.empty() || records.front().fields != kHeader)
+  if (records.empty() ||
+      (records.front().fields != kHeader && records.front().fields != kOlderHeader))
     throw ProgramExit{kExitError, "not a manifest of greetings"};
+  const std::size_t columns = records.front().fields.size();
   for (std::size_t i = 1; i < records.size(); ++i) {
     const auto& f = records[i].fields;
-    if (f.size() != kHeader.size())
-      throw ProgramExit{kExitError, "line " + std::to_string(records[i].line) + ": not an entry"};
-    entries_.push_back({f[0], f[1], f[2], f[3]});
+    if (f.size() != columns)
+      throw ProgramExit{kExitError, "row " + std::to_string(records[i].row) + ": not an entry"};
+    ManifestEntry e{f[0], f[1], f[2], f[3], {}};
+    if (columns == kHeader.size())
+      e.stamp = {number(f[4]), static_cast<std::int64_t>(number(f[5]) & ~(std::uint64_t{1} << 63))};
+    entries_.emplace(e.output, std::move(e));
   }
 }
 
 void GreetingsManifest::merge(const GreetingsManifest& other) {
-  entries_.insert(entries_.end(), other.entries_.begin(), other.entries_.end());
+  entries_.insert(other.entries_.begin(), other.entries_.end());
 }
 
 fs::path manifestPath(const fs::path& dir, int shardIndex, int shardCount) {
-  if (shardCount <= 1) return dir / "manifest.csv";
-  return dir /
-         ("manifest-" + std::to_string(shardIndex) + "-of-" + std::to_string(shardCount) + ".csv");
+  return runFilePath(dir, "manifest", ".csv", shardIndex, shardCount);
 }
 
 GreetingsManifest readManifests(const fs::path& dir) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,14 +11,26 @@
 
 namespace yulora {
 
+// A file's size and the time it was last written, as the folder's file system keeps them.
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::int64_t writtenNs = 0;  // 0: not known (a manifest of an older run)
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of a regular file in the folder; none for anything else (a link is never taken for
+// one) or a file that is not there.
+std::optional<FileStamp> stampOf(const std::filesystem::path& file);
+
 // What the greetings folder notes of one output it holds: the message and the options it was
-// made with, and a hash of its bytes, so that a later run knows the file there is that very
-// greeting.
+// made with, a hash of its bytes, and its size and time once written, so that a later run
+// knows the file there is that very greeting without reading it again.
 struct ManifestEntry {
   std::string output;   // the file's name in the folder
   std::string message;  // "LINE 1/LINE 2/LINE 3"
   std::string options;  // what else shaped the file
   std::string hash;
+  FileStamp stamp;
   bool operator==(const ManifestEntry&) const = default;
 };
 
@@ -30,17 +44,23 @@ class GreetingsManifest {
  public:
   // Whether the entry is noted, word for word.
   bool holds(const ManifestEntry& e) const;
+  // The entries noted for that output made of that message with those options (several
+  // shares of a list may each have noted one).
+  std::vector<const ManifestEntry*> entriesFor(const std::string& output,
+                                               const std::string& message,
+                                               const std::string& options) const;
   // Notes the entry, in place of any other for the same output.
   void note(const ManifestEntry& e);
   // The manifest as CSV: a header, then a line an output.
   std::string text() const;
   // Adds the other's entries beside its own (several may then be noted for one output).
   void merge(const GreetingsManifest& other);
-  // Adds the entries of a manifest's text; throws ProgramExit (kExitError) when it is not one.
+  // Adds the entries of a manifest's text, of this run's kind or of an older run's (no sizes
+  // and times); throws ProgramExit (kExitError) when it is not one.
   void read(std::string_view text);
 
  private:
-  std::vector<ManifestEntry> entries_;
+  std::multimap<std::string, ManifestEntry> entries_;  // by output
 };
 
 // The manifest a run writes in dir: shards of a list each keep their own, so that runs sharing

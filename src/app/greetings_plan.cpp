@@ -3,6 +3,7 @@
 #include <map>
 
 #include "greeting/message.h"
+#include "machine/code_page.h"
 #include "system/program_exit.h"
 
 namespace yulora {
@@ -14,18 +15,8 @@ namespace {
 constexpr std::size_t kMaxFileName = 200;
 
 bool isUtf8(const std::string& s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    const std::size_t n = lead < 0x80         ? 1
-                          : (lead >> 5) == 6  ? 2
-                          : (lead >> 4) == 14 ? 3
-                          : (lead >> 3) == 30 ? 4
-                                              : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    for (std::size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
-    i += n;
-  }
+  for (std::size_t i = 0; i < s.size();)
+    if (!nextUtf8(s, i)) return false;
   return true;
 }
 
@@ -34,6 +25,20 @@ std::string foldedCase(std::string s) {
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
   return s;
+}
+
+// index-I-of-N: the index a share of a list writes.
+bool isShareIndex(const std::string& folded) {
+  const auto digits = [&](std::size_t& at) {
+    const std::size_t from = at;
+    while (at < folded.size() && folded[at] >= '0' && folded[at] <= '9') ++at;
+    return at > from;
+  };
+  if (!folded.starts_with("index-")) return false;
+  std::size_t at = 6;
+  if (!digits(at) || folded.compare(at, 4, "-of-") != 0) return false;
+  at += 4;
+  return digits(at) && at == folded.size();
 }
 
 }  // namespace
@@ -48,9 +53,17 @@ std::string fileNameProblem(const std::string& file) {
   if (!isUtf8(file)) return "the file name is not UTF-8 text";
   if (file.size() > kMaxFileName)
     return "the file name is longer than " + std::to_string(kMaxFileName) + " bytes";
-  if (foldedCase(file) == "index")
-    return "the file name \"" + file + "\" is kept for the folder's own index.html";
+  const std::string folded = foldedCase(file);
+  if (folded == "index" || isShareIndex(folded))
+    return "the file name \"" + file + "\" is kept for the folder's own " + folded + ".html";
   return {};
+}
+
+std::filesystem::path runFilePath(const std::filesystem::path& dir, const std::string& stem,
+                                  const std::string& extension, int shardIndex, int shardCount) {
+  if (shardCount <= 1) return dir / (stem + extension);
+  return dir / (stem + "-" + std::to_string(shardIndex) + "-of-" + std::to_string(shardCount) +
+                extension);
 }
 
 std::vector<RowPlan> planGreetings(const std::vector<Recipient>& list,
@@ -70,7 +83,9 @@ std::vector<RowPlan> planGreetings(const std::vector<Recipient>& list,
     }
     if (p.problem.empty()) {
       try {
-        p.lines = r.lines.checked();
+        std::vector<FoldedLetter> folded;
+        p.lines = r.lines.checked(&folded);
+        p.folded = foldedNote(folded);
         p.message = p.lines.text();
       } catch (const ProgramExit& e) {
         p.problem = e.message;

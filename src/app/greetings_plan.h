@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,15 +32,22 @@ struct PlannedOutput {
 // One row of the list and what becomes of it.
 struct RowPlan {
   Recipient recipient;
-  Message lines;                     // as the typing screen keeps them
-  std::string message;               // "LINE 1/LINE 2/LINE 3"
-  std::string problem;               // why the row cannot be made; empty for a good row
-  bool inShard = true;               // this run's to make
+  Message lines;        // as the typing screen keeps them, in the PC's codes
+  std::string message;  // "LINE 1/LINE 2/LINE 3"
+  std::string problem;  // why the row cannot be made; empty for a good row
+  std::string folded;   // the letters its lines took as plain ones (foldedNote)
+  bool inShard = true;  // this run's to make
+  std::string link;     // with --link: the row's address of the one page
   std::vector<PlannedOutput> outputs;
 };
 
 // Why a file name is not safe to make files of in the folder; empty when it is.
 std::string fileNameProblem(const std::string& file);
+
+// A file of the run's own in the folder: STEM.EXT, or for one share of a list
+// STEM-I-of-N.EXT, so that shares sharing the folder never write the same file.
+std::filesystem::path runFilePath(const std::filesystem::path& dir, const std::string& stem,
+                                  const std::string& extension, int shardIndex, int shardCount);
 
 // Whether the folder holds the output, made from that message with those options.
 using UpToDate = std::function<bool(const PlannedOutput& output, const std::string& message)>;

@@ -12,8 +12,10 @@
 #include "app/greeting_page_template.h"
 #include "app/greeting_videos.h"
 #include "app/greetings_index.h"
+#include "app/greetings_links.h"
 #include "app/greetings_manifest.h"
 #include "app/greetings_plan.h"
+#include "app/greetings_results.h"
 #include "app/recipient_list.h"
 #include "app/row_progress.h"
 #include "greeting/greeting_disk.h"
@@ -32,7 +34,7 @@ namespace {
 constexpr std::size_t kListLimit = 64u << 20;
 constexpr std::size_t kOutputLimit = std::size_t{4} << 30;
 constexpr std::size_t kProgramLimit = std::size_t{1} << 30;
-constexpr auto kManifestEvery = std::chrono::seconds(1);
+constexpr auto kRecordsEvery = std::chrono::seconds(1);
 constexpr std::size_t kPagesAtOnce = 20;
 
 [[noreturn]] void refuse(const std::string& why) {
@@ -124,12 +126,16 @@ class Run {
 
  private:
   void plan();
+  std::optional<ManifestEntry> notedFile(const PlannedOutput& out, const std::string& message);
   void makePages();
+  void makeLinks();
+  void makeMails();
   void makeVideos();
+  void noteMade(std::size_t row, const PlannedOutput& out, std::string hash);
   void outputDone(std::size_t row, const PlannedOutput& out, std::string_view bytes);
   void outputFailed(std::size_t row, const std::string& why);
   void rowFinished(std::size_t row);
-  void writeManifest();
+  void writeRecords();
   void writeIndex();
   std::string where(std::size_t row) const;
 
@@ -141,7 +147,7 @@ class Run {
   GreetingsManifest found_, mine_;
   std::optional<GreetingPageTemplate> pages_;
   std::optional<RowProgress> progress_;
-  std::chrono::steady_clock::time_point manifestWritten_{};
+  std::chrono::steady_clock::time_point recordsWritten_{};
   int made_ = 0, upToDate_ = 0;
   bool stopped_ = false;
 };
@@ -150,11 +156,35 @@ std::string Run::where(std::size_t row) const {
   return listName_ + " row " + std::to_string(plans_[row].recipient.row);
 }
 
+// The entry of the manifests that the folder's file is, with its stamp now; none when the file
+// is not one of them. A file with the size and time noted is taken at its word (its bytes are
+// read only with --verify); one whose time changed is known by its hash.
+std::optional<ManifestEntry> Run::notedFile(const PlannedOutput& out, const std::string& message) {
+  const auto noted = found_.entriesFor(out.name, message, out.options);
+  if (noted.empty()) return std::nullopt;
+  const fs::path file = r_.outDir / out.name;
+  const auto stamp = stampOf(file);
+  if (!stamp) return std::nullopt;
+  std::optional<std::string> hash;
+  for (const ManifestEntry* e : noted) {
+    if (!r_.verify && e->stamp == *stamp && stamp->writtenNs != 0) return *e;
+    const bool older = e->stamp.writtenNs == 0;
+    if (!older && e->stamp.size != stamp->size) continue;
+    if (!hash) hash = hashOf(file);
+    if (hash && *hash == e->hash) {
+      ManifestEntry found = *e;
+      found.stamp = *stamp;
+      return found;
+    }
+  }
+  return std::nullopt;
+}
+
 void Run::plan() {
   const std::vector<Recipient> list = readList(r_.list);
   std::error_code ec;
-  fs::create_directories(r_.outDir, ec);
-  if (ec || !fs::is_directory(r_.outDir, ec))
+  if (!r_.check) fs::create_directories(r_.outDir, ec);
+  if (!r_.check && (ec || !fs::is_directory(r_.outDir, ec)))
     refuse("cannot make the folder " + r_.outDir.string() + (ec ? ": " + ec.message() : ""));
   found_ = readManifests(r_.outDir);
   GreetingsSettings settings;
@@ -167,29 +197,29 @@ void Run::plan() {
     settings.pageOptions = "page made=" + pages_->fingerprint();
   }
   if (r_.videos) settings.videoOptions = videoOptions(r_);
-  std::map<std::string, std::string> hashes;
+  std::map<std::string, ManifestEntry> kept;
   plans_ = planGreetings(list, settings, [&](const PlannedOutput& o, const std::string& message) {
-    const auto hash = hashOf(r_.outDir / o.name);
-    if (!hash || !found_.holds({o.name, message, o.options, *hash})) return false;
-    hashes[o.name] = *hash;
-    return true;
+    const auto entry = notedFile(o, message);
+    if (entry) kept[o.name] = *entry;
+    return entry.has_value();
   });
+  if (r_.mail) checkMailAddresses(plans_);
 
   outcomes_.resize(plans_.size());
   outputsLeft_.resize(plans_.size());
-  int work = 0;
+  int work = 0, refused = 0;
   for (std::size_t i = 0; i < plans_.size(); ++i) {
     const RowPlan& p = plans_[i];
     RowOutcome& o = outcomes_[i];
     if (!p.problem.empty()) {
       o.status = RowStatus::Bad;
-      if (p.inShard)
-        std::fprintf(stderr, "yulora greetings: %s: %s\n", where(i).c_str(), p.problem.c_str());
+      refused += p.inShard;
       continue;
     }
+    if (!p.folded.empty() && p.inShard)
+      std::fprintf(stderr, "yulora greetings: %s: %s\n", where(i).c_str(), p.folded.c_str());
     for (const PlannedOutput& out : p.outputs) {
-      if (out.upToDate && p.inShard)
-        mine_.note({out.name, p.message, out.options, hashes[out.name]});
+      if (out.upToDate && p.inShard) mine_.note(kept[out.name]);
       outputsLeft_[i] += !out.upToDate;
     }
     if (outputsLeft_[i] == 0) {
@@ -201,7 +231,10 @@ void Run::plan() {
       ++work;
     }
   }
-  progress_.emplace(work, stdout);
+  progress_.emplace(r_.check ? 0 : work, refused, stdout);
+  for (std::size_t i = 0; i < plans_.size(); ++i)
+    if (plans_[i].inShard && !plans_[i].problem.empty())
+      progress_->say("yulora greetings: " + where(i) + ": " + plans_[i].problem, stderr);
 }
 
 void Run::rowFinished(std::size_t row) {
@@ -217,9 +250,15 @@ void Run::rowFinished(std::size_t row) {
   progress_->rowDone(what, failed);
 }
 
+void Run::noteMade(std::size_t row, const PlannedOutput& out, std::string hash) {
+  const auto stamp = stampOf(r_.outDir / out.name);
+  mine_.note(
+      {out.name, plans_[row].message, out.options, std::move(hash), stamp.value_or(FileStamp{})});
+}
+
 void Run::outputDone(std::size_t row, const PlannedOutput& out, std::string_view bytes) {
   replaceFile(r_.outDir / out.name, bytes);
-  mine_.note({out.name, plans_[row].message, out.options, contentHash(bytes)});
+  noteMade(row, out, contentHash(bytes));
   if (--outputsLeft_[row] == 0) rowFinished(row);
 }
 
@@ -231,6 +270,45 @@ void Run::outputFailed(std::size_t row, const std::string& why) {
     progress_->say("yulora greetings: " + where(row) + ": " + why, stderr);
   }
   if (--outputsLeft_[row] == 0) rowFinished(row);
+}
+
+// One page for every row, and a link a row that carries its message.
+void Run::makeLinks() {
+  giveLinks(plans_, r_.pageUrl);
+  writeLinkedPage(r_.outDir, r_.programDisk, r_.webBuild, r_.previewUrl,
+                  runFilePath(r_.outDir, "links", ".csv", r_.shardIndex, r_.shardCount), linksCsv(plans_));
+  for (std::size_t i = 0; i < plans_.size(); ++i) {
+    if (plans_[i].link.empty() || outputsLeft_[i] > 0) continue;
+    // A link is made in no time: a row of nothing else is made, not a step of the progress.
+    if (outcomes_[i].status == RowStatus::UpToDate) --upToDate_;
+    outcomes_[i].status = RowStatus::Made;
+    ++made_;
+  }
+}
+
+// The preview, made once for every mail, then the mails to send.
+void Run::makeMails() {
+  VideoJob job;
+  if (!r_.diskOption.empty()) job.args = {"--disk", r_.diskOption.string()};
+  const fs::path preview = r_.outDir / kPreviewFile;
+  job.args.insert(job.args.end(), {"record", preview.string(), "--palette", r_.palette});
+  const WorkDir work(r_.outDir);
+  job.errors = work.path() / "preview.txt";
+  VideoJobEnd end;
+  if (!runVideoJobs(r_.program, {job}, 1, [&](std::size_t, VideoJobEnd e) { end = e; }) ||
+      interrupted()) {
+    stopped_ = true;
+    return;
+  }
+  if (end.code != kExitDone) refuse("the mails' preview was not made: " + videoJobError(job));
+  std::vector<bool> made(plans_.size());
+  for (std::size_t i = 0; i < plans_.size(); ++i)
+    made[i] = outcomes_[i].status == RowStatus::Made || outcomes_[i].status == RowStatus::UpToDate;
+  try {
+    replaceFile(runFilePath(r_.outDir, "mails", ".csv", r_.shardIndex, r_.shardCount), mailsCsv(plans_, made, r_.mailSettings, r_.outDir));
+  } catch (const FileError& e) {
+    refuse(e.what());
+  }
 }
 
 // The pages go into the folder a few at a time: each is written whole beside its name, and a
@@ -252,7 +330,7 @@ void Run::makePages() {
       return;
     }
     for (const Staged& s : staged) {
-      mine_.note({s.out->name, plans_[s.row].message, s.out->options, s.hash});
+      noteMade(s.row, *s.out, s.hash);
       if (--outputsLeft_[s.row] == 0) rowFinished(s.row);
     }
     staged.clear();
@@ -277,7 +355,7 @@ void Run::makePages() {
     }
     stopped_ = interrupted();
     if (staged.size() >= kPagesAtOnce || stopped_) commit();
-    if (std::chrono::steady_clock::now() - manifestWritten_ >= kManifestEvery) writeManifest();
+    if (std::chrono::steady_clock::now() - recordsWritten_ >= kRecordsEvery) writeRecords();
   }
   commit();
 }
@@ -331,22 +409,25 @@ void Run::makeVideos() {
     } catch (const FileError& e) {
       outputFailed(v.row, e.what());
     }
-    writeManifest();
+    writeRecords();
   });
   stopped_ = stopped_ || !whole || interrupted();
 }
 
-void Run::writeManifest() {
+// The manifest and the results, kept current while the run goes on.
+void Run::writeRecords() {
   try {
     replaceFile(manifestPath(r_.outDir, r_.shardIndex, r_.shardCount), mine_.text());
+    replaceFile(resultsPath(r_.outDir, r_.shardIndex, r_.shardCount),
+                greetingsResults(plans_, outcomes_));
   } catch (const FileError& e) {
     progress_->say(std::string("yulora greetings: ") + e.what(), stderr);
   }
-  manifestWritten_ = std::chrono::steady_clock::now();
+  recordsWritten_ = std::chrono::steady_clock::now();
 }
 
 void Run::writeIndex() {
-  replaceFile(r_.outDir / "index.html",
+  replaceFile(runFilePath(r_.outDir, "index", ".html", r_.shardIndex, r_.shardCount),
               greetingsIndexPage(listName_, plans_, outcomes_, r_.shardCount));
 }
 
@@ -354,25 +435,36 @@ int Run::go() {
   installInterruptHandler();
   listName_ = r_.list.filename().string();
   plan();
+  if (r_.check) {
+    const ResultCounts counts = countResults(plans_, outcomes_);
+    for (const std::string& line : countLines(counts)) std::printf("%s\n", line.c_str());
+    return counts.of(RowStatus::Bad) > 0 ? kExitRowsRefused : kExitDone;
+  }
+  writeRecords();
+  if (!r_.pageUrl.empty()) makeLinks();
   if (r_.pages) makePages();
   if (r_.videos && !stopped_) makeVideos();
   progress_->finish();
   stopped_ = stopped_ || interrupted();
-  writeManifest();
+  if (stopped_)
+    for (RowOutcome& o : outcomes_)
+      if (o.status == RowStatus::NotMade) o.why = "the run was stopped";
+  if (r_.mail && !stopped_) makeMails();
+  writeRecords();
   try {
     writeIndex();
   } catch (const FileError& e) {
     refuse(e.what());
   }
 
-  int failed = 0;
-  for (std::size_t i = 0; i < plans_.size(); ++i)
-    failed += plans_[i].inShard &&
-              (outcomes_[i].status == RowStatus::Bad || outcomes_[i].status == RowStatus::Failed);
-  std::printf("%d made, %d up to date, %d failed%s; the list is %s\n", made_, upToDate_, failed,
-              stopped_ ? ", stopped before the rest" : "", (r_.outDir / "index.html").c_str());
+  const ResultCounts counts = countResults(plans_, outcomes_);
+  const int refused = counts.of(RowStatus::Bad), failed = counts.of(RowStatus::Failed);
+  const std::string ofThem = refused > 0 ? " (" + std::to_string(refused) + " refused)" : "";
+  std::printf("%d made, %d up to date, %d failed%s%s; the list is %s\n", made_, upToDate_,
+              refused + failed, ofThem.c_str(), stopped_ ? ", stopped before the rest" : "",
+              runFilePath(r_.outDir, "index", ".html", r_.shardIndex, r_.shardCount).c_str());
   if (stopped_) return stopCode() != kExitDone ? stopCode() : kExitInterrupted;
-  return failed > 0 ? kExitError : kExitDone;
+  return failed > 0 ? kExitError : refused > 0 ? kExitRowsRefused : kExitDone;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/greetings_mail.h"
 #include "system/drive_folders.h"
 
 namespace yulora {
@@ -16,6 +17,9 @@ struct GreetingsRequest {
   int jobs = 1;  // recordings at once
   int shardIndex = 0;
   int shardCount = 1;
+  bool verify = false;
+  bool check = false;  // only read and check the list and say what a run would find  // read every
+                       // file the manifests note, not only those whose time changed
   // For the videos, as `record` takes them.
   std::string palette = "normal";
   std::string speaker = "pc";
@@ -24,13 +28,20 @@ struct GreetingsRequest {
   DriveDirs programDisk;
   std::filesystem::path webBuild;
   std::filesystem::path program;  // this program, that records each video
+  // --link: where the one page for every row will be, and its preview picture; empty: a
+  // page a row.
+  std::string pageUrl, previewUrl;
+  // --mail: a mail a row to prepare, and who sends them.
+  bool mail = false;
+  MailSettings mailSettings;
 };
 
-// Makes every greeting of the run's rows that the folder lacks, writes the folder's manifest
-// and index.html, and reports each row that could not be made with its row number and why.
-// Returns the exit code: kExitDone when every row of the run is in the folder, kExitError when
-// one is not, kExitInterrupted when it was stopped. Throws ProgramExit when the list cannot be read
-// at all.
+// Makes every greeting of the run's rows that the folder lacks, writes the folder's manifest,
+// results and index.html, and reports each row that could not be made with its row number and
+// why. Returns the exit code: kExitDone when every row of the run is in the folder,
+// kExitRowsRefused when only rows the list made unmakeable are not, kExitError when a row could
+// not be made, kExitInterrupted when it was stopped. Throws ProgramExit when the list cannot be
+// read at all.
 int makeGreetings(const GreetingsRequest& request);
 
 }  // namespace yulora

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/commands.h"
+#include "app/message_argument.h"
 #include "app/options.h"
 #include "app/program_files.h"
 #include "app/run_show.h"
@@ -26,7 +27,8 @@ void defineCommandLine(CLI::App& app, ShowOptions& o, CommandAction& action) {
                "run without a window or sound device, as fast as "
                "the host allows");
   app.add_option("--keys", o.keys,
-                 "keys typed for the user, in order: \\r Enter, \\b Backspace, \\e Escape, "
+                 "keys typed for the user, in order (UTF-8: an accented letter is its key of "
+                 "the PC's character set): \\r Enter, \\b Backspace, \\e Escape, "
                  "\\\\ backslash, \\F1..\\F10 function keys")
       ->check(keyScriptCheck());
   app.add_option("--dump-screens", o.dumpScreens,
@@ -73,6 +75,7 @@ void defineCommandLine(CLI::App& app, ShowOptions& o, CommandAction& action) {
   addPrintingCommands(app, action);
   addRecordCommand(app, o, action);
   addGreetingsCommand(app, o, action);
+  addSendCommand(app, action);
 }
 
 int runProgram(int argc, char** argv) {
@@ -94,7 +97,7 @@ int runProgram(int argc, char** argv) {
   if (action) return action();
   if (!o.messageText.empty()) {
     try {
-      o.message = Message::parse(o.messageText);
+      o.message = messageArgument(o.messageText);
     } catch (const ProgramExit& e) {
       return reportExit(e);
     }

@@ -45,7 +45,7 @@ Columns findColumns(const CsvRecord& header) {
     }
     auto& slot = found[own - kRecipientColumns.begin()];
     if (slot)
-      throw ProgramExit{kExitError, "line " + std::to_string(header.line) +
+      throw ProgramExit{kExitError, "row " + std::to_string(header.row) +
                                         ": the header names the column \"" + name + "\" twice"};
     slot = i;
   }
@@ -58,7 +58,7 @@ Columns findColumns(const CsvRecord& header) {
   }
   if (!missing.empty())
     throw ProgramExit{kExitError,
-                      "line " + std::to_string(header.line) + ": the header lacks the column" +
+                      "row " + std::to_string(header.row) + ": the header lacks the column" +
                           (missing.find(',') != std::string::npos ? "s " : " ") + missing +
                           " (a list's first row names its columns: file, line1, line2, "
                           "line3, and any of your own)"};
@@ -82,7 +82,7 @@ std::vector<Recipient> readRecipientList(std::string_view text) {
   for (++row; row != records.end(); ++row) {
     if (isEmptyRow(*row)) continue;
     Recipient r;
-    r.row = row->line;
+    r.row = row->row;
     r.index = static_cast<int>(list.size());
     r.file = field(*row, columns.at[0]);
     for (int k = 0; k < Message::kLines; ++k) r.lines[k] = field(*row, columns.at[k + 1]);

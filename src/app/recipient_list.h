@@ -13,10 +13,10 @@ namespace yulora {
 // One row of a greeting list: whom it is for and what their greeting says, as written in the
 // list (nothing checked yet).
 struct Recipient {
-  int row = 0;       // the list's line the row starts on; the header is on line 1 or later
+  int row = 0;       // as a spreadsheet numbers it; the header is row 1 or later
   int index = 0;     // its place among the rows, from 0; empty rows are not counted
   std::string file;  // the base name of the greeting's files
-  Message lines;     // as the list has them
+  Message lines;     // as the list has them, in UTF-8 (Message::checked keeps them)
   // The further columns, kept for the sender: the header's name and the row's value.
   std::vector<std::pair<std::string, std::string>> extra;
 };

@@ -1,24 +1,27 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "app/message_argument.h"
 #include "app/commands.h"
 #include "app/options.h"
 #include "app/progress_bar.h"
 #include "app/run_show.h"
-#include "app/sound_options.h"
 #include "app/show_disk.h"
 #include "app/show_runner.h"
+#include "app/sound_options.h"
 #include "app/title_picture.h"
 #include "greeting/greeting_disk.h"
 #include "greeting/message.h"
 #include "host/headless_backend.h"
+#include "host/record/gif_file.h"
 #include "host/record/mp4_file.h"
 #include "host/record/png_frames.h"
 #include "host/record/recording_backend.h"
-#include "system/file_error.h"
 #include "machine/machine.h"
+#include "system/file_error.h"
 
 namespace yulora {
 
@@ -34,11 +37,17 @@ ShowOptions oneHeadlessPass() {
   return o;
 }
 
+// A mail's preview: the show's opening, few frames a second, a picture a mail can carry.
+constexpr int kGifFps = 10;
+constexpr double kGifSeconds = 20;
+
 struct RecordOptions {
   fs::path out;
   fs::path frames;
   int fps = 30;
-  int threads = 0;  // the video encoder's; 0: one a core
+  bool fpsGiven = false;
+  double seconds = 0;  // a GIF's length; 0: kGifSeconds
+  int threads = 0;     // the video encoder's; 0: one a core
   ShowOptions show = oneHeadlessPass();
 };
 
@@ -69,10 +78,16 @@ std::string lowerCase(std::string s) {
 
 // The show as the recorder plays it: this command's options, the disk given before the
 // command unless it names its own.
+bool isGif(const RecordOptions& r) {
+  return lowerCase(r.out.extension().string()) == ".gif";
+}
+
 ShowOptions showOptions(const RecordOptions& r, const ShowOptions& program) {
   ShowOptions o = r.show;
   if (o.disk.empty()) o.disk = program.disk;
-  if (!o.messageText.empty()) o.message = Message::parse(o.messageText);
+  if (!o.messageText.empty()) o.message = messageArgument(o.messageText);
+  // The preview serves every recipient: the show as a greeting without a message.
+  if (isGif(r) && o.keys.empty() && !o.message) o.message = Message{};
   // A program disk starts at the title menu: each pass takes it with an empty message.
   if (o.keys.empty() && !o.message)
     for (int i = 0; i < o.passes; ++i) o.keys += "1\\r\\r\\r";
@@ -82,8 +97,10 @@ ShowOptions showOptions(const RecordOptions& r, const ShowOptions& program) {
 void checkInput(const RecordOptions& r, const ShowOptions& o) {
   if (r.out.empty() == r.frames.empty())
     refuse("name either the video file (OUT.mp4) or --frames DIR");
-  if (!r.out.empty() && lowerCase(r.out.extension().string()) != ".mp4")
-    refuse("cannot record " + r.out.string() + ": the video file's name must end in .mp4");
+  if (!r.out.empty() && lowerCase(r.out.extension().string()) != ".mp4" && !isGif(r))
+    refuse("cannot record " + r.out.string() +
+           ": the file's name must end in .mp4 (a video) or .gif (a preview)");
+  if (r.seconds > 0 && !isGif(r)) refuse("--seconds is for a GIF preview (OUT.gif) only");
   checkShowDisk(o.disk);
   if (!r.frames.empty()) {
     std::error_code ec;
@@ -147,6 +164,31 @@ int recordVideo(const SessionSetup& setup, const ShowOptions& o, const RecordOpt
   return kExitDone;
 }
 
+// The preview: the first seconds of the show, looping.
+int recordGif(const SessionSetup& setup, const ShowOptions& o, const RecordOptions& r,
+              const ShowSpan& span) {
+  const int fps = r.fpsGiven ? r.fps : kGifFps;
+  const double seconds = r.seconds > 0 ? r.seconds : kGifSeconds;
+  const long keep = std::lround(seconds * fps);
+  long frames = 0, pictures = 0;
+  try {
+    GifFile gif(r.out, fps, keep);
+    const TitlePicture title = titlePicture(o.disk, o.palette == "alternate");
+    gif.describe(title.screen, title.palette);
+    if (int code = recordInto(gif, setup, o, fps, span, frames); code != kExitDone) return code;
+    gif.close();
+    frames = gif.frames();
+    pictures = gif.pictures();
+  } catch (const std::runtime_error& e) {
+    refuse(e.what());
+  }
+  std::error_code ec;
+  const auto size = fs::file_size(r.out, ec);
+  std::printf("%s: %ld pictures over %.1f s, looping, %ju bytes\n", r.out.c_str(), pictures,
+              static_cast<double>(frames) / fps, static_cast<std::uintmax_t>(ec ? 0 : size));
+  return kExitDone;
+}
+
 int record(const ShowOptions& program, const RecordOptions& r) {
   ShowOptions o = showOptions(r, program);
   SessionSetup setup = showSession(o);
@@ -160,6 +202,7 @@ int record(const ShowOptions& program, const RecordOptions& r) {
       code != kExitDone)
     return code;
 
+  if (isGif(r)) return recordGif(setup, o, r, span);
   if (r.frames.empty()) return recordVideo(setup, o, r, span);
   return recordFrames(setup, o, r, span);
 }
@@ -170,15 +213,22 @@ void addRecordCommand(CLI::App& app, const ShowOptions& program, CommandAction& 
   auto r = std::make_shared<RecordOptions>();
   CLI::App* cmd = app.add_subcommand(
       "record",
-      "record the show as a video file (OUT.mp4), or as numbered PNG frames with --frames DIR; "
+      "record the show as a video file (OUT.mp4), as a mail's looping preview of its opening "
+      "(OUT.gif: the show without a message, four colours, 640 x 480), or as numbered PNG "
+      "frames with --frames DIR; "
       "from the program disk the title menu is taken with an empty message unless --keys or "
       "--message say otherwise");
-  cmd->add_option("OUT", r->out, "the video file to write, ending in .mp4");
+  cmd->add_option("OUT", r->out, "the file to write, ending in .mp4 or .gif");
+  cmd->add_option("--seconds", r->seconds,
+                  "with OUT.gif: the seconds of the show's opening it holds (default 20)")
+      ->check(numberBetween(0.1, 600));
   cmd->add_option("--frames", r->frames,
                   "write the frames as DIR/000000.png, 000001.png, ... (320 x 200) instead of a "
                   "video; DIR must be new or empty");
-  cmd->add_option("--fps", r->fps, "frames a second of machine time (default 30)")
-      ->check(CLI::Range(1, 240));
+  cmd->add_option("--fps", r->fps,
+                  "frames a second of machine time (default 30; for a GIF 10, at most 100)")
+      ->check(CLI::Range(1, 240))
+      ->each([r](const std::string&) { r->fpsGiven = true; });
   cmd->add_option("--threads", r->threads,
                   "processor cores the video encoder uses (default: all of them); 1 when "
                   "several recordings run at once")

@@ -1,5 +1,6 @@
 #include "app/row_progress.h"
 
+#include <time.h>
 #include <unistd.h>
 
 namespace yulora {
@@ -15,10 +16,20 @@ std::string hms(double seconds) {
   return text;
 }
 
+// For a log read later: when each line was written.
+std::string timeOfDay() {
+  const time_t now = time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
 }  // namespace
 
-RowProgress::RowProgress(int total, std::FILE* out)
-    : total_(total), out_(out), terminal_(isatty(fileno(out)) != 0) {
+RowProgress::RowProgress(int total, int refused, std::FILE* out, const char* what)
+    : total_(total), out_(out), what_(what), terminal_(isatty(fileno(out)) != 0), failed_(refused) {
   if (terminal_ && total_ > 0) draw();
 }
 
@@ -28,13 +39,16 @@ void RowProgress::rowDone(const std::string& what, bool failed) {
   if (terminal_)
     draw();
   else
-    std::fprintf(out_, "[%d/%d] %s\n", done_, total_, what.c_str());
+    std::fprintf(out_, "%s [%d/%d] %s\n", timeOfDay().c_str(), done_, total_, what.c_str());
   std::fflush(out_);
 }
 
 void RowProgress::say(const std::string& line, std::FILE* to) {
   if (terminal_ && shown_) std::fputs("\r\033[K", out_), std::fflush(out_);
-  std::fprintf(to, "%s\n", line.c_str());
+  if (terminal_)
+    std::fprintf(to, "%s\n", line.c_str());
+  else
+    std::fprintf(to, "%s %s\n", timeOfDay().c_str(), line.c_str());
   std::fflush(to);
   if (terminal_ && shown_) draw();
 }
@@ -44,8 +58,9 @@ void RowProgress::draw() {
   const double wall = std::chrono::duration<double>(Clock::now() - start_).count();
   const std::string left =
       done_ > 0 && done_ < total_ ? hms(wall / done_ * (total_ - done_)) + " left" : "";
-  std::fprintf(out_, "\r\033[K[%s%s] %d/%d rows  %d failed  %s", std::string(filled, '#').c_str(),
-               std::string(kBarWidth - filled, '.').c_str(), done_, total_, failed_, left.c_str());
+  std::fprintf(out_, "\r\033[K[%s%s] %d/%d %s  %d failed  %s", std::string(filled, '#').c_str(),
+               std::string(kBarWidth - filled, '.').c_str(), done_, total_, what_, failed_,
+               left.c_str());
   std::fflush(out_);
   shown_ = true;
 }

@@ -7,10 +7,13 @@
 namespace yulora {
 
 // How far a job of many rows is. On a terminal one line kept up to date: a bar, rows done,
-// rows failed, time left; elsewhere (a log, a pipe) a plain line as each row is done.
+// rows failed (refused ones too), time left; elsewhere (a log, a pipe) a plain line as each
+// row is done, every line with the time of day.
 class RowProgress {
  public:
-  RowProgress(int total, std::FILE* out);
+  // total: the rows to make; refused: the rows already failed for what the list says; what:
+  // the things counted, as the bar names them.
+  RowProgress(int total, int refused, std::FILE* out, const char* what = "rows");
   // what: the row's line for a log.
   void rowDone(const std::string& what, bool failed);
   // A message that must not be drawn over: on its own line, the bar drawn again below it.
@@ -23,8 +26,9 @@ class RowProgress {
   using Clock = std::chrono::steady_clock;
   int total_;
   std::FILE* out_;
+  const char* what_;
   bool terminal_;
-  int done_ = 0, failed_ = 0;
+  int done_ = 0, failed_;
   bool shown_ = false;
   Clock::time_point start_ = Clock::now();
 };

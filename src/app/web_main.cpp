@@ -1,9 +1,7 @@
 // The program in a browser page. The page puts the disk's files in place and passes what it
-// wants as arguments: --disk DIR, --drive-a DIR, --printer FILE, --keys SCRIPT, --palette
-// alternate, --volume V, --speaker pc|flat, --test.
+// wants as arguments: --disk DIR, --drive-a DIR, --keys SCRIPT, --palette alternate,
+// --volume V, --speaker pc|flat, --test. Its cards go to the page, not to a file.
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,10 +9,9 @@
 
 #include "app/options.h"
 #include "app/show_runner.h"
-#include "host/print/device_printer.h"
+#include "host/web/page_card_printer.h"
 #include "host/web/web_backend.h"
 #include "machine/machine.h"
-#include "paper/print_render.h"
 #include "system/program_exit.h"
 
 namespace {
@@ -25,7 +22,6 @@ yulora::ShowOptions readArguments(int argc, char** argv) {
   yulora::ShowOptions o;
   o.disk = "/disk";
   o.driveA = "/disk";
-  o.printer = "/printer/PRINTER.PRN";
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : "";
@@ -35,7 +31,6 @@ yulora::ShowOptions readArguments(int argc, char** argv) {
     }
     if (a == "--disk") o.disk = value;
     if (a == "--drive-a") o.driveA = value;
-    if (a == "--printer") o.printer = value;
     if (a == "--keys") o.keys = value;
     if (a == "--palette") o.palette = value;
     if (a == "--volume") o.volume = std::atof(value);
@@ -45,32 +40,13 @@ yulora::ShowOptions readArguments(int argc, char** argv) {
   return o;
 }
 
-yulora::IndexedImage printPicture;
-
 }  // namespace
-
-// For the page: the paper the printer bytes of a file leave, from byte `from` on, as a picture
-// of colour indices (0 paper, 1 ink) that the page turns into a PNG to download.
-extern "C" const std::uint8_t* yulora_print_picture(const char* path, int from) {
-  using namespace yulora;
-  std::ifstream in(path, std::ios::binary);
-  std::string stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  stream.erase(0, std::min<std::size_t>(stream.size(), static_cast<std::size_t>(from)));
-  printPicture = paperImage(renderPrintStream(stream));
-  return printPicture.pixels.data();
-}
-extern "C" int yulora_print_picture_width() {
-  return printPicture.width;
-}
-extern "C" int yulora_print_picture_height() {
-  return printPicture.height;
-}
 
 int main(int argc, char** argv) {
   using namespace yulora;
   const ShowOptions o = readArguments(argc, argv);
   MachineSetup setup = showMachine(o);
-  setup.printer = std::make_shared<DevicePrinter>(o.printer);
+  setup.printer = std::make_shared<PageCardPrinter>();
   WebBackend backend(WebSetup{o.pageTest, o.volume, *speakerNamed(o.speaker)});
   std::string message;
   std::optional<Machine> machine;

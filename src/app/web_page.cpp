@@ -7,14 +7,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
-#include "app/gzip_data.h"
+#include "app/base64_text.h"
+#include "app/page_policy.h"
 #include "app/program_files.h"
 #include "app/show_runner.h"
 #include "app/title_picture.h"
@@ -23,6 +21,7 @@
 #include "greeting/greeting_disk.h"
 #include "greeting/name_file.h"
 #include "host/headless_backend.h"
+#include "image/monitor_image.h"
 #include "image/png_writer.h"
 #include "machine/dos_files.h"
 #include "machine/machine.h"
@@ -32,7 +31,6 @@
 #include "system/regular_file.h"
 #include "system/replaced_files.h"
 #include "system/temporary_names.h"
-#include "image/png_writer.h"
 
 namespace yulora {
 
@@ -44,28 +42,16 @@ namespace {
   throw ProgramExit{kExitError, why};
 }
 
-std::string base64(std::string_view data) {
-  static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((data.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < data.size(); i += 3) {
-    const auto at = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(data[k])); };
-    const std::uint32_t n = (at(i) << 16) | (i + 1 < data.size() ? at(i + 1) << 8 : 0) |
-                            (i + 2 < data.size() ? at(i + 2) : 0);
-    out += digits[(n >> 18) & 63];
-    out += digits[(n >> 12) & 63];
-    out += i + 1 < data.size() ? digits[(n >> 6) & 63] : '=';
-    out += i + 2 < data.size() ? digits[n & 63] : '=';
-  }
-  return out;
+std::string base64(const std::vector<std::uint8_t>& data) {
+  return base64Text(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
-std::string base64(const std::vector<std::uint8_t>& data) {
-  return base64(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
-}
+// Bytes as the pixels of a PNG, this many to a row: the page unpacks them with the browser's
+// own decompression where it has it, else as a picture.
+constexpr int kPackedRow = 4096;
 
 std::string packed(std::string_view bytes) {
-  return base64(gzipData(bytes));
+  return "png:" + std::to_string(bytes.size()) + ":" + base64(bytesPng(bytes, kPackedRow));
 }
 
 std::string packed(const std::vector<std::uint8_t>& bytes) {
@@ -199,6 +185,13 @@ std::vector<std::uint8_t> titleCover(const fs::path& disk) {
   return indexedPngBytes(screenImage(title.screen), title.palette);
 }
 
+// The same picture for a link's preview beside a hosted page: the monitor's 4:3, large
+// enough for a chat's or a mail's big picture.
+std::vector<std::uint8_t> previewPicture(const fs::path& disk) {
+  const TitlePicture title = titlePicture(disk);
+  return indexedPngBytes(monitorImage(title.screen), title.palette);
+}
+
 // The page's disk in a scratch folder: the show's pictures and, for a greeting, NAME.DAT.
 void stageDisk(const WebPageRequest& r, const fs::path& disk) {
   std::vector<std::string> missing;
@@ -245,7 +238,7 @@ void writeWhole(const fs::path& out, const std::string& text) {
 }  // namespace
 
 std::string packedFile(const std::vector<std::uint8_t>& bytes) {
-  return bytes.size() < kSmallFile ? base64(bytes) : "gz:" + packed(bytes);
+  return bytes.size() < kSmallFile ? base64(bytes) : packed(bytes);
 }
 
 std::string packedFiles(const std::map<std::string, std::string>& files) {
@@ -260,8 +253,10 @@ PackedWebParts packWebParts(const WebPageParts& parts) {
   p.kind = parts.kind;
   p.title = htmlText(parts.title);
   p.script = packed(parts.script);
+  p.scriptSource = policySource(parts.script);
   p.wasm = packed(parts.wasm);
   p.cover = base64(parts.cover);
+  p.preview = htmlText(parts.preview.empty() ? "data:image/png;base64," + p.cover : parts.preview);
   if (!parts.pageTemplate.empty()) p.pageTemplate = packed(parts.pageTemplate);
   std::map<std::string, std::string> files;
   for (const auto& [name, bytes] : parts.files) files[name] = packedFile(bytes);
@@ -272,12 +267,18 @@ PackedWebParts packWebParts(const WebPageParts& parts) {
 std::string fillWebPage(std::string page, const PackedWebParts& parts) {
   // The big parts go in last; none holds an @ that a place could be mistaken in.
   replaceEvery(page, "@TITLE@", parts.title);
+  replaceEvery(page, "@PREVIEW@", parts.preview);
   replaceOnce(page, "@KIND@", parts.kind == WebPageKind::Program ? "program" : "greeting");
   replaceEvery(page, "@COVER@", parts.cover);
   replaceOnce(page, "@FILES@", parts.files);
   replaceOnce(page, "@TEMPLATE@", parts.pageTemplate);
   replaceOnce(page, "@WASM@", parts.wasm);
   replaceOnce(page, "@SCRIPT@", parts.script);
+  // The policy names every script and style the page holds, and the program's script it
+  // starts: nothing else may run. Nothing in them is a place, so they are whole by now.
+  replaceOnce(page, "@SCRIPTS@",
+              policySources(page, "<script>", "</script>") + " " + parts.scriptSource);
+  replaceOnce(page, "@STYLES@", policySources(page, "<style>", "</style>"));
   return page;
 }
 
@@ -318,6 +319,7 @@ std::uintmax_t makeWebPage(const WebPageRequest& r) {
   parts.kind = r.kind;
   playThrough(scratch.path(), r.kind);
   parts.cover = titleCover(scratch.path());
+  parts.preview = r.previewUrl;
   // The message stays the show's surprise: a link's preview does not give it away.
   parts.title = r.kind == WebPageKind::Program ? "Yulora" : "A holiday greeting for you";
   for (const auto& entry : fs::directory_iterator(scratch.path()))
@@ -331,11 +333,23 @@ std::uintmax_t makeWebPage(const WebPageRequest& r) {
   if (r.kind == WebPageKind::Program) parts.pageTemplate = pageTemplate;
   const std::string page = fillWebPage(pageTemplate, parts);
   if (r.kind == WebPageKind::Greeting) checkSize(page);
-  writeWhole(r.out, page);
+  if (r.previewFile.empty()) {
+    writeWhole(r.out, page);
+  } else {
+    try {
+      ReplacedFiles both;
+      both.stage(r.out, std::span(reinterpret_cast<const std::uint8_t*>(page.data()), page.size()));
+      both.stage(r.previewFile, previewPicture(scratch.path()));
+      both.commit();
+    } catch (const FileError& e) {
+      refuse(e.what());
+    }
+  }
   return page.size();
 }
 
-GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBuild) {
+GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBuild,
+                             const std::string& previewUrl) {
   checkSources(programDisk, webBuild);
   const ScratchDir scratch;
   WebPageRequest r;
@@ -346,13 +360,15 @@ GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBu
   playThrough(scratch.path(), WebPageKind::Greeting);
   WebPageParts parts;
   parts.cover = titleCover(scratch.path());
+  if (!previewUrl.empty()) preview_ = previewPicture(scratch.path());
+  parts.preview = previewUrl;
   parts.title = "A holiday greeting for you";
   parts.script = readText(webBuild / "yulora.js", kLargestScript, "browser program's script");
   parts.wasm = readBytes(webBuild / "yulora.wasm", kLargestWasm, "browser program");
   parts_ = packWebParts(parts);
   for (const std::string& n : showPictureFiles())
-    if (n != kProgramDiskMark) pictures_[n] =
-          packedFile(readBytes(scratch.path() / n, kLargestPictureFile, "picture file"));
+    if (n != kProgramDiskMark)
+      pictures_[n] = packedFile(readBytes(scratch.path() / n, kLargestPictureFile, "picture file"));
   template_ = readText(webBuild / "page.html", kLargestTemplate, "page template");
 }
 

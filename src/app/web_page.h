@@ -24,18 +24,23 @@ struct WebPageParts {
   std::vector<std::uint8_t> wasm;
   std::map<std::string, std::vector<std::uint8_t>> files;
   std::vector<std::uint8_t> cover;  // the title picture as a PNG
+  // Where a link's preview finds the picture: a hosted page's own address of it, else none
+  // (the cover, in the page: shown by what opens the file, never fetched by a preview).
+  std::string preview;
   // The whole program's page keeps the page template, to make greeting pages in the browser.
   std::string pageTemplate;
 };
 
 // The parts as the page holds them: the program, the pictures and the template compressed
-// (the browser's DecompressionStream unpacks them), everything in base64. Packing is the
+// as the pixels of a PNG ("png:LENGTH:" before it), everything in base64. Packing is the
 // slow part of making a page: parts packed once fill any number of pages.
 struct PackedWebParts {
   WebPageKind kind = WebPageKind::Greeting;
   std::string title;  // as HTML text
   std::string script, wasm, cover, pageTemplate;
-  std::string files;  // a JSON object: name to base64, "gz:" before a compressed one
+  std::string preview;  // the og:image address, as HTML text
+  std::string scriptSource;  // the program's script as the page's policy names it
+  std::string files;         // a JSON object: name to base64, "png:LENGTH:" before a compressed one
 };
 PackedWebParts packWebParts(const WebPageParts& parts);
 // One file of the page's disk as the page holds it: a small one as it is, a larger one
@@ -60,6 +65,10 @@ struct WebPageRequest {
   std::filesystem::path webBuild;
   // A greeting's message; none: the NAME.DAT saved on the program disk.
   std::optional<Message> message;
+  // A page to be hosted: the address of its preview picture, which is written as previewFile
+  // together with the page (both or neither).
+  std::string previewUrl;
+  std::filesystem::path previewFile;
 };
 
 // The most a greeting page may weigh, here and when the whole program makes one in a browser.
@@ -77,10 +86,16 @@ std::uintmax_t makeWebPage(const WebPageRequest& request);
 // check it; it throws ProgramExit (kExitError) when the page would pass kGreetingPageLimit.
 class GreetingPages {
  public:
-  GreetingPages(const DriveDirs& programDisk, const std::filesystem::path& webBuild);
+  // previewUrl: as WebPageRequest's.
+  GreetingPages(const DriveDirs& programDisk, const std::filesystem::path& webBuild,
+                const std::string& previewUrl = {});
   std::string page(const Message& message) const;
+  // With a preview address: the picture a link's preview shows, a PNG of the title picture
+  // at the monitor's 4:3.
+  const std::vector<std::uint8_t>& preview() const { return preview_; }
 
  private:
+  std::vector<std::uint8_t> preview_;
   std::string template_;
   PackedWebParts parts_;
   std::map<std::string, std::string> pictures_;  // as the page holds them

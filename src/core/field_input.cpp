@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "machine/code_page.h"
+
 namespace yulora {
 
 namespace {
@@ -27,9 +29,12 @@ std::string fieldPlace(Machine& m) {
 bool inputModeAccepts(std::string_view mode, int k) {
   const bool capital = k >= 'A' && k <= 'Z';
   if (mode == "A") return capital;
-  if (mode == "A+") return capital || k == ' ' || k == '\'' || k == '-';
+  // The accented letters as a field keeps them: capitals, and the small ones without one.
+  const MessageLetter* accented = k >= 0x80 && k <= 0xFF ? messageLetterFor(k) : nullptr;
+  const bool accentedCapital = accented && accented->code == k;
+  if (mode == "A+") return capital || k == ' ' || k == '\'' || k == '-' || accentedCapital;
   if (mode == "9") return k >= '0' && k <= '9';
-  if (mode == "X") return k >= 32 && k <= 126;
+  if (mode == "X") return (k >= 32 && k <= 126) || accentedCapital;
   return false;
 }
 
@@ -80,7 +85,7 @@ std::string FieldInput(Machine& m, std::string_view mode, int maxLength) {
       m.beep();
       continue;
     }
-    if (k >= 'a' && k <= 'z') k -= 32;
+    k = capitalCode(static_cast<unsigned char>(k));
     if (!inputModeAccepts(mode, k)) continue;
     const char c = static_cast<char>(k);
     m.print(std::string(1, c));

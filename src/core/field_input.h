@@ -8,8 +8,10 @@
 namespace yulora {
 
 // Reads one field at the cursor and returns what was typed, taking the characters the mode
-// allows ("A" capitals, "A+" capitals, space, apostrophe and dash, "9" digits, "X" any
-// printable), at most maxLength of them. Keys typed before the call are lost.
+// allows ("A" capitals A to Z, "A+" capitals with the accented ones, space, apostrophe and
+// dash, "9" digits, "X" any printable ASCII and the accented capitals), at most maxLength of
+// them, small letters as capitals where the character set has them. Keys typed before the
+// call are lost.
 std::string FieldInput(Machine& machine, std::string_view mode, int maxLength);
 
 // A one-digit answer at the cursor, as the menus ask for one; an empty answer counts as 0.

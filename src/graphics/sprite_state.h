@@ -5,14 +5,16 @@
 
 namespace yulora {
 
-inline constexpr int kSpriteTableEntries = 30;
+// The finale's letters are the most a picture holds: A to Z, blank, apostrophe, dash and the
+// accented letters.
+inline constexpr int kSpriteTableEntries = 54;
 
 struct SpritePlace {
   std::int16_t column = 0;  // byte column
   std::int16_t row = 0;     // pixel row
 };
 
-// Where each sprite of the current picture stands, entries 1 to 30.
+// Where each sprite of the current picture stands, entries 1 to kSpriteTableEntries.
 using PlaceTable = std::array<SpritePlace, kSpriteTableEntries + 1>;
 
 // How much of a sprite one draw takes: Width bytes (0: everything right of SkipCols) of Rows

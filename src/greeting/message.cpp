@@ -1,6 +1,10 @@
 #include "greeting/message.h"
 
+#include <algorithm>
+
 #include "core/field_input.h"
+#include "machine/code_page.h"
+#include "machine/letter_folding.h"
 #include "system/program_exit.h"
 #include "system/quoted_text.h"
 
@@ -12,25 +16,36 @@ namespace {
   throw ProgramExit{kExitError, "the message " + why};
 }
 
-// The whole character that starts at i, however many bytes it takes, as a message quotes it.
-std::string characterAt(std::string_view s, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(s[i]);
-  const std::size_t n = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  return quotedInput(s.substr(i, n));
-}
-
-std::string lineKeptAsTyped(std::string_view typed, int number) {
+std::string lineKeptAsTyped(std::string_view typed, int number, std::vector<FoldedLetter>* folded) {
+  const std::string where = " (line " + std::to_string(number) + ")";
   std::string line;
-  for (std::size_t i = 0; i < typed.size(); ++i) {
-    int k = static_cast<unsigned char>(typed[i]);
-    if (k >= 'a' && k <= 'z') k -= 32;
-    if (!inputModeAccepts("A+", k))
-      refuse("cannot hold " + characterAt(typed, i) + " (line " + std::to_string(number) +
-             "): a line takes only the letters A to Z, blanks, apostrophes and dashes");
-    line += static_cast<char>(k);
+  for (std::size_t i = 0; i < typed.size();) {
+    const std::size_t from = i;
+    const std::optional<char32_t> c = nextUtf8(typed, i);
+    const std::string as = quotedInput(typed.substr(from, i - from));
+    if (!c) refuse("cannot hold " + as + where + ": it is not UTF-8 text");
+    // Its codes in the PC's character set, or those of the plain letters standing in for it.
+    std::string codes;
+    if (const auto code = codeFor(*c)) {
+      codes = std::string(1, static_cast<char>(*code));
+    } else if (const auto plain = foldedLetter(*c)) {
+      codes = *plain;
+      if (folded) folded->push_back({std::string(typed.substr(from, i - from)), *plain, number});
+    }
+    std::string kept;
+    for (const char ch : codes)
+      kept += static_cast<char>(capitalCode(static_cast<unsigned char>(ch)));
+    const bool taken = !kept.empty() && std::all_of(kept.begin(), kept.end(), [](char k) {
+      return inputModeAccepts("A+", static_cast<unsigned char>(k));
+    });
+    if (!taken)
+      refuse("cannot hold " + as + where +
+             ": a line takes only letters (A to Z and the accented letters of the PC's "
+             "character set), blanks, apostrophes and dashes");
+    line += kept;
   }
   if (static_cast<int>(line.size()) > Message::kLineLength)
-    refuse("line " + std::to_string(number) + " " + quotedInput(line) + " has " +
+    refuse("line " + std::to_string(number) + " " + quotedInput(utf8FromCodes(line)) + " has " +
            std::to_string(line.size()) + " characters; a line holds at most " +
            std::to_string(Message::kLineLength));
   return line;
@@ -38,29 +53,44 @@ std::string lineKeptAsTyped(std::string_view typed, int number) {
 
 }  // namespace
 
-Message Message::parse(std::string_view text) {
+Message Message::parse(std::string_view text, std::vector<FoldedLetter>* folded) {
   Message message;
   std::size_t from = 0;
   for (int k = 0;; ++k) {
     const std::size_t slash = text.find('/', from);
     if (k == kLines - 1 && slash != std::string_view::npos)
       refuse("has more than three lines; split it into at most three with \"/\"");
-    message[k] = lineKeptAsTyped(text.substr(from, slash - from), k + 1);
+    message[k] = lineKeptAsTyped(text.substr(from, slash - from), k + 1, folded);
     if (slash == std::string_view::npos) break;
     from = slash + 1;
   }
   return message;
 }
 
-Message Message::checked() const {
+Message Message::checked(std::vector<FoldedLetter>* folded) const {
   Message message;
-  for (int k = 0; k < kLines; ++k) message[k] = lineKeptAsTyped(lines_[k], k + 1);
+  for (int k = 0; k < kLines; ++k) message[k] = lineKeptAsTyped(lines_[k], k + 1, folded);
   return message;
 }
 
+std::string foldedNote(const std::vector<FoldedLetter>& folded) {
+  if (folded.empty()) return {};
+  std::string note = "the message takes ";
+  for (std::size_t i = 0; i < folded.size(); ++i) {
+    const FoldedLetter& f = folded[i];
+    note += (i ? ", " : "") + f.letter + " as " + utf8FromCodes(f.as) + " (line " +
+            std::to_string(f.line) + ")";
+  }
+  return note + ": the PC's character set has no such letter";
+}
+
+std::string Message::lineText(int k) const {
+  return utf8FromCodes(lines_[k]);
+}
+
 std::string Message::text() const {
-  std::string text = lines_[0];
-  for (int k = 1; k < kLines; ++k) text += "/" + lines_[k];
+  std::string text = lineText(0);
+  for (int k = 1; k < kLines; ++k) text += "/" + lineText(k);
   return text;
 }
 

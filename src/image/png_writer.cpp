@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "system/replaced_files.h"
@@ -65,6 +66,20 @@ std::vector<std::uint8_t> indexedPng(const IndexedImage& image, const Palette& p
                      const auto perMetre = static_cast<png_uint_32>(dotsPerInch / 0.0254 + 0.5);
                      png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
                    }
+                 });
+}
+
+std::vector<std::uint8_t> bytesPng(std::string_view bytes, int width) {
+  const std::size_t rows = std::max<std::size_t>(1, (bytes.size() + width - 1) / width);
+  std::vector<std::uint8_t> pixels(rows * width, 0);
+  std::copy(bytes.begin(), bytes.end(), pixels.begin());
+  return makePng(width, static_cast<int>(rows), PNG_COLOR_TYPE_GRAY, width, pixels.data(),
+                 [](png_structp png, png_infop) {
+                   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+                   png_set_compression_level(png, 9);
+                   png_set_compression_mem_level(png, 9);
+                   // One compressed piece, as small as can be.
+                   png_set_compression_buffer_size(png, 1u << 20);
                  });
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "machine/palette.h"
@@ -36,6 +37,10 @@ void writeIndexedPng(const IndexedImage& image, const Palette& palette, const st
 // The same PNG as writeIndexedPng makes, in memory; throws std::runtime_error on failure.
 std::vector<std::uint8_t> indexedPngBytes(const IndexedImage& image, const Palette& palette);
 void writeScreenPng(const ScreenMemory& screen, const Palette& palette, const std::string& path);
+// Any bytes as the grey pixels of a PNG, `width` to a row, the last row padded with zeros,
+// unfiltered and compressed at the best level: its pixels are the bytes, and its compressed
+// rows are each a zero byte followed by the row's bytes.
+std::vector<std::uint8_t> bytesPng(std::string_view bytes, int width);
 // Writes a PNG with an alpha channel; throws std::runtime_error on failure.
 void writeRgbaPng(const RgbaImage& image, const std::string& path);
 

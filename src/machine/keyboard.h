@@ -3,6 +3,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace yulora {
 
@@ -16,9 +17,16 @@ inline constexpr char kEscape = 27;
 Key functionKey(int n);  // F1 .. F10
 Key extendedKey(int scanCode);
 
-// Parses a key script: \r Enter, \b Backspace, \e Escape, \\ a backslash, \F1 .. \F10 the
-// function keys; every other character is that key. Throws std::invalid_argument on a bad escape.
-std::deque<Key> parseKeyScript(std::string_view text);
+// The keys that type a character given outside (a window's or a page's text input): printable
+// ASCII as itself, a letter of the PC's character set as its code, a Latin letter the set lacks
+// as its plain letters; none for any other character.
+std::vector<Key> keysTyping(char32_t c);
+
+// Parses a key script in UTF-8: \r Enter, \b Backspace, \e Escape, \\ a backslash, \F1 ..
+// \F10 the function keys; every other character is its key in the PC's character set, and a
+// letter the set lacks the keys of its plain letters ("Ł as L" in folded). Throws
+// std::invalid_argument on a bad escape or a character with no key.
+std::deque<Key> parseKeyScript(std::string_view text, std::vector<std::string>* folded = nullptr);
 
 // The keyboard buffer and the scripted keys behind it. A scripted key is handed over only
 // when the program reads a key and none is waiting, so flushing never eats the script.

@@ -1,5 +1,6 @@
 #include "core/paced_delay.h"
 #include "graphics/sprites.h"
+#include "machine/code_page.h"
 #include "show/scene_script.h"
 #include "show/scenes.h"
 
@@ -10,14 +11,19 @@ namespace {
 constexpr int kBlankSprite = 27;
 constexpr int kApostropheSprite = 28;
 constexpr int kDashSprite = 29;
+constexpr int kFirstAccentedSprite = 30;  // then the accented letters in their table's order
+static_assert(kFirstAccentedSprite - 1 + static_cast<int>(kMessageLetterCount) <=
+              kSpriteTableEntries);
 
 // The letter sprite for a character, or 0 for one outside the letters: the drawing then keeps
-// the letter before it.
+// the letter before it. A small accented letter is drawn as its capital.
 int letterSpriteFor(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A' + 1;
   if (c == ' ') return kBlankSprite;
   if (c == '\'') return kApostropheSprite;
   if (c == '-') return kDashSprite;
+  if (const MessageLetter* l = messageLetterFor(static_cast<unsigned char>(c)))
+    return kFirstAccentedSprite + static_cast<int>(l - messageLetters().data());
   return 0;
 }
 

@@ -11,7 +11,10 @@ inline constexpr int kExitError = 1;  // an error stopped it (a file, a disk, a 
 // A bad command line (an unknown option, a value out of range, a --message or --keys it cannot
 // take), or no display for the window.
 inline constexpr int kExitCommandLine = 2;
-inline constexpr int kExitOutOfKeys = 3;      // headless, the key script ran out at a key wait
+inline constexpr int kExitOutOfKeys = 3;  // headless, the key script ran out at a key wait
+// `greetings`: every row that could be made is, and some rows were refused for what the list
+// says of them: input to mend, not a failure of the run.
+inline constexpr int kExitRowsRefused = 4;
 inline constexpr int kExitHangUp = 129;       // its terminal went away (SIGHUP)
 inline constexpr int kExitInterrupted = 130;  // Ctrl+C (SIGINT)
 inline constexpr int kExitTerminated = 143;   // a termination request (SIGTERM)

@@ -19,9 +19,8 @@ struct Ran {
 
 // The arguments are as a shell reads them: the cases quote.
 Ran yulora(const std::string& env, const std::string& args) {
-  const testing::Finished f =
-      testing::runToEnd(testing::shellCommand(env + " " + YULORA_BINARY + " " + args),
-                        std::chrono::seconds(60));
+  const testing::Finished f = testing::runToEnd(
+      testing::shellCommand(env + " " + YULORA_BINARY + " " + args), std::chrono::seconds(60));
   return {f.exitCode, f.output};
 }
 
@@ -32,7 +31,7 @@ std::string replaced(std::string s, const std::string& from, const std::string& 
 
 // The README's table of exit codes, walked for the show and every subcommand: 0 done, 1 an
 // error stopped it, 2 a bad command line (or no display for the window), 3 out of keys.
-// DISK is the built program disk, TMP an empty folder.
+// DISK is the built program disk, WEB the program built for the browser, TMP an empty folder.
 struct Case {
   const char* env;  // the environment it runs in, when that matters
   const char* args;
@@ -69,6 +68,26 @@ constexpr Case kCases[] = {
     {"", "greetings TMP/none.csv", 2, "OUTDIR"},
     {"", "greetings TMP/none.csv TMP/out --shard 2/2", 2, "--shard"},
     {"", "greetings TMP/none.csv TMP/out --jobs 0", 2, "--jobs"},
+    // A list whose every row is made; one with a row it refuses for what it says; one with a
+    // row that cannot be written (a folder in its page's place).
+    {"printf 'file,line1,line2,line3\\nann,A,,\\n' >TMP/good.csv &&",
+     "greetings TMP/good.csv TMP/good --disk DISK --web-build WEB", 0, "1 made"},
+    {"printf 'file,line1,line2,line3\\nann,A,,\\nbob,A@,,\\n' >TMP/refused.csv &&",
+     "greetings TMP/refused.csv TMP/refused --disk DISK --web-build WEB", 4, "1 refused"},
+    {"printf 'file,line1,line2,line3\\nann,A,,\\nbob,A@,,\\n' >TMP/checked.csv &&",
+     "greetings TMP/checked.csv TMP/checked --check --disk DISK --web-build WEB", 4,
+     "2 rows: 1 not made yet, 1 refused"},
+    {"printf 'file,line1,line2,line3\\nann,A,,\\nbob,A@,,\\n' >TMP/failed.csv && mkdir -p "
+     "TMP/failed/ann.html &&",
+     "greetings TMP/failed.csv TMP/failed --disk DISK --web-build WEB", 1, "2 failed (1 refused)"},
+    {"", "greetings TMP/none.csv TMP/out --link ftp://example.org/", 2, "--link"},
+    {"", "greetings TMP/none.csv TMP/out --mail", 2, "--from"},
+    {"", "record TMP/x.gif --disk DISK --seconds 0", 2, "--seconds"},
+    {"", "send TMP/out", 2, "--smtp URL or --eml DIR"},
+    {"", "send TMP/out --smtp ftp://example.org", 2, "--smtp"},
+    {"env -u YULORA_SMTP_PASSWORD", "send TMP/out --smtp smtp://example.org --user me", 2,
+     "--password-file"},
+    {"", "send TMP/out --eml TMP/eml", 1, "holds no mails"},
     {"", "--headless --disk TMP/none", 1, "no folder TMP/none"},
     {"", "--headless --disk TMP", 1, "the folder TMP holds none of the picture files"},
     {"", "--headless --disk DISK/X01N.HSL", 1, "is not a folder"},
@@ -83,9 +102,13 @@ constexpr Case kCases[] = {
 TEST(ExitCodes, EveryCommandKeepsToTheTable) {
   testing::TempDir tmp;
   const std::string disk = (fs::path(YULORA_BINARY).parent_path() / "disk").string();
+  const auto filled = [&](const std::string& s) {
+    return replaced(replaced(replaced(s, "DISK", disk), "WEB", YULORA_WEB_BUILD), "TMP",
+                    tmp.path().string());
+  };
   for (const Case& c : kCases) {
-    const std::string args = replaced(replaced(c.args, "DISK", disk), "TMP", tmp.path().string());
-    const Ran r = yulora(c.env, args);
+    const std::string args = filled(c.args);
+    const Ran r = yulora(filled(c.env), args);
     EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
     const std::string says = replaced(c.says, "TMP", tmp.path().string());
     EXPECT_NE(r.output.find(says), std::string::npos) << c.args << "\n" << r.output;

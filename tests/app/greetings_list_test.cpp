@@ -8,6 +8,7 @@
 #include "app/greetings_index.h"
 #include "app/greetings_manifest.h"
 #include "app/greetings_plan.h"
+#include "app/greetings_results.h"
 #include "app/recipient_list.h"
 #include "system/program_exit.h"
 
@@ -49,9 +50,39 @@ TEST(RecipientList, ReadsWhatSpreadsheetsExport) {
   EXPECT_EQ(list[1].file, "bob \"the\" builder");
   EXPECT_EQ(list[1].lines[2], " BOB ");
   EXPECT_EQ(list[1].extra[0].second, "two\r\nlines");
-  EXPECT_EQ(list[2].row, 7);  // after the two-line field
+  EXPECT_EQ(list[2].row, 6);  // the two-line field is one row
   EXPECT_EQ(list[2].index, 2);
   EXPECT_EQ(list[2].lines, (Message{"SEASONS", "", ""}));
+}
+
+// Fault: rows were counted as the file's lines, so a row after a field with a line break was
+// one off, and a list whose lines end in CR alone put every row on one line.
+TEST(RecipientList, NumbersRowsAsASpreadsheetShowsThemWhateverTheLineEnds) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<int> rows;
+  } cases[] = {
+      {"LF", "file,line1,line2,line3\na,A,,\nb,B,,\n", {2, 3}},
+      {"CR LF", "file,line1,line2,line3\r\na,A,,\r\nb,B,,\r\n", {2, 3}},
+      {"CR alone", "file,line1,line2,line3\ra,A,,\rb,B,,\r", {2, 3}},
+      {"empty lines of each kind are rows",
+       "file,line1,line2,line3\r\n\r\n\n\ra,A,,\rb,B,,",
+       {5, 6}},
+      {"line breaks in quotes",
+       "file,line1,line2,line3,note\na,A,,,\"one\ntwo\r\nthree\rfour\"\nb,B,,,\nc,C,,,\"x\n\"\n",
+       {2, 3, 4}},
+      {"CR alone after a quoted break", "file,line1,line2,line3\r\"a\r\",A,,\rb,B,,", {2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int> rows;
+    for (const Recipient& r : readRecipientList(c.text)) rows.push_back(r.row);
+    EXPECT_EQ(rows, c.rows);
+  }
+  // The row a bad row is reported at, too.
+  EXPECT_NE(problemOf("file,line1,line2,line3\ra,\"A\nB\",,\rb,x\"y,,\r").find("row 3:"),
+            std::string::npos);
 }
 
 TEST(RecipientList, RefusesWhatIsNoListAndSaysWhere) {
@@ -64,9 +95,9 @@ TEST(RecipientList, RefusesWhatIsNoListAndSaysWhere) {
       {"file,line1,line2\nann,A,B\n", "lacks the column line3"},
       {"name,text\n", "lacks the columns file, line1, line2, line3"},
       {"file,line1,line2,line3,FILE\n", "names the column \"file\" twice"},
-      {"file,line1,line2,line3\nann,\"A,B,C\n", "line 2: a field opens a quote"},
-      {"file,line1,line2,line3\nann,A,B,C\nbob,A\"B,C,D\n", "line 3: a quote inside"},
-      {"file,line1,line2,line3\n\"ann\"x,A,B,C\n", "line 2: a quote inside"},
+      {"file,line1,line2,line3\nann,\"A,B,C\n", "row 2: a field opens a quote"},
+      {"file,line1,line2,line3\nann,A,B,C\nbob,A\"B,C,D\n", "row 3: a quote inside"},
+      {"file,line1,line2,line3\n\"ann\"x,A,B,C\n", "row 2: a quote inside"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -95,6 +126,9 @@ TEST(GreetingsPlan, FileNamesThatAreNotSafeAreRefused) {
       {std::string(201, 'a'), "longer than 200"},
       {"index", "index.html"},
       {"INDEX", "index.html"},
+      {"Index-3-of-16", "index-3-of-16.html"},  // a share's own index
+      {"index-3-of-", ""},
+      {"index-3", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -193,20 +227,49 @@ TEST(GreetingsPlan, AnOutputIsUpToDateOnlyWhenTheFolderHoldsItForThisMessage) {
 }
 
 TEST(GreetingsManifest, KeepsAnyTextWholeAndMatchesOnlyTheSameEntry) {
-  const ManifestEntry odd{"a \"b\", c\r\nd.html", "MERRY/X/", "page 1", contentHash("x")};
+  const ManifestEntry odd{"a \"b\", c\r\nd.html", "MERRY/X/", "page 1", contentHash("x"), {}};
   GreetingsManifest m;
-  m.note({"ann.html", "A//", "page 1", contentHash("old")});
-  m.note({"ann.html", "A//", "page 1", contentHash("new")});
+  m.note({"ann.html", "A//", "page 1", contentHash("old"), {}});
+  m.note({"ann.html", "A//", "page 1", contentHash("new"), {}});
   m.note(odd);
   GreetingsManifest back;
   back.read(m.text());
   EXPECT_TRUE(back.holds(odd));
-  EXPECT_TRUE(back.holds({"ann.html", "A//", "page 1", contentHash("new")}));
-  EXPECT_FALSE(back.holds({"ann.html", "A//", "page 1", contentHash("old")}));
-  EXPECT_FALSE(back.holds({"ann.html", "B//", "page 1", contentHash("new")}));
-  EXPECT_FALSE(back.holds({"ann.html", "A//", "page 2", contentHash("new")}));
+  EXPECT_TRUE(back.holds({"ann.html", "A//", "page 1", contentHash("new"), {}}));
+  EXPECT_FALSE(back.holds({"ann.html", "A//", "page 1", contentHash("old"), {}}));
+  EXPECT_FALSE(back.holds({"ann.html", "B//", "page 1", contentHash("new"), {}}));
+  EXPECT_FALSE(back.holds({"ann.html", "A//", "page 2", contentHash("new"), {}}));
   EXPECT_NE(contentHash("ab"), contentHash("ba"));
   EXPECT_THROW(back.read("output,message\nx,y\n"), ProgramExit);
+
+  // The size and time round trip; a manifest of an older run, without them, is still read.
+  const ManifestEntry stamped{"s.html", "A//", "page 1", "h", {123, 1767225600123456789}};
+  m.note(stamped);
+  GreetingsManifest again;
+  again.read(m.text());
+  EXPECT_TRUE(again.holds(stamped));
+  again.read("output,message,options,hash\r\nold.html,A//,page 1,h\r\n");
+  ASSERT_EQ(again.entriesFor("old.html", "A//", "page 1").size(), 1u);
+  EXPECT_EQ(again.entriesFor("old.html", "A//", "page 1")[0]->stamp, FileStamp{});
+  EXPECT_TRUE(again.entriesFor("old.html", "B//", "page 1").empty());
+}
+
+// Rows refused or failed for one cause are counted together, whatever name, letter, number or
+// path each names.
+TEST(GreetingsResults, ReasonsOfOneKindAreCountedTogether) {
+  struct Case {
+    const char* reason;
+    const char* kind;
+  } cases[] = {
+      {"the file name \"Ann\" is taken by row 2", "the file name \"…\" is taken by row N"},
+      {"the message cannot hold \"@\" (line 1): only letters",
+       "the message cannot hold \"…\" (line N): only letters"},
+      {"cannot write /data/out/ann.mp4: No space left on device",
+       "cannot write …: No space left on device"},
+      {"the recorder ended on signal 9", "the recorder ended on signal N"},
+      {"a quote \" left open", "a quote \" left open"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(reasonKind(c.reason), c.kind);
 }
 
 TEST(GreetingsIndex, WritesTheListsTextAsTextAndLinksEveryFileAsAPlainName) {
@@ -231,8 +294,46 @@ TEST(GreetingsIndex, WritesTheListsTextAsTextAndLinksEveryFileAsAPlainName) {
   EXPECT_NE(page.find("href=\"./javascript%3Aalert%281%29.html\""), std::string::npos);
   EXPECT_EQ(page.find("fails.html"), std::string::npos);  // failed: no link
   EXPECT_NE(page.find("failed: disk &lt;full&gt;"), std::string::npos);
-  EXPECT_NE(page.find("bad row: the file name &quot;.bad&quot; starts with a dot"),
+  EXPECT_NE(page.find("refused: the file name &quot;.bad&quot; starts with a dot"),
             std::string::npos);
+}
+
+// At thousands of rows the sender must see at once how many are in each state and why, and
+// reach the failed and refused rows without scrolling through the rest.
+TEST(GreetingsIndex, CountsComeFirstAndTheRowsToLookAtBeforeTheRest) {
+  std::string text = "file,line1,line2,line3\n";
+  for (int i = 0; i < 300; ++i) text += "f" + std::to_string(i) + ",A,,\n";
+  text += "x/y,A,,\nf0,A,,\n";  // refused: a path separator, a name taken
+  GreetingsSettings s;
+  s.shardCount = 2;
+  const auto plans =
+      planGreetings(readRecipientList(text), s, [](const auto&, const auto&) { return false; });
+  std::vector<RowOutcome> outcomes(plans.size());
+  for (std::size_t i = 0; i < plans.size(); ++i)
+    outcomes[i].status = !plans[i].problem.empty() ? RowStatus::Bad
+                         : !plans[i].inShard       ? RowStatus::OtherRun
+                         : i == 100                ? RowStatus::Failed
+                                                   : RowStatus::Made;
+  outcomes[100].why = "the recorder ended on signal 9";
+  const std::string page = greetingsIndexPage("list.csv", plans, outcomes, 2);
+  const std::size_t counts = page.find(
+      "302 rows: 149 made, 150 not made yet, 2 refused, 1 failed (150 of them for other runs "
+      "of the list).");
+  EXPECT_NE(counts, std::string::npos) << page.substr(0, 2000);
+  for (const char* kind : {"1 failed: the recorder ended on signal N",
+                           "1 refused: the file name &quot;…&quot; is taken by row N",
+                           "1 refused: the file name &quot;…&quot; holds a path separator"})
+    EXPECT_NE(page.find(kind), std::string::npos) << kind;
+  const std::size_t look = page.find("id=\"look\""), all = page.find("id=\"all\"");
+  ASSERT_NE(look, std::string::npos);
+  EXPECT_LT(counts, look);
+  // The three rows to look at come between the two headings, and again in the whole list.
+  const std::string first = page.substr(look, all - look);
+  for (const char* row : {"<td>102</td>", "<td>302</td>", "<td>303</td>"}) {
+    EXPECT_NE(first.find(row), std::string::npos) << row;
+    EXPECT_NE(page.find(row, all), std::string::npos) << row;
+  }
+  EXPECT_EQ(first.find("<td>2</td>"), std::string::npos);
 }
 
 }  // namespace

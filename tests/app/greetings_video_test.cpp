@@ -12,6 +12,7 @@
 #include "support/child_process.h"
 #include "support/process_events.h"
 #include "support/test_machine.h"
+#include "web/page_results.h"
 
 namespace yulora {
 namespace {
@@ -75,18 +76,25 @@ TEST(GreetingsVideos, StoppedAndRunAgainItMakesOnlyTheMissingRows) {
   std::set<std::string> left = namesIn(out);
   EXPECT_TRUE(left.count("index.html"));
   EXPECT_TRUE(left.count("manifest.csv"));
+  EXPECT_TRUE(left.count("results.csv"));
   left.erase("index.html");
   left.erase("manifest.csv");
+  left.erase("results.csv");
   EXPECT_EQ(left, std::set<std::string>{"ann.mp4"});
   expectWhole(out / "ann.mp4");
+  const std::string results = testing::slurp(out / "results.csv");
+  EXPECT_NE(results.find("\"2\",\"ann\",\"made\",\"\""), std::string::npos) << results;
+  EXPECT_NE(results.find("\"3\",\"bob\",\"not made yet\",\"the run was stopped\""),
+            std::string::npos)
+      << results;
 
   const testing::Finished again = testing::runToEnd(command(tmp), std::chrono::minutes(10));
   ASSERT_TRUE(again.inTime);
   EXPECT_EQ(again.exitCode, 0) << again.output;
   EXPECT_NE(again.output.find("1 made, 1 up to date, 0 failed"), std::string::npos) << again.output;
   EXPECT_EQ(fs::last_write_time(out / "ann.mp4"), annMade);
-  EXPECT_EQ(namesIn(out),
-            (std::set<std::string>{"ann.mp4", "bob.mp4", "index.html", "manifest.csv"}));
+  EXPECT_EQ(namesIn(out), (std::set<std::string>{"ann.mp4", "bob.mp4", "index.html", "manifest.csv",
+                                                 "results.csv"}));
   expectWhole(out / "bob.mp4");
 }
 

@@ -72,7 +72,7 @@ struct Inputs {
     writeAll(stream,
              readAll(corpus / "okidata-full-page") + "\f" + readAll(corpus / "other-full-page"));
     writeAll(webBuild / "page.html",
-             "<html>@TITLE@ @KIND@ @COVER@ @FILES@ @TEMPLATE@ @WASM@ @SCRIPT@</html>");
+             "<html>@TITLE@ @KIND@ @PREVIEW@ @COVER@ @FILES@ @TEMPLATE@ @WASM@ @SCRIPT@ @SCRIPTS@ @STYLES@</html>");
     writeAll(webBuild / "yulora.js", "// the program");
     writeAll(webBuild / "yulora.wasm", "\0asm");
   }

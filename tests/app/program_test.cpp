@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/child_process.h"
 #include "support/show_test_disk.h"
@@ -34,6 +35,38 @@ TEST(Program, ProgramDiskWaitsAtTheMenuAndRunsOutOfKeys) {
   disk.write("NAME.DAT", "\"MERRY\",\"CHRISTMAS\",\"TO ALL\"\r\n\x1a");
   EXPECT_EQ(runHeadless(disk, ""), 3);
   EXPECT_EQ(runHeadless(disk, "--keys E"), 0);
+}
+
+// --message and --keys take UTF-8: the accented letters are the PC's codes, as NAME.DAT keeps
+// them, and a letter the PC lacks becomes its plain one, told on standard error.
+TEST(Program, AccentedMessagesPlayAsTheirNameFileAndFoldedLettersAreTold) {
+  testing::TempDir typed, saved;
+  testing::writeTestPictures(typed.path());
+  testing::writeTestPictures(saved.path());
+  saved.write("NAME.DAT", "\"JOS\x90\",\"LUKASZ\",\"\x85\"\r\n\x1a");
+  const auto run = [](const testing::TempDir& disk, std::vector<std::string> more) {
+    std::vector<std::string> argv = {YULORA_BINARY, "--headless", "--disk", disk.path().string(),
+                                     "--drive-a", (disk / "A").string(), "--dump-screens",
+                                     (disk / "dumps").string()};
+    argv.insert(argv.end(), more.begin(), more.end());
+    return testing::runToEnd(argv, std::chrono::minutes(2));
+  };
+  const testing::Finished message = run(typed, {"--message", "José/Łukasz/à"});
+  EXPECT_EQ(message.exitCode, 0) << message.output;
+  EXPECT_NE(message.standardError.find("the message takes Ł as L (line 2)"), std::string::npos)
+      << message.standardError;
+  EXPECT_EQ(run(saved, {}).exitCode, 0);
+  EXPECT_TRUE(typed.read("dumps/0014-step14.bin") == saved.read("dumps/0014-step14.bin"))
+      << "the finale differs from the saved message's";
+
+  testing::TempDir program;
+  testing::writeTestPictures(program.path());
+  std::filesystem::create_directories(program / "A");
+  program.write("A/X10C.HSL", "x");
+  const testing::Finished keys = run(program, {"--keys", "1Ø\\r\\r\\rE"});
+  EXPECT_EQ(keys.exitCode, 0) << keys.output;
+  EXPECT_NE(keys.standardError.find("the keys type Ø as O"), std::string::npos)
+      << keys.standardError;
 }
 
 TEST(Program, ScreenDumpsAreWrittenAfterEveryStep) {

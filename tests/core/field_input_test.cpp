@@ -40,10 +40,15 @@ TEST(FieldInput, EachModeTakesItsOwnCharactersInCapitals) {
   } cases[] = {
       {"A+", 10, "Merry x'-1.\r", "MERRY X'-"},
       {"A+", 10, "\\F1\\eA\\F10\r", "A"},
+      // Accented letters as the PC's codes: a small one becomes its capital where the set
+      // has one (é, ñ), and stays itself where it has none (à); only message lines take them.
+      {"A+", 10, "José ñà\r", "JOS\x90 \xA5\x85"},
+      {"A", 1, "éb", "B"},
       {"A", 1, "b", "B"},
       {"A", 1, " 1'\\F2\\eq", "Q"},
       {"9", 1, "xX \\F3\\e7", "7"},
       {"X", 16, "a~{ }!\"\\\\\\F4\\e\r", "A~{ }!\"\\"},
+      {"X", 16, "Zoë & José!\r", "ZO\x89 & JOS\x90!"},
   };
   for (const Case& c : cases) {
     const Field f = typeField(c.keys, c.mode, c.length);

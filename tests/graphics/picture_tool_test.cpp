@@ -195,7 +195,7 @@ TEST(ProgramDisk, HoldsElevenPicturesWithTheirSpriteCounts) {
   const fs::path disk = fs::path(YULORA_BINARY).parent_path() / "disk";
   const std::pair<const char*, int> counts[] = {
       {"X01N", 4},  {"X02C", 2}, {"X03C", 9}, {"X04C", 1}, {"X05N", 11}, {"X06C", 12},
-      {"X07C", 10}, {"X08C", 6}, {"X09C", 4}, {"X10C", 5}, {"X11C", 29}};
+      {"X07C", 10}, {"X08C", 6}, {"X09C", 4}, {"X10C", 5}, {"X11C", 54}};
   for (auto [name, count] : counts) {
     const fs::path file = disk / (std::string(name) + ".HSL");
     std::ifstream in(file, std::ios::binary);
@@ -211,6 +211,13 @@ TEST(ProgramDisk, HoldsElevenPicturesWithTheirSpriteCounts) {
     }
     if (std::string(name) == "X06C") {
       EXPECT_EQ(sprites[9].width, 32 * 4) << "ends at column 76";
+    }
+    if (std::string(name) == "X11C") {
+      // Letters stand 6 bytes apart and lines 30 rows apart, accented capitals too.
+      for (const SpriteImage& letter : sprites) {
+        EXPECT_LE(letter.width, 24);
+        EXPECT_LE(letter.height, 30);
+      }
     }
   }
 }

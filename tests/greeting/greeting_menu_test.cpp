@@ -86,6 +86,9 @@ TEST(CreateGreetingDisk, WritesNameDatAsTheTableGivesIt) {
   } cases[] = {
       {"\r\r\r ", nameFile("\"\",\"\",\"\"\r\n")},
       {"merry\rchristmas\rto all\r ", nameFile("\"MERRY\",\"CHRISTMAS\",\"TO ALL\"\r\n")},
+      // Accented letters as the PC stored them: one byte each, in its character set.
+      {"josé\rzoë\rfrançois\r ", nameFile("\"JOS\x90\",\"ZO\x89\",\"FRAN\x80OIS\"\r\n")},
+      {"åsa\rñandú\rÆLFRIC\r ", nameFile("\"\x8FSA\",\"\xA5\x41ND\xA3\",\"\x92LFRIC\"\r\n")},
   };
   for (const Case& c : cases) {
     testing::TestMachine t(c.keys);
@@ -164,6 +167,16 @@ TEST(CreateGreetingDisk, StartUpReadsTheSavedLinesBack) {
   EXPECT_EQ(t.state->MessageLines[1], "X-MAS");
   EXPECT_EQ(t.state->MessageLines[2], "  - '");
   EXPECT_EQ(t.state->ShowLoopFlag, false);  // a greeting disk: no program disk in drive A
+}
+
+TEST(CreateGreetingDisk, AnAccentedMessageReadsBackAsTyped) {
+  testing::TestMachine t("josé\rzoë à\rfrançois\rx");
+  createGreetingDisk(*t.state);
+  const Message typed = t.state->MessageLines;
+  t.state->MessageLines = {};
+  ReadMessageAndProbe(*t.state);
+  EXPECT_EQ(t.state->MessageLines, typed);
+  EXPECT_EQ(t.state->MessageLines.text(), "JOSÉ/ZOË À/FRANÇOIS");
 }
 
 // The save fails and the program stops, naming the file; the earlier message stays.

@@ -1,5 +1,7 @@
 #include "machine/font8x8.h"
 
+#include "machine/code_page.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +14,12 @@ namespace {
 
 constexpr unsigned char kDiamond = 4;
 
+bool isAccentedLetter(int code) {
+  return (code >= 0x80 && code <= 0x9A) || (code >= 0xA0 && code <= 0xA5);
+}
+
 bool hasGlyph(int code) {
-  return code == kDiamond || (code >= 33 && code <= 126);
+  return code == kDiamond || (code >= 33 && code <= 126) || isAccentedLetter(code);
 }
 
 bool isBlank(const Glyph& glyph) {
@@ -36,6 +42,10 @@ TEST(Font8x8Test, EveryPrintableCharacterHasInk) {
   for (int code = 33; code <= 126; ++code)
     EXPECT_FALSE(isBlank(glyphFor(code))) << "'" << static_cast<char>(code) << "'";
   EXPECT_FALSE(isBlank(glyphFor(kDiamond)));
+  for (const MessageLetter& l : messageLetters()) {
+    EXPECT_FALSE(isBlank(glyphFor(l.code))) << int(l.code);
+    EXPECT_FALSE(isBlank(glyphFor(l.smallCode))) << int(l.smallCode);
+  }
 }
 
 TEST(Font8x8Test, SpaceAndCodesWithoutAGlyphAreBlank) {
@@ -104,6 +114,15 @@ TEST(Font8x8Test, LettersAndDigitsSitOnACommonBaseline) {
       EXPECT_EQ(firstLitRow(glyph), c.top) << "'" << ch << "'";
       EXPECT_EQ(lastLitRow(glyph), c.bottom) << "'" << ch << "'";
     }
+  }
+  // The accents stand above the letters in rows 0-1 (ç and æ have none there); only the
+  // cedillas and ÿ reach row 7.
+  for (int code = 0x80; code <= 0xA5; ++code) {
+    if (!isAccentedLetter(code)) continue;
+    const bool below = code == 0x80 || code == 0x87 || code == 0x98;
+    const bool small = code == 0x87 || code == 0x91;
+    EXPECT_EQ(firstLitRow(glyphFor(code)), small ? 2 : 0) << "code " << code;
+    EXPECT_EQ(lastLitRow(glyphFor(code)), below ? 7 : 6) << "code " << code;
   }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace yulora {
 namespace {
@@ -16,8 +18,18 @@ TEST(KeyScript, EscapesBecomeThePcKeys) {
   EXPECT_EQ(functionKey(10), Key({'\0', char(68)}));
 }
 
-TEST(KeyScript, BadEscapesAreRefused) {
-  for (const char* bad : {"\\", "\\q", "\\F", "\\F0"})
+// Text in UTF-8: a letter of the PC's character set is its code, one the set lacks the keys of
+// its plain letters.
+TEST(KeyScript, CharactersBecomeTheirCodesInThePCsSet) {
+  std::vector<std::string> folded;
+  const auto keys = parseKeyScript("é\\rÉÑàŁß", &folded);
+  const std::deque<Key> expect{"\x82", "\r", "\x90", "\xA5", "\x85", "L", "s", "s"};
+  EXPECT_EQ(keys, expect);
+  EXPECT_EQ(folded, (std::vector<std::string>{"Ł as L", "ß as ss"}));
+}
+
+TEST(KeyScript, BadEscapesAndCharactersWithoutAKeyAreRefused) {
+  for (const char* bad : {"\\", "\\q", "\\F", "\\F0", "\xff", "A\xC3", "Я", "€"})
     EXPECT_THROW(parseKeyScript(bad), std::invalid_argument) << bad;
 }
 

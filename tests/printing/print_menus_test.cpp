@@ -39,7 +39,7 @@ struct PrintRig {
     writePicture("X10C.HSL", {solid(120, 80, 1), solid(120, 80, 2), solid(100, 70, 3),
                               solid(60, 50, 2), solid(144, 90, 2)});
     std::vector<SpriteImage> letters;
-    for (int n = 1; n <= 29; ++n) letters.push_back(solid(24, 20, 1 + n % 3));
+    for (int n = 1; n <= kSpriteTableEntries; ++n) letters.push_back(solid(24, 20, 1 + n % 3));
     writePicture("X11C.HSL", letters);
     MachineSetup setup;
     setup.disk = driveFolder(disk.path());
@@ -225,6 +225,17 @@ TEST(PrintGreetingCard, OwnWordsAreDrawnInLettersOnTheirRows) {
   // "AB" at byte columns 34 and 40, row 119
   EXPECT_EQ(screen->pixel(4 * 34 + 5, 119 + 5), 1);
   EXPECT_EQ(screen->pixel(4 * 40 + 5, 119 + 5), 0);  // "B": sprite 2 in colour 3, inverted
+}
+
+TEST(PrintGreetingCard, OwnWordsWithAccentsAreDrawnInTheirLetters) {
+  PrintRig rig("211é\ràë\r\rP");
+  ASSERT_TRUE(rig.run());
+  const auto screen = rig.printedScreen();
+  ASSERT_TRUE(screen);
+  // É is sprite 31 (colour 2, inverted 1), À 39 (colour 1, inverted 2), Ë 41 (3, inverted 0).
+  EXPECT_EQ(screen->pixel(4 * 37 + 5, 39 + 5), 1);
+  EXPECT_EQ(screen->pixel(4 * 34 + 5, 79 + 5), 2);
+  EXPECT_EQ(screen->pixel(4 * 40 + 5, 79 + 5), 0);
 }
 
 TEST(AddMessageLine, ShowsTheLineCentredOnRow24AndRemovesThePrompt) {

@@ -45,6 +45,21 @@ TEST(MessageFinale, WritesEachLineCentredOnItsFixedRow) {
       {"blank, apostrophe and dash",
        {"A'S -", "", ""},
        {{1, 25, 85}, {28, 31, 85}, {19, 37, 85}, {27, 43, 85}, {29, 49, 85}}},
+      // The accented capitals follow the dash, in the order of the message's letters: É 31,
+      // Ë 41, Ç 30; a small letter a NAME.DAT may hold (é) is drawn as its capital.
+      {"accented letters",
+       {"JOS\x90", "ZO\x89", "FRAN\x80\x82"},
+       {{10, 28, 85}, {15, 34, 85}, {19, 40, 85}, {31, 46, 85},
+        {26, 31, 115}, {15, 37, 115}, {41, 43, 115},
+        {6, 22, 145}, {18, 28, 145}, {1, 34, 145}, {14, 40, 145}, {30, 46, 145}, {31, 52, 145}}},
+      {"every accented letter once, in the table's order",
+       {"\x80\x90\x8E\x8F\x92\x99\x9A\xA5\x83\x85", "\x88\x89\x8A\x8B\x8C\x8D\x93\x95\x96\x97",
+        "\x98\xA0\xA1\xA2\xA3"},
+       {{30, 10, 85}, {31, 16, 85}, {32, 22, 85}, {33, 28, 85}, {34, 34, 85},
+        {35, 40, 85}, {36, 46, 85}, {37, 52, 85}, {38, 58, 85}, {39, 64, 85},
+        {40, 10, 115}, {41, 16, 115}, {42, 22, 115}, {43, 28, 115}, {44, 34, 115},
+        {45, 40, 115}, {46, 46, 115}, {47, 52, 115}, {48, 58, 115}, {49, 64, 115},
+        {50, 25, 145}, {51, 31, 145}, {52, 37, 145}, {53, 43, 145}, {54, 49, 145}}},
       // Outside the letters: nothing before it draws nothing; later the letter before it is
       // drawn again, across lines too. A repeated letter is drawn at each of its columns.
       {"characters outside the letters",

@@ -82,10 +82,10 @@ int fileSeed(const std::string& file) {
 
 const std::vector<TestSpriteSize>& testSpriteSizes(const std::string& file) {
   if (file == "X11C.HSL") {
-    // The letters: 29 sprites, five or six bytes wide, 20 rows.
+    // The letters, the accented ones too: five or six bytes wide, 20 rows.
     static const std::vector<TestSpriteSize> letters = [] {
       std::vector<TestSpriteSize> v;
-      for (int n = 1; n <= 29; ++n) v.push_back({n % 3 == 0 ? 5 : 6, 20});
+      for (int n = 1; n <= kSpriteTableEntries; ++n) v.push_back({n % 3 == 0 ? 5 : 6, 20});
       return v;
     }();
     return letters;

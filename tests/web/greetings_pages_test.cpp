@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/csv_records.h"
 #include "support/child_process.h"
 #include "support/test_machine.h"
 #include "web/page_results.h"
@@ -68,45 +70,37 @@ Ran greetings(const testing::TempDir& tmp, const fs::path& list, const fs::path&
   return r;
 }
 
+// results.csv as "row file state reason email", a line a row.
+std::vector<std::string> resultsIn(const fs::path& file) {
+  std::vector<std::string> rows;
+  for (const CsvRecord& r : readCsvRecords(slurp(file))) {
+    std::string line;
+    for (const std::string& f : r.fields) line += (line.empty() ? "" : "|") + f;
+    rows.push_back(line);
+  }
+  return rows;
+}
+
 std::set<std::string> pagesIn(const fs::path& dir) {
   std::set<std::string> names;
   for (const auto& f : fs::directory_iterator(dir))
-    if (f.path().extension() == ".html" && f.path().filename() != "index.html")
+    if (f.path().extension() == ".html" && !f.path().filename().string().starts_with("index"))
       names.insert(f.path().filename().string());
   return names;
 }
 
-// "label hash" of every screen the native headless run of the message marks.
 std::vector<std::string> headlessMarks(const testing::TempDir& tmp, const std::string& message) {
-  const fs::path dumps = tmp / ("dumps-" + fnv(message));
-  EXPECT_EQ(testing::runShell(kBinary.string() + " --headless --disk " + kProgramDisk.string() +
-                              " --message \"" + message + "\" --dump-screens " + dumps.string() +
-                              " >/dev/null 2>&1"),
-            0);
-  std::vector<fs::path> bins;
-  for (const auto& f : fs::directory_iterator(dumps))
-    if (f.path().extension() == ".bin") bins.push_back(f.path());
-  std::sort(bins.begin(), bins.end());
-  std::vector<std::string> marks;
-  for (const fs::path& b : bins) {
-    const std::string stem = b.stem().string();
-    marks.push_back(stem.substr(stem.find('-') + 1) + " " + fnv(slurp(b)));
-  }
-  return marks;
+  return testing::headlessMarks(tmp.path(), kBinary, kProgramDisk, "--message \"" + message + "\"");
 }
 
-std::string fileUrl(const fs::path& page) {
-  std::string url = "file://";
-  for (char c : page.string()) url += c == ' ' ? std::string("%20") : std::string(1, c);
-  return url;
-}
+using testing::fileUrl;
 
 TEST(GreetingsPages, EachGoodRowsPagePlaysToItsOwnMessageAndBadRowsAreReported) {
   testing::TempDir tmp;
   tmp.write("list.csv", kList);
   const fs::path out = tmp / "out";
   const Ran r = greetings(tmp, tmp / "list.csv", out);
-  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_EQ(r.code, 4) << r.err;
   EXPECT_NE(r.err.find("list.csv row 5: the message cannot hold \"!\" (line 1)"), std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("list.csv row 6: the file name \"Ann\" is taken by row 2"),
@@ -115,11 +109,22 @@ TEST(GreetingsPages, EachGoodRowsPagePlaysToItsOwnMessageAndBadRowsAreReported) 
   for (const char* good : {"row 2:", "row 3:", "row 4:", "row 7:"})
     EXPECT_EQ(r.err.find(good), std::string::npos) << r.err;
   EXPECT_EQ(pagesIn(out), (std::set<std::string>{"ann.html", "bob, jr.html", "dee.html"}));
+  EXPECT_EQ(resultsIn(out / "results.csv"),
+            (std::vector<std::string>{
+                "row|file|state|reason|email",
+                "2|ann|made||ann@example.org",
+                "3|bob, jr|made||bob \"b\" <b@x.org>",
+                "5|cy|refused|the message cannot hold \"!\" (line 1): a line takes only "
+                "letters (A to Z and the accented letters of the PC's character set), blanks, "
+                "apostrophes and dashes|cy@example.org",
+                "6|Ann|refused|the file name \"Ann\" is taken by row 2|",
+                "7|dee|made||",
+            }));
 
   const std::string index = slurp(out / "index.html");
   EXPECT_NE(index.find("href=\"./bob%2C%20jr.html\""), std::string::npos);
   EXPECT_NE(index.find("bob &quot;b&quot; &lt;b@x.org&gt;"), std::string::npos);
-  EXPECT_NE(index.find("bad row: the file name &quot;Ann&quot; is taken by row 2"),
+  EXPECT_NE(index.find("refused: the file name &quot;Ann&quot; is taken by row 2"),
             std::string::npos);
 
   for (const Good& g : kGood) {
@@ -149,15 +154,81 @@ TEST(GreetingsPages, EachGoodRowsPagePlaysToItsOwnMessageAndBadRowsAreReported) 
   }
 }
 
+// Twenty names with every accented capital among them, and letters the PC's set lacks.
+struct Named {
+  const char* row;      // file,line1,line2,line3 as a spreadsheet writes it
+  const char* message;  // as the show keeps it, in UTF-8
+};
+const Named kNamed[] = {
+    {"jose,Feliz,Navidad,José", "FELIZ/NAVIDAD/JOSÉ"},
+    {"zoe,Merry,Christmas,Zoë", "MERRY/CHRISTMAS/ZOË"},
+    {"francois,Joyeux,Noël,François", "JOYEUX/NOËL/FRANÇOIS"},
+    {"asa,God Jul,Åsa,", "GOD JUL/ÅSA/"},
+    {"siobhan,Nollaig,Shona,Siobhán", "NOLLAIG/SHONA/SIOBHÁN"},
+    {"angstrom,Dear,Grandma,Ångström", "DEAR/GRANDMA/ÅNGSTRÖM"},
+    {"muller,Frohe,Weihnacht,Müller", "FROHE/WEIHNACHT/MÜLLER"},
+    {"nunez,Feliz,Año Nuevo,Núñez", "FELIZ/AÑO NUEVO/NÚÑEZ"},
+    {"aelfric,Ælfric,Château,Août", "ÆLFRIC/CHÂTEAU/AOÛT"},
+    {"bjork,Gleðileg,Jól,Björk", "GLEDILEG/JÓL/BJÖRK"},
+    {"helene,Joyeux,Noël,À Hélène", "JOYEUX/NOËL/À HÉLÈNE"},
+    {"jerome,Bonne,Fête,Jérôme", "BONNE/FÊTE/JÉRÔME"},
+    {"loic,Bonne,Année,Loïc où", "BONNE/ANNÉE/LOÏC OÙ"},
+    {"benoit,Salut,Benoît,Haÿ-Roses", "SALUT/BENOÎT/HAŸ-ROSES"},
+    {"nicolo,Buon,Natale,Nicolò", "BUON/NATALE/NICOLÒ"},
+    {"inigo,Feliz,Navidad,Íñigo", "FELIZ/NAVIDAD/ÍÑIGO"},
+    {"oscar,Così,Óscar,Jäger", "COSÌ/ÓSCAR/JÄGER"},
+    {"ines,Boas,Festas,Inês", "BOAS/FESTAS/INÊS"},
+    {"joao,Feliz,Natal,João", "FELIZ/NATAL/JOAO"},
+    {"lukasz,Wesołych,Świąt,Łukasz", "WESOLYCH/SWIAT/LUKASZ"},
+};
+
+TEST(GreetingsPages, AListOfAccentedNamesMakesPagesThatEndOnTheirNames) {
+  testing::TempDir tmp;
+  std::string list = "file,line1,line2,line3\r\n";
+  for (const Named& n : kNamed) list += std::string(n.row) + "\r\n";
+  tmp.write("list.csv", list);
+  const fs::path out = tmp / "out";
+  const Ran r = greetings(tmp, tmp / "list.csv", out);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(pagesIn(out).size(), std::size(kNamed));
+  // The folded letters are told, row by row; the others are the PC's own.
+  EXPECT_NE(r.err.find("row 11: the message takes ð as d (line 1)"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("row 20: the message takes ã as a (line 3)"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("row 21: the message takes ł as l (line 1), Ś as S (line 2), ą as a "
+                       "(line 2), Ł as L (line 3)"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("row 2:"), std::string::npos) << r.err;
+  const std::string index = slurp(out / "index.html");
+  for (const Named& n : kNamed) {
+    const std::string message = n.message;
+    const std::string file = std::string(n.row).substr(0, std::string(n.row).find(','));
+    SCOPED_TRACE(file);
+    std::string shown = message;
+    for (std::size_t at; (at = shown.find('/')) != std::string::npos;) shown.replace(at, 1, "<br>");
+    EXPECT_NE(index.find(">" + shown + "<"), std::string::npos) << "the index shows the name";
+    const fs::path played = tmp / ("played-" + file);
+    ASSERT_EQ(testing::runShell("python3 " + kDriver.string() + " '" +
+                                fileUrl(out / (file + ".html")) + "' " + played.string() +
+                                " --wait-report --timeout 120 --hooks '{\"clock\":\"machine\"}'"),
+              0);
+    const std::string report = slurp(played / "report.json");
+    EXPECT_NE(report.find("\"code\":0"), std::string::npos) << report.substr(0, 300);
+    const auto marks = jsonStrings(report, "marks");
+    ASSERT_FALSE(marks.empty());
+    EXPECT_EQ(marks.back(), headlessMarks(tmp, message).back()) << "it ends on another screen";
+  }
+}
+
 TEST(GreetingsPages, ARunAgainMakesOnlyWhatIsMissingOrChanged) {
   testing::TempDir tmp;
   tmp.write("list.csv", kList);
   const fs::path out = tmp / "out";
-  ASSERT_EQ(greetings(tmp, tmp / "list.csv", out).code, 1);
+  ASSERT_EQ(greetings(tmp, tmp / "list.csv", out).code, 4);
   const auto first = fs::last_write_time(out / "bob, jr.html");
 
   Ran again = greetings(tmp, tmp / "list.csv", out);
-  EXPECT_EQ(again.code, 1);
+  EXPECT_EQ(again.code, 4);
   EXPECT_NE(again.out.find("0 made, 3 up to date, 2 failed"), std::string::npos) << again.out;
   EXPECT_EQ(fs::last_write_time(out / "bob, jr.html"), first);
 
@@ -179,6 +250,66 @@ TEST(GreetingsPages, ARunAgainMakesOnlyWhatIsMissingOrChanged) {
     EXPECT_NE(f.path().filename().string().front(), '.') << f.path();
 }
 
+// A run again over a big folder must not read every file: one with the size and time its
+// manifest notes is taken as made, unless --verify asks for its bytes; one whose time changed
+// is known by its hash, and one of another size is made again.
+TEST(GreetingsPages, ARunAgainTrustsTheNotedSizeAndTimeAndVerifyReadsTheBytes) {
+  testing::TempDir tmp;
+  tmp.write("list.csv", kList);
+  const fs::path out = tmp / "out";
+  ASSERT_EQ(greetings(tmp, tmp / "list.csv", out).code, 4);
+  // ann: the same size and time, other bytes; bob: the same bytes, another time; dee: longer.
+  const auto annTime = fs::last_write_time(out / "ann.html");
+  std::string ann = slurp(out / "ann.html");
+  ann[ann.size() - 2] = ann[ann.size() - 2] == 'x' ? 'y' : 'x';
+  std::ofstream(out / "ann.html", std::ios::binary | std::ios::trunc) << ann;
+  fs::last_write_time(out / "ann.html", annTime);
+  fs::last_write_time(out / "bob, jr.html", annTime - std::chrono::hours(1));
+  std::ofstream(out / "dee.html", std::ios::app) << " ";
+
+  Ran again = greetings(tmp, tmp / "list.csv", out);
+  EXPECT_NE(again.out.find("1 made, 2 up to date"), std::string::npos) << again.out;
+  EXPECT_TRUE(slurp(out / "ann.html") == ann) << "a file with its noted size and time was read";
+  // The new time is noted: the next run takes bob's page at its word too.
+  again = greetings(tmp, tmp / "list.csv", out);
+  EXPECT_NE(again.out.find("0 made, 3 up to date"), std::string::npos) << again.out;
+
+  again = greetings(tmp, tmp / "list.csv", out, "--verify");
+  EXPECT_NE(again.out.find("1 made, 2 up to date"), std::string::npos) << again.out;
+  EXPECT_FALSE(slurp(out / "ann.html") == ann);
+}
+
+TEST(GreetingsPages, CheckSaysWhatARunWouldFindAndWritesNothing) {
+  testing::TempDir tmp;
+  tmp.write("list.csv", kList);
+  const fs::path out = tmp / "out";
+  Ran check = greetings(tmp, tmp / "list.csv", out, "--check");
+  EXPECT_EQ(check.code, 4) << check.err;
+  // The counts, then a line for each kind of reason: cy's "!" and Ann's name taken.
+  EXPECT_NE(check.out.find("5 rows: 3 not made yet, 2 refused\n"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("1 refused: the message cannot hold \"…\" (line N)"), std::string::npos)
+      << check.out;
+  EXPECT_NE(check.out.find("1 refused: the file name \"…\" is taken by row N\n"), std::string::npos)
+      << check.out;
+  EXPECT_NE(check.err.find("list.csv row 6: the file name \"Ann\" is taken by row 2"),
+            std::string::npos)
+      << check.err;
+  EXPECT_FALSE(fs::exists(out));
+
+  ASSERT_EQ(greetings(tmp, tmp / "list.csv", out).code, 4);
+  fs::remove(out / "dee.html");
+  std::map<std::string, fs::file_time_type> before;
+  for (const auto& f : fs::directory_iterator(out))
+    before[f.path().filename().string()] = f.last_write_time();
+  check = greetings(tmp, tmp / "list.csv", out, "--check");
+  EXPECT_NE(check.out.find("5 rows: 2 up to date, 1 not made yet, 2 refused\n"), std::string::npos)
+      << check.out;
+  std::map<std::string, fs::file_time_type> after;
+  for (const auto& f : fs::directory_iterator(out))
+    after[f.path().filename().string()] = f.last_write_time();
+  EXPECT_EQ(after, before);
+}
+
 TEST(GreetingsPages, TwoSharesOfTheListMakeExactlyTheFilesOfOneRun) {
   testing::TempDir tmp;
   tmp.write("list.csv", kList);
@@ -186,8 +317,8 @@ TEST(GreetingsPages, TwoSharesOfTheListMakeExactlyTheFilesOfOneRun) {
   const Ran first = greetings(tmp, tmp / "list.csv", tmp / "first", "--shard 0/2");
   const Ran second = greetings(tmp, tmp / "list.csv", tmp / "second", "--shard 1/2");
   // Rows 0, 2, 4 of the list (ann, cy, dee) and 1, 3 (bob, Ann): each share has a bad row.
-  EXPECT_EQ(first.code, 1);
-  EXPECT_EQ(second.code, 1);
+  EXPECT_EQ(first.code, 4);
+  EXPECT_EQ(second.code, 4);
   EXPECT_NE(first.err.find("row 5:"), std::string::npos) << first.err;
   EXPECT_EQ(first.err.find("row 6:"), std::string::npos) << first.err;
   EXPECT_NE(second.err.find("row 6:"), std::string::npos) << second.err;
@@ -203,7 +334,20 @@ TEST(GreetingsPages, TwoSharesOfTheListMakeExactlyTheFilesOfOneRun) {
     EXPECT_TRUE(slurp(made) == slurp(tmp / "whole" / n)) << n;
   }
   EXPECT_TRUE(fs::exists(tmp / "first" / "manifest-0-of-2.csv"));
-  EXPECT_NE(slurp(tmp / "first" / "index.html").find("for the run with --shard 1/2"),
+  // Each share's results hold its own rows: ann, cy, dee; bob, Ann.
+  const auto rowsOf = [](const fs::path& results) {
+    std::vector<std::string> rows;
+    for (const std::string& r : resultsIn(results))
+      rows.push_back(r.substr(0, r.find('|', r.find('|') + 1)));
+    return rows;
+  };
+  EXPECT_EQ(rowsOf(tmp / "first" / "results-0-of-2.csv"),
+            (std::vector<std::string>{"row|file", "2|ann", "5|cy", "7|dee"}));
+  EXPECT_EQ(rowsOf(tmp / "second" / "results-1-of-2.csv"),
+            (std::vector<std::string>{"row|file", "3|bob, jr", "6|Ann"}));
+  // A share's index is its own: shares writing to one folder never take each other's.
+  EXPECT_FALSE(fs::exists(tmp / "first" / "index.html"));
+  EXPECT_NE(slurp(tmp / "first" / "index-0-of-2.html").find("for the run with --shard 1/2"),
             std::string::npos);
 
   // Gathered in one folder, the shares are the whole: a run over it makes nothing.

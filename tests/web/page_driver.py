@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Opens a page in headless Chromium, driven over the DevTools protocol on a pipe, and writes
-what a test needs into a folder:
+"""Opens a page in headless Chromium, driven over the DevTools protocol on a pipe, or with
+--browser firefox in headless Firefox ESR, driven over WebDriver BiDi (firefox_bidi.py), and
+writes what a test needs into a folder:
   requests.txt  every request the page made, one URL a line
   console.txt   every console error, warning and uncaught exception
   report.json   (--wait-report) the page's window.yuloraReport once it is there
@@ -8,11 +9,12 @@ what a test needs into a folder:
   downloads     (--downloads DIR) what the page offered to download
   eval.txt      (--eval EXPR) its value, with the screenshot
   NAME.txt, NAME.png  (--step eval:NAME:EXPR, --step shot:NAME) what a step saw
-A test tool's hooks go to the page as window.yuloraTest (--hooks JSON), set before the page
+--no-script opens it with scripts turned off. A test tool's hooks go to the page as window.yuloraTest (--hooks JSON), set before the page
 runs, as no link can. --before JS runs in the page before its own scripts. --step runs in
 order, after the report and downloads waited for: click:X,Y, dblclick:X,Y, press:ID (a click
 on the middle of that element), wait:SECONDS, until:EXPR (waits until it is true),
-downloads:N (waits until --downloads holds N), eval:NAME:EXPR, shot:NAME.
+downloads:N (waits until --downloads holds N), eval:NAME:EXPR, shot:NAME, type:TEXT (each
+character a key pressed and let go, "\r" Enter).
   screen.png    (--screenshot SECONDS) the viewport that many seconds after a click on the page
                 (or after it opened, with --no-click)
 Exit 0 when the page was driven to the end, 1 with a message otherwise."""
@@ -104,12 +106,77 @@ class Browser:
             self.proc.kill()
             self.proc.wait()
 
+    # What the driver asks of any browser.
+    def open(self, downloads, width, height, mobile, before, no_script):
+        if downloads:
+            self.call("Browser.setDownloadBehavior",
+                      {"behavior": "allow", "downloadPath": os.path.abspath(downloads)})
+        target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        self.session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+        for domain in ("Network", "Runtime", "Log", "Page"):
+            self.call(domain + ".enable", session=self.session)
+        self.call("Emulation.setDeviceMetricsOverride",
+                  {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": mobile},
+                  session=self.session)
+        if mobile:
+            self.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5},
+                      session=self.session)
+            self.call("Emulation.setEmitTouchEventsForMouse", {"enabled": True}, session=self.session)
+        if no_script:
+            self.call("Emulation.setScriptExecutionDisabled", {"value": True}, session=self.session)
+        if before:
+            self.call("Page.addScriptToEvaluateOnNewDocument", {"source": before}, session=self.session)
+
+    def navigate(self, url):
+        self.call("Page.navigate", {"url": url}, session=self.session)
+
+    def evaluate(self, expression):
+        r = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True, "awaitPromise": True},
+                      session=self.session)
+        return r.get("result", {}).get("value")
+
+    def click(self, x, y, count):
+        for n in range(1, count + 1):
+            for kind in ("mousePressed", "mouseReleased"):
+                self.call("Input.dispatchMouseEvent",
+                          {"type": kind, "x": x, "y": y, "button": "left", "clickCount": n},
+                          session=self.session)
+
+    def key(self, ch):
+        key = {"key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13, "text": "\r"} \
+            if ch == "\r" else {"key": ch, "text": ch}
+        self.call("Input.dispatchKeyEvent", dict(key, type="keyDown"), session=self.session)
+        self.call("Input.dispatchKeyEvent", {"type": "keyUp", "key": key["key"]}, session=self.session)
+
+    def screenshot(self):
+        shot = self.call("Page.captureScreenshot", {"format": "png"}, session=self.session)
+        return base64.b64decode(shot["data"])
+
+    def seen(self):
+        """The URLs the page asked for, and its console's errors and warnings."""
+        requests, console = [], []
+        for e in self.events:
+            method, params = e["method"], e.get("params", {})
+            if method == "Network.requestWillBeSent":
+                requests.append(params["request"]["url"])
+            elif method == "Runtime.consoleAPICalled" and params.get("type") in ("error", "warning", "assert"):
+                console.append(params["type"] + ": " + " ".join(str(x.get("value", x.get("description", "")))
+                                                               for x in params.get("args", [])))
+            elif method == "Runtime.exceptionThrown":
+                d = params.get("exceptionDetails", {})
+                console.append("exception: " + str(d.get("exception", {}).get("description", d.get("text"))))
+            elif method == "Log.entryAdded" and params["entry"].get("level") in ("error", "warning"):
+                console.append("log: " + params["entry"].get("text", ""))
+        return requests, console
+
 
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("url")
     p.add_argument("out")
+    p.add_argument("--browser", choices=("chromium", "firefox"), default="chromium")
     p.add_argument("--chromium", default=shutil.which("chromium") or "/usr/bin/chromium")
+    p.add_argument("--firefox", default=shutil.which("firefox-esr") or "/usr/bin/firefox-esr")
     p.add_argument("--wait-report", action="store_true")
     p.add_argument("--screenshot", type=float)
     p.add_argument("--profile", help="the browser's profile folder, kept (default: a new one)")
@@ -127,42 +194,33 @@ def main():
     p.add_argument("--sound", action="store_true", help="the page's sound goes to the sound server")
     p.add_argument("--hooks", help="JSON object the page finds as window.yuloraTest")
     p.add_argument("--before", help="script run in the page before its own")
+    p.add_argument("--no-script", action="store_true", help="the page's scripts are turned off")
     p.add_argument("--step", action="append", default=[])
     a = p.parse_args()
     os.makedirs(a.out, exist_ok=True)
-    profile = a.profile or tempfile.mkdtemp(prefix="yulora-chromium-")
-    browser = Browser(a.chromium, profile, a.sound)
+    profile = a.profile or tempfile.mkdtemp(prefix="yulora-" + a.browser + "-")
+    if a.downloads:
+        os.makedirs(a.downloads, exist_ok=True)
+    if a.browser == "firefox":
+        from firefox_bidi import Firefox
+        browser = Firefox(a.firefox, profile, a.sound, a.downloads)
+    else:
+        browser = Browser(a.chromium, profile, a.sound)
     requests, console, failure = [], [], None
     try:
-        if a.downloads:
-            os.makedirs(a.downloads, exist_ok=True)
-            browser.call("Browser.setDownloadBehavior",
-                         {"behavior": "allow", "downloadPath": os.path.abspath(a.downloads)})
-        target = browser.call("Target.createTarget", {"url": "about:blank"})["targetId"]
-        session = browser.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-        for domain in ("Network", "Runtime", "Log", "Page"):
-            browser.call(domain + ".enable", session=session)
-        browser.call("Emulation.setDeviceMetricsOverride",
-                     {"width": a.width, "height": a.height, "deviceScaleFactor": 1, "mobile": a.mobile},
-                     session=session)
-        if a.mobile:
-            browser.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5},
-                         session=session)
-            browser.call("Emulation.setEmitTouchEventsForMouse", {"enabled": True}, session=session)
         before = ""
         if a.hooks:
             before += "window.yuloraTest = " + a.hooks + ";\n"
         if a.before:
             before += a.before + "\n"
-        if before:
-            browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": before}, session=session)
-        browser.call("Page.navigate", {"url": a.url}, session=session)
+        browser.open(a.downloads, a.width, a.height, a.mobile, before, a.no_script)
+        browser.navigate(a.url)
         end = time.monotonic() + a.timeout
+        evaluate = browser.evaluate
 
-        def evaluate(expression):
-            r = browser.call("Runtime.evaluate", {"expression": expression, "returnByValue": True, "awaitPromise": True},
-                             session=session)
-            return r.get("result", {}).get("value")
+        def downloaded():
+            # What is whole: a browser writes a download under another name until it is.
+            return [n for n in os.listdir(a.downloads) if not n.endswith((".crdownload", ".part"))]
 
         if a.timing:
             painted = None
@@ -182,30 +240,23 @@ def main():
             else:
                 failure = f"no report from the page within {a.timeout} s"
         while a.expect_downloads and failure is None:
-            done = [n for n in os.listdir(a.downloads) if not n.endswith(".crdownload")]
+            done = downloaded()
             if len(done) >= a.expect_downloads:
                 break
             if time.monotonic() >= end:
                 failure = f"{len(done)} of {a.expect_downloads} downloads within {a.timeout} s"
             browser.pump(0.2)
-        def click(x, y, count):
-            for n in range(1, count + 1):
-                for kind in ("mousePressed", "mouseReleased"):
-                    browser.call("Input.dispatchMouseEvent",
-                                 {"type": kind, "x": x, "y": y, "button": "left", "clickCount": n},
-                                 session=session)
-
         while a.step and time.monotonic() < end and evaluate("document.readyState") != "complete":
             browser.pump(0.1)
         for step in a.step if failure is None else []:
             what, _, arg = step.partition(":")
             if what in ("click", "dblclick"):
                 x, y = (float(v) for v in arg.split(","))
-                click(x, y, 1 if what == "click" else 2)
+                browser.click(x, y, 1 if what == "click" else 2)
             elif what == "press":
                 box = evaluate(f"(() => {{ const r = document.getElementById({json.dumps(arg)})"
                                ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
-                click(box[0], box[1], 1)
+                browser.click(box[0], box[1], 1)
             elif what == "wait":
                 browser.pump(0)
                 settle = time.monotonic() + float(arg)
@@ -220,31 +271,31 @@ def main():
                 if failure:
                     break
             elif what == "downloads":
-                while len([n for n in os.listdir(a.downloads) if not n.endswith(".crdownload")]) < int(arg):
+                while len(downloaded()) < int(arg):
                     if time.monotonic() >= end:
                         failure = f"fewer than {arg} downloads within {a.timeout} s"
                         break
                     browser.pump(0.2)
                 if failure:
                     break
+            elif what == "type":
+                for ch in arg.replace("\\r", "\r"):
+                    browser.key(ch)
             elif what == "eval":
                 name, _, expr = arg.partition(":")
                 with open(os.path.join(a.out, name + ".txt"), "w") as f:
                     f.write(json.dumps(evaluate(expr)) + "\n")
             elif what == "shot":
-                shot = browser.call("Page.captureScreenshot", {"format": "png"}, session=session)
                 with open(os.path.join(a.out, arg + ".png"), "wb") as f:
-                    f.write(base64.b64decode(shot["data"]))
+                    f.write(browser.screenshot())
             else:
                 failure = "unknown step " + step
                 break
         if a.screenshot is not None and failure is None:
             while time.monotonic() < end and evaluate("document.readyState") != "complete":
                 browser.pump(0.1)
-            for kind in () if a.no_click else ("mousePressed", "mouseReleased"):
-                browser.call("Input.dispatchMouseEvent",
-                             {"type": kind, "x": a.width // 2, "y": a.height // 2,
-                              "button": "left", "clickCount": 1}, session=session)
+            if not a.no_click:
+                browser.click(a.width // 2, a.height // 2, 1)
             settle = time.monotonic() + a.screenshot
             if a.stall:
                 browser.pump(a.screenshot / 2)
@@ -255,22 +306,10 @@ def main():
             if a.eval:
                 with open(os.path.join(a.out, "eval.txt"), "w") as f:
                     f.write(str(evaluate(a.eval)) + "\n")
-            shot = browser.call("Page.captureScreenshot", {"format": "png"}, session=session)
             with open(os.path.join(a.out, "screen.png"), "wb") as f:
-                f.write(base64.b64decode(shot["data"]))
+                f.write(browser.screenshot())
         browser.pump(0.3)
-        for e in browser.events:
-            method, params = e["method"], e.get("params", {})
-            if method == "Network.requestWillBeSent":
-                requests.append(params["request"]["url"])
-            elif method == "Runtime.consoleAPICalled" and params.get("type") in ("error", "warning", "assert"):
-                console.append(params["type"] + ": " + " ".join(str(x.get("value", x.get("description", "")))
-                                                               for x in params.get("args", [])))
-            elif method == "Runtime.exceptionThrown":
-                d = params.get("exceptionDetails", {})
-                console.append("exception: " + str(d.get("exception", {}).get("description", d.get("text"))))
-            elif method == "Log.entryAdded" and params["entry"].get("level") in ("error", "warning"):
-                console.append("log: " + params["entry"].get("text", ""))
+        requests, console = browser.seen()
     except Exception as e:  # noqa: BLE001 - every failure is reported the same way
         failure = str(e)
     finally:

@@ -91,8 +91,8 @@ struct PageRun {
 PageRun openPage(const fs::path& page, const fs::path& out, const std::string& how,
                  const std::string& fragment = "") {
   PageRun r;
-  r.exitCode = testing::runShell("python3 " + kDriver.string() + " 'file://" + page.string() +
-                                 fragment + "' " + out.string() + " " + how);
+  r.exitCode = testing::runShell("/usr/bin/python3 " + kDriver.string() + " 'file://" +
+                                 page.string() + fragment + "' " + out.string() + " " + how);
   r.report = slurp(out / "report.json");
   for (const std::string& url : lines(slurp(out / "requests.txt")))
     // The page itself and the pictures it holds are no request of the network.
@@ -126,7 +126,8 @@ TEST(WebPage, GreetingPlaysTheSameScreensAndSoundsAsTheHeadlessRun) {
   const fs::path page = tmp / "greeting.html";
   ASSERT_EQ(testing::runShell(makePage(page.string() + " --message '" + kMessage + "' >/dev/null")),
             0);
-  EXPECT_LE(fs::file_size(page), 600'000u);
+  // Small enough to send as an attachment anywhere, and to open at once on a phone.
+  EXPECT_LE(fs::file_size(page), 250'000u);
   // A link's preview says what it is and keeps the message for the show.
   const std::string html = slurp(page);
   EXPECT_NE(html.find("<title>A holiday greeting for you</title>"), std::string::npos);
@@ -139,15 +140,66 @@ TEST(WebPage, GreetingPlaysTheSameScreensAndSoundsAsTheHeadlessRun) {
   const HeadlessRun native = runHeadless(tmp, tmp / "disk");
   ASSERT_EQ(native.marks.size(), 14u);
 
-  const PageRun web = openPage(page, tmp / "web", "--wait-report --timeout 120" + kMachineClock);
+  // In Chromium, in Firefox ESR, and in a browser without DecompressionStream (Safari before
+  // 16.4), which unpacks the page as pictures.
+  for (const char* browser :
+       {"", " --browser firefox", " --before 'delete window.DecompressionStream'"}) {
+    SCOPED_TRACE(browser);
+    const fs::path out = tmp / "web";
+    fs::remove_all(out);
+    const PageRun web =
+        openPage(page, out, "--wait-report --timeout 120" + kMachineClock + browser);
+    ASSERT_EQ(web.exitCode, 0);
+    EXPECT_NE(web.report.find("\"code\":0"), std::string::npos) << web.report.substr(0, 300);
+    EXPECT_EQ(jsonStrings(web.report, "marks"), native.marks);
+    const auto sounds = jsonStrings(web.report, "sounds");
+    EXPECT_EQ(sounds.size(), native.sounds.size());
+    EXPECT_TRUE(sounds == native.sounds) << "the sound schedules differ";
+    EXPECT_TRUE(web.requests.empty()) << web.requests.front();
+    EXPECT_TRUE(web.console.empty()) << web.console.front();
+  }
+}
+
+// Only the page's own scripts run, each named by its hash, and the program compiled from its
+// own bytes: no code made at run time, no script put in by anything else, no other address
+// for the page's links or forms.
+TEST(WebPage, ThePolicyLetsOnlyThePagesOwnScriptsRun) {
+  testing::TempDir tmp;
+  const fs::path page = tmp / "greeting.html";
+  ASSERT_EQ(testing::runShell(makePage(page.string() + " --message '" + kMessage + "' >/dev/null")),
+            0);
+  const std::string html = slurp(page);
+  const std::string start = "http-equiv=\"Content-Security-Policy\" content=\"";
+  const std::size_t at = html.find(start);
+  ASSERT_NE(at, std::string::npos);
+  const std::string policy =
+      html.substr(at + start.size(), html.find('"', at + start.size()) - at - start.size());
+  for (const char* directive : {"default-src 'none';", "base-uri 'none';", "form-action 'none'",
+                                "'wasm-unsafe-eval';", "script-src 'sha256-"})
+    EXPECT_NE(policy.find(directive), std::string::npos) << directive << " in " << policy;
+  for (const char* loose : {"unsafe-inline", "'unsafe-eval'", "*", "http", "self"})
+    EXPECT_EQ(policy.find(loose), std::string::npos) << loose << " in " << policy;
+
+  // Code from a string, a script put in, a handler in an attribute: each refused, as the
+  // browser reports.
+  const std::string tries =
+      "window.refused = []; document.addEventListener(\"securitypolicyviolation\","
+      " e => window.refused.push(e.violatedDirective)); setTimeout(\"window.ran = 1\", 0);"
+      " const s = document.createElement(\"script\"); s.textContent = \"window.ran = 2\";"
+      " document.body.appendChild(s); const b = document.createElement(\"button\");"
+      " b.setAttribute(\"onclick\", \"window.ran = 3\"); document.body.appendChild(b); b.click();";
+  const PageRun web =
+      openPage(page, tmp / "web",
+               "--timeout 60 --step 'until:yuloraPage.report.startedUpMs !== undefined' --step "
+               "'eval:x:(() => {" +
+                   tries +
+                   " })()' --step 'until:window.refused.length >= 3' "
+                   "--step 'eval:tried:[window.ran === undefined, window.refused.sort()]'");
   ASSERT_EQ(web.exitCode, 0);
-  EXPECT_NE(web.report.find("\"code\":0"), std::string::npos) << web.report.substr(0, 300);
-  EXPECT_EQ(jsonStrings(web.report, "marks"), native.marks);
-  const auto sounds = jsonStrings(web.report, "sounds");
-  EXPECT_EQ(sounds.size(), native.sounds.size());
-  EXPECT_TRUE(sounds == native.sounds) << "the sound schedules differ";
+  // The program started up, so its script ran; nothing the test tried did.
+  EXPECT_EQ(slurp(tmp / "web" / "tried.txt"),
+            "[true, [\"script-src\", \"script-src-attr\", \"script-src-elem\"]]\n");
   EXPECT_TRUE(web.requests.empty()) << web.requests.front();
-  EXPECT_TRUE(web.console.empty()) << web.console.front();
 }
 
 // The screenshot as RGB rows.
@@ -264,6 +316,60 @@ std::string base64(const std::string& bytes) {
   return out;
 }
 
+// A recipient whose browser cannot play the page still sees the title picture (an image, not
+// the program's painting) and words saying what to do, not a tap that does nothing.
+TEST(WebPage, ABrowserThatCannotPlaySaysSoOnTheCover) {
+  testing::TempDir tmp;
+  const fs::path page = tmp / "greeting.html";
+  ASSERT_EQ(testing::runShell(makePage(page.string() + " --message '" + kMessage + "' >/dev/null")),
+            0);
+  struct Case {
+    const char* what;
+    std::string how;
+    const char* says;
+    std::size_t warnings;
+  };
+  const Case cases[] = {
+      {"scripts off", "--no-script --step 'until:document.readyState === \"complete\"'",
+       "Turn JavaScript on", 0},
+      {"no WebAssembly",
+       "--before 'delete window.WebAssembly' --step 'until:!!document.getElementById(\"still\")'",
+       "cannot play", 1},
+      {"WebAssembly refused",
+       "--before 'WebAssembly.compile = () => Promise.reject(new Error(\"refused\"))' "
+       "--step 'until:!!document.getElementById(\"still\")'",
+       "cannot play", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path out = tmp / "web";
+    fs::remove_all(out);
+    const PageRun web = openPage(
+        page, out,
+        "--timeout 60 --width 640 --height 480 " + c.how +
+            " --step press:cover --step shot:cover --step 'eval:state:[document.getElementById("
+            "\"cover\").hidden, getComputedStyle(document.getElementById(\"tap\")).display,"
+            "document.getElementById(\"still\").textContent]'");
+    ASSERT_EQ(web.exitCode, 0);
+    const std::string state = slurp(out / "state.txt");
+    EXPECT_EQ(state.rfind("[false, \"none\", \"", 0), 0u) << state;
+    EXPECT_NE(state.find(c.says), std::string::npos) << state;
+    // The title picture fills the view: its frame and lights, the screen's own colours.
+    const Picture shot = readPng(out / "cover.png");
+    ASSERT_EQ(shot.width, 640);
+    int lit = 0;
+    for (int y = 0; y < 300; y += 2)
+      for (int x = 0; x < 640; x += 2) {
+        const std::uint8_t* px = shot.at(x, y);
+        lit += (px[0] == 0xFF && px[1] == 0x55 && px[2] == 0x55) ||
+               (px[0] == 0x55 && px[1] == 0xFF && px[2] == 0xFF);
+      }
+    EXPECT_GT(lit, 2000);
+    EXPECT_TRUE(web.requests.empty()) << web.requests.front();
+    EXPECT_EQ(web.console.size(), c.warnings);
+  }
+}
+
 // The whole program in a page, driven by keys: it types a message into a greeting disk, prints
 // a card and ends at the title menu, as the headless run does; the message is kept in the
 // browser and the card comes as two downloads, the printer's bytes and the paper they leave.
@@ -293,10 +399,9 @@ TEST(WebPage, WholeProgramTypesPrintsAndKeepsTheMessageInTheBrowser) {
     native.marks.push_back(b.stem().string().substr(5) + " " + fnv(slurp(b)));
 
   const fs::path downloads = tmp / "downloads";
-  const PageRun web =
-      openPage(page, tmp / "web",
-               "--wait-report --timeout 120 --expect-downloads 2 --downloads " +
-                   downloads.string() + machineClockWithKeys(keys));
+  const PageRun web = openPage(page, tmp / "web",
+                               "--wait-report --timeout 120 --expect-downloads 2 --downloads " +
+                                   downloads.string() + machineClockWithKeys(keys));
   ASSERT_EQ(web.exitCode, 0);
   EXPECT_NE(web.report.find("\"code\":0"), std::string::npos) << web.report.substr(0, 300);
   EXPECT_EQ(jsonStrings(web.report, "marks"), native.marks);
@@ -314,6 +419,84 @@ TEST(WebPage, WholeProgramTypesPrintsAndKeepsTheMessageInTheBrowser) {
   EXPECT_TRUE(web.console.empty()) << web.console.front();
 }
 
+// The whole program in a page on the real clock, as a person uses it: each key pressed once
+// the program waits for it. The card chosen arrives as the printer's bytes and as the picture
+// of its paper, the same paper the command line draws from the same bytes.
+TEST(WebPage, OnTheRealClockTheCardArrivesAsThePictureOfItsPaper) {
+  testing::TempDir tmp;
+  const fs::path page = tmp / "index.html";
+  ASSERT_EQ(testing::runShell(kBinary.string() + " web-program " + page.string() + " --disk " +
+                              kProgramDisk.string() + " --web-build " + kWebBuild.string() +
+                              " >/dev/null"),
+            0);
+  // The title menu, the greeting menu, the printer, the kind of printout, the graphic, no
+  // message: "Gifts under Tree" on the other printers.
+  const std::string answers = "22213N";
+  fs::create_directories(tmp / "disk");
+  for (const auto& f : fs::directory_iterator(kProgramDisk))
+    if (f.path().extension() == ".HSL") fs::copy_file(f.path(), tmp / "disk" / f.path().filename());
+  const fs::path printed = tmp / "native.prn";
+  ASSERT_EQ(testing::runShell(kBinary.string() + " --headless --disk " + (tmp / "disk").string() +
+                              " --printer " + printed.string() + " --keys '" + answers + "E'" +
+                              " >/dev/null 2>&1"),
+            0);
+  ASSERT_EQ(testing::runShell(kBinary.string() + " render-print " + printed.string() + " " +
+                              (tmp / "native.png").string() + " >/dev/null"),
+            0);
+
+  std::string steps = " --step press:cover";
+  for (std::size_t i = 0; i < answers.size(); ++i)
+    steps += " --step 'until:yuloraPage.report.keyWaits >= " + std::to_string(i + 1) +
+             "' --step type:" + answers[i];
+  const Picture drawn = readPng(tmp / "native.png");
+  ASSERT_GT(drawn.width, 0);
+  for (const char* browser : {"chromium", "firefox"}) {
+    SCOPED_TRACE(browser);
+    const fs::path downloads = tmp / browser;
+    const PageRun web =
+        openPage(page, tmp / "web",
+                 "--browser " + std::string(browser) + " --timeout 120 --downloads " +
+                     downloads.string() + steps + " --step downloads:2");
+    ASSERT_EQ(web.exitCode, 0) << slurp(tmp / "web" / "console.txt");
+    EXPECT_TRUE(slurp(downloads / "yulora-card-1.prn") == slurp(printed)) << "the bytes differ";
+    const Picture card = readPng(downloads / "yulora-card-1.png");
+    EXPECT_EQ(card.width, drawn.width);
+    EXPECT_EQ(card.height, drawn.height);
+    EXPECT_TRUE(card.rgb == drawn.rgb) << "the paper differs";
+    EXPECT_TRUE(web.requests.empty()) << web.requests.front();
+    EXPECT_TRUE(web.console.empty()) << web.console.front();
+  }
+}
+
+// Typed on a keyboard whose layout (or dead key, or compose key) gives accented letters, the
+// message is kept as the PC kept it: NAME.DAT in the browser holds their one-byte codes.
+TEST(WebPage, TheKeyboardTypesAccentedLettersIntoTheMessage) {
+  testing::TempDir tmp;
+  const fs::path page = tmp / "index.html";
+  ASSERT_EQ(testing::runShell(kBinary.string() + " web-program " + page.string() + " --disk " +
+                              kProgramDisk.string() + " --web-build " + kWebBuild.string() +
+                              " >/dev/null"),
+            0);
+  // Each answer is typed once the program waits for it: keys typed ahead are let go.
+  std::string steps = "--timeout 120 --step press:cover";
+  int waits = 0;
+  for (const char* typed : {"2", "1", "josé\\r", "zoë\\r", "ÅSA\\r"})
+    steps += " --step 'until:yuloraPage.report.keyWaits >= " + std::to_string(++waits) +
+             "' --step 'type:" + typed + "'";
+  steps += " --step 'until:localStorage.getItem(\"yulora NAME.DAT\") !== null'"
+           " --step 'eval:saved:localStorage.getItem(\"yulora NAME.DAT\")'";
+  std::string saved = "\"JOS\x90\",\"ZO\x89\",\"\x8FSA\"\r\n\x1a";
+  saved.resize(128, '\0');
+  for (const char* browser : {"chromium", "firefox"}) {
+    SCOPED_TRACE(browser);
+    const fs::path out = tmp / browser;
+    const PageRun web = openPage(page, out, "--browser " + std::string(browser) + " " + steps);
+    ASSERT_EQ(web.exitCode, 0) << slurp(out / "console.txt");
+    EXPECT_EQ(slurp(out / "saved.txt"), "\"" + base64(saved) + "\"\n");
+    EXPECT_TRUE(web.console.empty()) << web.console.front();
+  }
+}
+
 // People tap and double-tap the message they were sent: it stays. Only "play again" plays
 // again, on the same sound card.
 TEST(WebPage, TheMessageStaysUntilPlayAgain) {
@@ -328,8 +511,7 @@ TEST(WebPage, TheMessageStaysUntilPlayAgain) {
       "window.AudioContext = function (o) { window.contexts += 1; return new Made(o); };";
   const PageRun web = openPage(
       page, tmp / "web",
-      "--timeout 120 --hooks '{\"clock\":\"machine\",\"tap\":true}' --before '" +
-          countContexts +
+      "--timeout 120 --hooks '{\"clock\":\"machine\",\"tap\":true}' --before '" + countContexts +
           "' --step press:cover --step 'until:!!window.yuloraReport' --step click:320,240 "
           "--step wait:0.4 --step click:200,300 --step dblclick:320,240 --step wait:0.6 "
           "--step shot:tapped --step 'eval:ended:[document.getElementById(\"again\").hidden,"
@@ -367,11 +549,11 @@ TEST(WebPage, ALinkCannotDriveThePage) {
                               kProgramDisk.string() + " --web-build " + kWebBuild.string() +
                               " >/dev/null"),
             0);
-  const PageRun web = openPage(
-      page, tmp / "web",
-      "--step wait:3 --step 'eval:state:[document.getElementById(\"cover\").hidden,"
-      "!!window.yuloraReport, localStorage.length]'",
-      "#test&keys=21MERRY%5CrCHRISTMAS%5CrTO%20ALL%5Cr%20E&speaker=flat");
+  const PageRun web =
+      openPage(page, tmp / "web",
+               "--step wait:3 --step 'eval:state:[document.getElementById(\"cover\").hidden,"
+               "!!window.yuloraReport, localStorage.length]'",
+               "#test&keys=21MERRY%5CrCHRISTMAS%5CrTO%20ALL%5Cr%20E&speaker=flat");
   ASSERT_EQ(web.exitCode, 0);
   EXPECT_EQ(slurp(tmp / "web" / "state.txt"), "[false, false, 0]\n");
 }
@@ -393,8 +575,7 @@ TEST(WebPage, ABadKeptMessageIsLeftOut) {
   const Case cases[] = {
       {"not base64", R"("%%% not base64 %%%")"},
       {"far too long", R"("A".repeat(100000))"},
-      {"a line the typing screen would not take",
-       R"(btoa("\"MERRY\",\"<SCRIPT>\",\"\"\r\n\x1a"))"},
+      {"a line the typing screen would not take", R"(btoa("\"MERRY\",\"<SCRIPT>\",\"\"\r\n\x1a"))"},
       {"a line longer than ten", R"(btoa("\"MERRY\",\"CHRISTMASES\",\"\"\r\n\x1a"))"},
   };
 
@@ -402,11 +583,10 @@ TEST(WebPage, ABadKeptMessageIsLeftOut) {
     SCOPED_TRACE(c.what);
     const fs::path out = tmp / "web";
     fs::remove_all(out);
-    const PageRun web =
-        openPage(page, out,
-                 "--wait-report --timeout 60" + kMachineClock +
-                     " --before 'try { localStorage.setItem(\"yulora NAME.DAT\", " + c.kept +
-                     "); } catch (e) {}'");
+    const PageRun web = openPage(page, out,
+                                 "--wait-report --timeout 60" + kMachineClock +
+                                     " --before 'try { localStorage.setItem(\"yulora NAME.DAT\", " +
+                                     c.kept + "); } catch (e) {}'");
     ASSERT_EQ(web.exitCode, 0);
     // It ran up to the title menu, where the test's keys ran out.
     EXPECT_NE(web.report.find("\"code\":3"), std::string::npos) << web.report.substr(0, 300);
@@ -431,9 +611,17 @@ TEST(WebPage, TheWholeProgramHandsOverTheGreetingPageOfTheSavedMessage) {
       page, tmp / "sender",
       "--wait-report --timeout 120 --downloads " + downloads.string() +
           machineClockWithKeys("21MERRY\\rCHRISTMAS\\rTO ALL\\r ") +
-          " --step 'until:!document.getElementById(\"send\").hidden' --step press:send "
-          "--step downloads:1");
+          " --step 'until:!document.getElementById(\"ready\").hidden' --step 'eval:offer:["
+          "document.getElementById(\"ready\").textContent, (() => { const p = document"
+          ".getElementById(\"screen\").getBoundingClientRect(), r = document.getElementById("
+          "\"ready\").getBoundingClientRect(); return r.left >= p.right || r.top >= p.bottom; "
+          "})()]'"
+          " --step press:send --step downloads:1");
   ASSERT_EQ(sender.exitCode, 0);
+  // Said outside the picture, which keeps the program's own greeting disk screen.
+  EXPECT_EQ(slurp(tmp / "sender" / "offer.txt"),
+            "[\"Your greeting is ready: greeting.html plays your message in any browser. Download "
+            "it and attach it to an email or a message.\\u21e9 Download greeting.html\", true]\n");
   const fs::path greeting = downloads / "greeting.html";
   ASSERT_TRUE(fs::exists(greeting));
   EXPECT_LE(fs::file_size(greeting), 600'000u);
@@ -447,12 +635,12 @@ TEST(WebPage, TheWholeProgramHandsOverTheGreetingPageOfTheSavedMessage) {
   // Played, it is the greeting: the headless run's screens and sounds, the finale's message.
   makeGreetingDisk(tmp / "disk");
   const HeadlessRun native = runHeadless(tmp, tmp / "disk");
-  const PageRun web = openPage(greeting, tmp / "web", "--wait-report --timeout 120" + kMachineClock);
+  const PageRun web =
+      openPage(greeting, tmp / "web", "--wait-report --timeout 120" + kMachineClock);
   ASSERT_EQ(web.exitCode, 0);
   EXPECT_EQ(jsonStrings(web.report, "marks"), native.marks);
   EXPECT_EQ(jsonStrings(web.report, "sounds"), native.sounds);
-  EXPECT_EQ(jsonStrings(web.report, "marks").back(),
-            "step14 " + fnv(native.screens.at("step14")));
+  EXPECT_EQ(jsonStrings(web.report, "marks").back(), "step14 " + fnv(native.screens.at("step14")));
   EXPECT_TRUE(web.requests.empty()) << web.requests.front();
   EXPECT_TRUE(sender.console.empty()) << sender.console.front();
   EXPECT_TRUE(web.console.empty()) << web.console.front();

@@ -1,8 +1,8 @@
 #!/bin/sh
-# Plays a greeting page in headless Chromium into a real-time sound sink (a PulseAudio null
+# Plays a greeting page in headless Chromium (or Firefox ESR) into a real-time sound sink (a PulseAudio null
 # sink of its own), records what the sink played, and compares it with the headless run's WAV
 # of the same greeting (compare_sound.py), as measure_sync.sh does for the window.
-#   measure_web_sync.sh [LOOPS] [--check MS] [--message "L1/L2/L3"]
+#   measure_web_sync.sh [LOOPS] [--check MS] [--message "L1/L2/L3"] [--browser firefox]
 # LOOPS: busy loops to run beside it (default 2). --check MS: exit 1 unless every note was
 # played whole and within MS of where the first one put it, with no hard edge.
 # Needs chromium, pulseaudio, parec and NumPy (tools/install-deps.sh). YULORA, DISK and WEB
@@ -10,11 +10,12 @@
 set -eu
 loops=2
 case "${1:-}" in [0-9]*) loops=$1 && shift ;; esac
-check="" message="MERRY/CHRISTMAS/TO ALL"
+check="" message="MERRY/CHRISTMAS/TO ALL" browser=chromium
 while [ $# -gt 0 ]; do
   case "$1" in
     --check) check=$2 && shift 2 ;;
     --message) message=$2 && shift 2 ;;
+    --browser) browser=$2 && shift 2 ;;
     *) echo "measure_web_sync.sh: unknown option $1" >&2 && exit 2 ;;
   esac
 done
@@ -40,7 +41,8 @@ start_recorder "$out/rec.f32" --latency-msec=1000
 start_busy_loops "$loops"
 # A tap once the page has started up behind its cover, then the whole show: the page reports
 # when it has ended.
-python3 "$here/../../tests/web/page_driver.py" "file://$out/greeting.html" "$out/page" --sound \
+/usr/bin/python3 "$here/../../tests/web/page_driver.py" "file://$out/greeting.html" "$out/page" --sound \
+  --browser "$browser" \
   --timeout 600 --hooks '{}' --step 'until:yuloraPage.report.startedUpMs !== undefined' \
   --step wait:0.5 --step press:cover --step 'until:!!window.yuloraReport' \
   --step 'eval:timing:Object.assign({ startedUpMs: yuloraPage.report.startedUpMs,

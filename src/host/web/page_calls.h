@@ -16,6 +16,9 @@ int yulora_web_next_key();
 void yulora_web_mark(const char* label, const char* hash);
 void yulora_web_sound(double start, int frequency, int ticks);
 void yulora_web_waiting(int waiting);
+void yulora_web_saved(const char* path);
+void yulora_web_card(const std::uint8_t* bytes, int size, const std::uint8_t* paper, int width,
+                     int height);
 void yulora_web_end(int code, const char* message, const std::uint8_t* screen,
                     const std::uint8_t* palette);
 }

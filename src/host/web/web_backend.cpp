@@ -45,10 +45,12 @@ constexpr double kPictureFollowsSound = 2.0;
 // At most one picture a frame of machine time goes to the page.
 constexpr MachineTicks kFrame = kTicksPerSecond / 60;
 
-Key keyFromPage(int code) {
-  // The page sends a character as its code and a function or cursor key as minus its scan code.
-  if (code > 0) return Key(1, static_cast<char>(code));
-  return extendedKey(-code);
+// The page sends a control key as its code, a character as its Unicode code point and a
+// function or cursor key as minus its scan code.
+std::vector<Key> keysFromPage(int code) {
+  if (code < 0) return {extendedKey(-code)};
+  if (code < 32) return {Key(1, static_cast<char>(code))};
+  return keysTyping(static_cast<char32_t>(code));
 }
 
 MachineTicks ticksFor(double seconds) {
@@ -154,15 +156,13 @@ void RealTimePage::offerPicture(Machine& machine, bool always, double lag) {
   const auto& screen = machine.screen().bytes();
   const Palette& palette = machine.palette();
   offeredAt_ = machine.now();
-  const bool same = offeredAny_ &&
-                    std::equal(screen.begin(), screen.end(), offered_.begin()) &&
+  const bool same = offeredAny_ && std::equal(screen.begin(), screen.end(), offered_.begin()) &&
                     palette == offeredPalette_;
   if (same && !always) return;
   std::copy(screen.begin(), screen.end(), offered_.begin());
   offeredPalette_ = palette;
   offeredAny_ = true;
-  yulora_web_picture(offered_.data(), offeredPalette_[0].data(),
-                     wallFor(machine.now()) + lag);
+  yulora_web_picture(offered_.data(), offeredPalette_[0].data(), wallFor(machine.now()) + lag);
 }
 
 void RealTimePage::yieldUntil(Machine& machine, double wall) {
@@ -195,7 +195,7 @@ void RealTimePage::feedAudio(Machine& machine, MachineTicks until) {
 
 void RealTimePage::takeKeys(Machine& machine) {
   for (int code = yulora_web_next_key(); code != 0; code = yulora_web_next_key())
-    machine.keyboard().type(keyFromPage(code));
+    for (Key& k : keysFromPage(code)) machine.keyboard().type(std::move(k));
 }
 
 void RealTimePage::finish(Machine& machine) {
@@ -240,6 +240,10 @@ void WebBackend::screenMarked(const Machine& machine, std::string_view label) {
   // The program waits for keys at every "key" mark; a show step is marked once it is over.
   if (label == "key") yulora_web_waiting(1);
   if (label.starts_with("step")) yulora_web_waiting(0);
+}
+
+void WebBackend::fileSaved(const Machine&, const std::filesystem::path& file) {
+  yulora_web_saved(file.c_str());
 }
 
 void WebBackend::finish(Machine& machine) {

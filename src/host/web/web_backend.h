@@ -32,6 +32,8 @@ class WebBackend : public Backend {
   void noKey(Machine& machine, std::string_view where) override;
   void soundQueued(const SoundEntry& entry) override;
   void screenMarked(const Machine& machine, std::string_view label) override;
+  // The page keeps a saved message and offers the greeting it makes.
+  void fileSaved(const Machine& machine, const std::filesystem::path& file) override;
   void startRealTime(Machine& machine) override;
   void finish(Machine& machine) override;
   // Tells the page how the program ended: its exit code and message, and the last picture.

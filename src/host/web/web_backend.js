@@ -12,6 +12,9 @@
 //              the browser gives), and as the card's clock tells (later when the card was
 //              slow to start)
 //   onWaiting(yes)   optional: the program waits for typed keys, or plays the show
+//   onSaved(path)    optional: the program saved a file the user wants (the message)
+//   onCard(bytes, paper, width, height)   optional: a printout is complete: the printer's
+//              bytes and the paper they leave, a colour index a pixel (0 paper, 1 ink)
 //   tapped     a Promise: the program starts up as the page opens and waits for it to start
 //              the show (the sound card running)
 //   breaks     set here: how many times the page was kept too long and its sound went on later
@@ -51,7 +54,7 @@ mergeInto(LibraryManager.library, {
         yuloraHost.type(code);
       });
     },
-    // A key as the program reads it: the character's code, or minus the scan code of a
+    // A key as the program reads it: the character's code point, or minus the scan code of a
     // function or cursor key.
     keyCode: function(e) {
       var named = {
@@ -63,9 +66,10 @@ mergeInto(LibraryManager.library, {
       if (named[e.key] !== undefined) return named[e.key];
       var f = /^F([1-9]|10)$/.exec(e.key);
       if (f) return -(58 + Number(f[1]));
-      if (e.key.length === 1) {
-        var c = e.key.charCodeAt(0);
-        if (c >= 32 && c <= 126) return c;
+      // A character, accented ones too (a compose key, an AltGr layout): its code point.
+      if (Array.from(e.key).length === 1) {
+        var c = e.key.codePointAt(0);
+        if (c >= 32 && (c <= 126 || c >= 160)) return c;
       }
       return 0;
     },
@@ -289,6 +293,16 @@ mergeInto(LibraryManager.library, {
   // Whether the program waits for typed keys (a menu, a typed line) or plays the show.
   yulora_web_waiting: function(waiting) {
     if (Module.yulora.onWaiting) Module.yulora.onWaiting(waiting !== 0);
+  },
+
+  yulora_web_saved: function(path) {
+    if (Module.yulora.onSaved) Module.yulora.onSaved(UTF8ToString(path));
+  },
+
+  yulora_web_card: function(bytes, size, paper, width, height) {
+    if (Module.yulora.onCard)
+      Module.yulora.onCard(HEAPU8.slice(bytes, bytes + size),
+                           HEAPU8.slice(paper, paper + width * height), width, height);
   },
 
   // The program ended: its last picture stays on the canvas.

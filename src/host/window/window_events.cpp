@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <string_view>
 #include <thread>
 #include <utility>
 
 #include "host/window/sdl_window.h"
+#include "machine/code_page.h"
 #include "machine/machine.h"
 #include "system/program_exit.h"
 
@@ -72,8 +74,11 @@ void WindowEvents::handle(Machine& machine, const SDL_Event& e) {
   if ((e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET) && window_)
     window_->mustRedraw();
   if (e.type == SDL_TEXTINPUT) {
-    for (const char* p = e.text.text; *p; ++p)
-      if (*p >= 32 && *p <= 126) machine.keyboard().type(Key(1, *p));
+    // What the keyboard's layout, a compose key or an input method made of the keys, in UTF-8.
+    const std::string_view text = e.text.text;
+    for (std::size_t i = 0; i < text.size();)
+      if (const auto c = nextUtf8(text, i))
+        for (Key& k : keysTyping(*c)) machine.keyboard().type(std::move(k));
     return;
   }
   if (e.type != SDL_KEYDOWN) return;
