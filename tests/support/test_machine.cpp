@@ -21,6 +21,12 @@ TempDir::TempDir() {
   if (!::mkdtemp(name.data()))
     throw std::system_error(errno, std::generic_category(), "mkdtemp " + name);
   path_ = name;
+  // Open to all, as a folder made the usual way: daemons a test starts (munged) refuse a
+  // socket in a folder others cannot enter.
+  std::filesystem::permissions(
+      path_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                 std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                 std::filesystem::perms::others_exec);
 }
 
 TempDir::~TempDir() {
