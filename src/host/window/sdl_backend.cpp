@@ -141,6 +141,8 @@ void SdlBackend::finish(Machine& machine) {
       audio_->playOut(machine.now(), pacing_.wallFor(machine.now()), setup_.speed);
     audio_->pause();
   }
+  // A benchmark shows as many pictures in a presenter of its own to weigh the window against.
+  if (log_ && window_) std::fprintf(log_->stream(), "pictures shown %ld\n", window_->pictures());
   // The sound card's thread no longer writes to it.
   if (log_) log_->commit();
 }

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -29,6 +28,21 @@ bool drawsOnTheProcessor(SDL_Renderer* renderer) {
   for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
     if (drawer.find(software) != std::string::npos) return true;
   return false;
+}
+
+// The window's own pixels when the renderer takes them as they are and they are four bytes of
+// a byte a channel, as the picture is made; otherwise a format the renderer converts from.
+Uint32 pictureFormatFor(SDL_Window* window, SDL_Renderer* renderer) {
+  const Uint32 own = SDL_GetWindowPixelFormat(window);
+  SDL_RendererInfo info{};
+  bool taken = false;
+  if (SDL_GetRendererInfo(renderer, &info) == 0)
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+      taken = taken || info.texture_formats[i] == own;
+  const bool byteChannels = SDL_BYTESPERPIXEL(own) == 4 && SDL_BITSPERPIXEL(own) >= 24 &&
+                            SDL_ISPIXELFORMAT_PACKED(own) &&
+                            SDL_PIXELLAYOUT(own) == SDL_PACKEDLAYOUT_8888;
+  return taken && byteChannels ? own : Uint32{SDL_PIXELFORMAT_ARGB8888};
 }
 
 }  // namespace
@@ -81,9 +95,7 @@ SdlWindow::SdlWindow(int scale, bool fullscreen, const std::string& command, std
     SDL_Quit();
     throw ProgramExit{kExitCommandLine, "no display (" + why + ")" + advice};
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  screenTexture_ =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
+  pictureFormat_ = SDL_AllocFormat(pictureFormatFor(window_, renderer_));
   SDL_StartTextInput();
   // The window shows the machine's dark screen from the moment it opens.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -93,8 +105,8 @@ SdlWindow::SdlWindow(int scale, bool fullscreen, const std::string& command, std
 }
 
 SdlWindow::~SdlWindow() {
-  if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
-  if (screenTexture_) SDL_DestroyTexture(screenTexture_);
+  if (pictureTexture_) SDL_DestroyTexture(pictureTexture_);
+  if (pictureFormat_) SDL_FreeFormat(pictureFormat_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
 }
@@ -121,27 +133,6 @@ void SdlWindow::show(const DelayedPicture::Picture* picture) {
 }
 
 void SdlWindow::draw() {
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(screenTexture_, nullptr, &pixels, &pitch) == 0) {
-    const Palette& pal = shownPalette_;
-    Uint32 argb[4];
-    for (int i = 0; i < 4; ++i)
-      argb[i] = 0xFF000000u | (Uint32(pal[i][0]) << 16) | (Uint32(pal[i][1]) << 8) | pal[i][2];
-    const auto& mem = shown_;
-    for (int y = 0; y < kScreenHeight; ++y) {
-      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
-      const int off = rowOffset(y);
-      for (int b = 0; b < kScreenBytesPerRow; ++b) {
-        const Uint8 v = mem[off + b];
-        row[4 * b + 0] = argb[(v >> 6) & 3];
-        row[4 * b + 1] = argb[(v >> 4) & 3];
-        row[4 * b + 2] = argb[(v >> 2) & 3];
-        row[4 * b + 3] = argb[v & 3];
-      }
-    }
-    SDL_UnlockTexture(screenTexture_);
-  }
   int ww = 0, wh = 0;
   SDL_GetRendererOutputSize(renderer_, &ww, &wh);
   int dw = ww, dh = ww * 3 / 4;
@@ -149,11 +140,19 @@ void SdlWindow::draw() {
     dh = wh;
     dw = wh * 4 / 3;
   }
+  if (dw < 1 || dh < 1) return;
   const SDL_Rect dest{(ww - dw) / 2, (wh - dh) / 2, dw, dh};
-  fitPrescale(dw, dh);
-  SDL_SetRenderTarget(renderer_, scaledTexture_);
-  SDL_RenderCopy(renderer_, screenTexture_, nullptr, nullptr);
-  SDL_SetRenderTarget(renderer_, nullptr);
+  fitPicture(dw, dh);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(pictureTexture_, nullptr, &pixels, &pitch) == 0) {
+    PictureFit::Colours colours{};
+    for (int i = 0; i < 4; ++i)
+      colours[i] = SDL_MapRGB(pictureFormat_, shownPalette_[i][0], shownPalette_[i][1],
+                              shownPalette_[i][2]);
+    fit_.draw(shown_, colours, static_cast<std::uint32_t*>(pixels), pitch);
+    SDL_UnlockTexture(pictureTexture_);
+  }
   // Only the bars beside the picture are cleared; the picture covers the rest.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   const SDL_Rect bars[] = {{0, 0, ww, dest.y},
@@ -162,22 +161,20 @@ void SdlWindow::draw() {
                            {dest.x + dw, dest.y, ww - dest.x - dw, dh}};
   for (const SDL_Rect& bar : bars)
     if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
-  SDL_RenderCopy(renderer_, scaledTexture_, nullptr, &dest);
+  SDL_RenderCopy(renderer_, pictureTexture_, nullptr, &dest);
   SDL_RenderPresent(renderer_);
+  ++pictures_;
 }
 
-void SdlWindow::fitPrescale(int width, int height) {
-  // Blocky upscale to the next whole multiple first, then a smooth fit: crisp pixels at the
-  // 4:3 of the old monitor, without uneven rows. Across and down each take their own multiple,
-  // so a window a whole multiple wide is not scaled across twice.
-  const SDL_Point k{std::clamp((width + 319) / 320, 1, 8), std::clamp((height + 199) / 200, 1, 8)};
-  if (k.x == prescaleAcross_ && k.y == prescaleDown_) return;
-  if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_TARGET, 320 * k.x, 200 * k.y);
-  prescaleAcross_ = k.x;
-  prescaleDown_ = k.y;
+void SdlWindow::fitPicture(int width, int height) {
+  if (pictureTexture_ && fit_.width() == width && fit_.height() == height) return;
+  if (pictureTexture_) SDL_DestroyTexture(pictureTexture_);
+  // The picture is made at its final size in the window's own pixels, so that showing it is
+  // one plain copy.
+  pictureTexture_ = SDL_CreateTexture(renderer_, pictureFormat_->format,
+                                      SDL_TEXTUREACCESS_STREAMING, width, height);
+  SDL_SetTextureBlendMode(pictureTexture_, SDL_BLENDMODE_NONE);
+  fit_ = PictureFit(width, height);
 }
 
 void SdlWindow::toggleFullscreen() {

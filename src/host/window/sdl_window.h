@@ -7,12 +7,14 @@
 #include <string>
 
 #include "host/window/delayed_picture.h"
+#include "host/window/picture_fit.h"
 #include "machine/palette.h"
 #include "machine/screen_memory.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_PixelFormat;
 
 namespace yulora {
 
@@ -36,21 +38,24 @@ class SdlWindow {
   // The window was uncovered, resized or lost its textures: the next show draws.
   void mustRedraw() { mustRedraw_ = true; }
   void toggleFullscreen();
+  // How many pictures went up.
+  long pictures() const { return pictures_; }
   // When the first picture went up; the epoch while none has.
   Clock::time_point firstPicture() const { return firstPicture_; }
 
  private:
   void draw();
-  // Refits the blocky upscale's texture to the whole multiples for a picture this big.
-  void fitPrescale(int width, int height);
+  // Remakes the picture's texture and fit when the picture is to be another size.
+  void fitPicture(int width, int height);
 
   std::FILE* log_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* screenTexture_ = nullptr;
-  SDL_Texture* scaledTexture_ = nullptr;
-  int prescaleAcross_ = 0, prescaleDown_ = 0;  // the blocky upscale's whole multiples
+  SDL_PixelFormat* pictureFormat_ = nullptr;  // the window's own, or one it converts from
+  SDL_Texture* pictureTexture_ = nullptr;     // the picture at the size it is shown
+  PictureFit fit_;
   bool mustRedraw_ = true;
+  long pictures_ = 0;  // how many pictures went up
   std::array<std::uint8_t, kScreenBytes> shown_{};
   Palette shownPalette_{};
   Clock::time_point firstPicture_{};
