@@ -31,6 +31,23 @@ function(yulora_layer_view layer)
   endforeach()
 endfunction()
 
+# Before TARGET compiles, no source or header of FOLDER (a folder of src/) may name an include
+# by `../` or `./`: beside the file comes first, so such a name would go round the view.
+function(yulora_check_includes target folder)
+  string(REPLACE "/" "_" name ${folder})
+  set(stamp ${YULORA_LAYERS_DIR}/checked/${name})
+  file(MAKE_DIRECTORY ${YULORA_LAYERS_DIR}/checked)
+  file(GLOB checked CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp
+    ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${CMAKE_SOURCE_DIR}/src/${folder} -DSTAMP=${stamp}
+            -P ${CMAKE_SOURCE_DIR}/cmake/check_includes.cmake
+    DEPENDS ${checked} ${CMAKE_SOURCE_DIR}/cmake/check_includes.cmake
+    COMMENT "Checking the includes of src/${folder}" VERBATIM)
+  add_custom_target(${target}_includes DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_includes)
+endfunction()
+
 # yulora_layer(LAYER TYPE FOLDER [OWN_PCH] [SEES layer...]): the library yulora_LAYER of
 # FOLDER's own sources (not its subfolders'), seeing the folders of LAYER's view and linking
 # the layers below it that it sees. OWN_PCH: its outside library's flags (SDL's _REENTRANT)
@@ -51,6 +68,7 @@ function(yulora_layer layer type folder)
     target_precompile_headers(yulora_${layer} REUSE_FROM yulora_system)
   endif()
   target_compile_options(yulora_${layer} PRIVATE ${YULORA_PCH_QUIET})
+  yulora_check_includes(yulora_${layer} ${folder})
 endfunction()
 
 # Who sees whom: each row names the folders it may include besides its own.
