@@ -4,7 +4,7 @@
 # folder, and with it nothing beyond what they may see themselves. An outside library is seen
 # only by the folders that use it.
 
-set(YULORA_LAYERS_DIR ${CMAKE_BINARY_DIR}/layers)
+include(${CMAKE_SOURCE_DIR}/cmake/layer_table.cmake)
 
 # The standard headers most sources use, parsed once a build rather than once a source: the
 # lowest layer parses them, the others reuse its header.
@@ -13,23 +13,6 @@ set(YULORA_PCH_HEADERS <algorithm> <array> <cstdint> <filesystem> <functional> <
 # From a precompiled header GCC no longer knows the standard library's inlined string copies
 # for system code and reports them as out of bounds or overflowing.
 set(YULORA_PCH_QUIET "$<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds;-Wno-stringop-overflow>")
-
-# build/layers/LAYER/: a link to each folder of src/ that LAYER may include, its own among them.
-function(yulora_layer_view layer)
-  set(view ${YULORA_LAYERS_DIR}/${layer})
-  file(MAKE_DIRECTORY ${view})
-  file(GLOB present LIST_DIRECTORIES true RELATIVE ${view} ${view}/*)
-  foreach(entry IN LISTS present)
-    if(NOT entry IN_LIST ARGN)
-      file(REMOVE ${view}/${entry})
-    endif()
-  endforeach()
-  foreach(folder IN LISTS ARGN)
-    if(NOT IS_SYMLINK ${view}/${folder})
-      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder} ${view}/${folder} SYMBOLIC)
-    endif()
-  endforeach()
-endfunction()
 
 # yulora_layer(LAYER TYPE FOLDER [OWN_PCH] [SEES layer...]): the library yulora_LAYER of
 # FOLDER's own sources (not its subfolders'), seeing the folders of LAYER's view and linking
@@ -51,21 +34,8 @@ function(yulora_layer layer type folder)
     target_precompile_headers(yulora_${layer} REUSE_FROM yulora_system)
   endif()
   target_compile_options(yulora_${layer} PRIVATE ${YULORA_PCH_QUIET})
+  yulora_check_includes(yulora_${layer} ${folder})
 endfunction()
-
-# Who sees whom: each row names the folders it may include besides its own.
-yulora_layer_view(system   system)
-yulora_layer_view(machine  machine system)
-yulora_layer_view(image    image system machine)
-yulora_layer_view(paper    paper system machine image)
-yulora_layer_view(host     host system machine image paper)
-yulora_layer_view(core     core system machine)
-yulora_layer_view(graphics graphics system machine core image)
-yulora_layer_view(printing printing system machine core graphics image paper)
-yulora_layer_view(greeting greeting system machine core graphics image paper printing)
-yulora_layer_view(show     show system machine core graphics image paper printing greeting)
-yulora_layer_view(app      app system machine image paper host core graphics printing greeting
-                           show)
 
 yulora_layer(system   STATIC system)
 yulora_layer(machine  STATIC machine  SEES system)

@@ -4,35 +4,52 @@
 
 set(YULORA_WEB_OUT ${CMAKE_BINARY_DIR}/out CACHE PATH "where the page's program goes")
 
-file(GLOB_RECURSE YULORA_WEB_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/system/*.cpp ${CMAKE_SOURCE_DIR}/src/paper/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/machine/*.cpp ${CMAKE_SOURCE_DIR}/src/core/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/graphics/*.cpp ${CMAKE_SOURCE_DIR}/src/show/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/greeting/*.cpp ${CMAKE_SOURCE_DIR}/src/printing/*.cpp)
-# The picture tool's PNG files are the command line's business.
-list(FILTER YULORA_WEB_SOURCES EXCLUDE REGEX ".*/picture_file\\.cpp$")
-list(APPEND YULORA_WEB_SOURCES
-  ${CMAKE_SOURCE_DIR}/src/host/voice/square_waves.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/voice/speaker.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/voice/tone_synth.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/print/printer_failure.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/machine_run.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/web/web_backend.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/web/page_card_printer.cpp
-  ${CMAKE_SOURCE_DIR}/src/app/show_runner.cpp
-  ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp)
+include(${CMAKE_SOURCE_DIR}/cmake/layer_table.cmake)
 
-set(YULORA_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/host/web/web_backend.js)
-add_executable(yulora_web ${YULORA_WEB_SOURCES})
-set_target_properties(yulora_web PROPERTIES OUTPUT_NAME yulora SUFFIX .js
-  RUNTIME_OUTPUT_DIRECTORY ${YULORA_WEB_OUT} LINK_DEPENDS ${YULORA_WEB_LIBRARY})
-target_include_directories(yulora_web PRIVATE ${CMAKE_SOURCE_DIR}/src)
 # The show's errors are exceptions; the waits yield to the browser (asyncify). The page is
 # sent as one file, so its size counts more than its speed: -Oz with link-time optimisation
 # and the small allocator took the greeting page from 251 KB to 227 KB (each alone saved
 # 0.3 to 3 KB; -Oz and LTO together 13 KB). The program runs no code made at run time, so the
 # page's policy can forbid it.
-target_compile_options(yulora_web PRIVATE -Wall -Wextra -fexceptions -Oz -flto)
+set(YULORA_WEB_COMPILE -Wall -Wextra -fexceptions -Oz -flto)
+
+# Each layer's part of the page's program compiles on its own, seeing only its layer's view.
+set(web_layers "")
+foreach(part IN LISTS YULORA_WEB_PARTS)
+  string(REPLACE ":" ";" part ${part})
+  list(GET part 0 layer)
+  list(GET part 1 path)
+  if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/src/${path})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${path}/*.cpp)
+    set(folder ${path})
+  else()
+    set(sources ${CMAKE_SOURCE_DIR}/src/${path})
+    get_filename_component(folder ${path} DIRECTORY)
+  endif()
+  foreach(left_out IN LISTS YULORA_WEB_LEAVE_OUT)
+    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/src/${left_out})
+  endforeach()
+  list(APPEND web_sources_${layer} ${sources})
+  list(APPEND web_folders_${layer} ${folder})
+  list(APPEND web_layers ${layer})
+endforeach()
+list(REMOVE_DUPLICATES web_layers)
+
+add_executable(yulora_web)
+foreach(layer IN LISTS web_layers)
+  add_library(yulora_web_${layer} OBJECT ${web_sources_${layer}})
+  target_include_directories(yulora_web_${layer} PRIVATE ${YULORA_LAYERS_DIR}/${layer})
+  target_compile_options(yulora_web_${layer} PRIVATE ${YULORA_WEB_COMPILE})
+  list(REMOVE_DUPLICATES web_folders_${layer})
+  foreach(folder IN LISTS web_folders_${layer})
+    yulora_check_includes(yulora_web_${layer} ${folder})
+  endforeach()
+  target_link_libraries(yulora_web PRIVATE yulora_web_${layer})
+endforeach()
+
+set(YULORA_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/host/web/web_backend.js)
+set_target_properties(yulora_web PROPERTIES OUTPUT_NAME yulora SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${YULORA_WEB_OUT} LINK_DEPENDS ${YULORA_WEB_LIBRARY})
 target_link_options(yulora_web PRIVATE -fexceptions -Oz -flto -sMALLOC=emmalloc -sDYNAMIC_EXECUTION=0 -sASYNCIFY -sASYNCIFY_IMPORTS=yulora_web_wait_for_tap -sALLOW_MEMORY_GROWTH
   -sMODULARIZE -sEXPORT_NAME=Yulora -sEXPORTED_RUNTIME_METHODS=FS -sFORCE_FILESYSTEM
   -sEXPORTED_FUNCTIONS=_main

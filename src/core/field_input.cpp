@@ -39,13 +39,7 @@ bool inputModeAccepts(std::string_view mode, int k) {
 }
 
 void KeyboardFlush(Machine& m) {
-  // Reads what is in the buffer, one look per key and a last look that finds none. Keys a
-  // script has still to type are not in the buffer yet.
-  while (m.keyboard().waiting()) {
-    m.advance(m.costs().keyPoll);
-    m.keyboard().poll();
-  }
-  m.advance(m.costs().keyPoll);
+  m.flushKeyboard();
 }
 
 std::string FieldInput(Machine& m, std::string_view mode, int maxLength) {

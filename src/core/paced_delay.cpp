@@ -21,7 +21,7 @@ void PacedDelay(Machine& machine, std::int16_t units, float delayCorrection) {
   long passes = 0;
   for (const std::int16_t chunk : delayChunks(units, delayCorrection))
     if (chunk >= 1) passes += chunk;
-  if (passes > 0) machine.advance(passes * machine.costs().delayPass);
+  if (passes > 0) machine.spend(&CostTable::delayPass, passes);
 }
 
 }  // namespace yulora

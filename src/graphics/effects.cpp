@@ -94,7 +94,7 @@ void ZoomReveal(Machine& m, SnowState& snow, const PictureState& picture, int n,
     DrawBand(m, sp, Nearest(L), Nearest(B), Nearest(Rt - L) + 1, hB, false);
     sb = Nearest(B);
     B = B + dB;
-    m.advance(m.costs().effectStep);
+    m.spend(&CostTable::effectStep);
   }
 
   if (!SnowOn) {
@@ -145,7 +145,7 @@ void ClosingFrame(Machine& m, SnowState& snow, const PictureState& picture, Spri
     fill(Nearest(L), Nearest(T), Nearest(R), Nearest(T2));
     T = T2;
     SetSnowArea(snow, Nearest(L), Nearest(T), Nearest(R), Nearest(B));
-    m.advance(m.costs().effectStep);
+    m.spend(&CostTable::effectStep);
 
     if (AnimMode == 1) {
       if (J % 2 == 1) {
@@ -196,7 +196,7 @@ void StaircaseWipe(Machine& m, const PictureState& picture, int n, int WipeLeft,
 
   for (int pass = 1; pass <= 100; ++pass) {
     for (int J = 1; J <= kStrips; ++J) {
-      m.advance(m.costs().wipeStrip);
+      m.spend(&CostTable::wipeStrip);
       StripPos[J] -= 7;
       if (StripDone[J]) continue;
       if (StripPos[J] < WipeLeft) {

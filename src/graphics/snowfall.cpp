@@ -97,7 +97,7 @@ void AdvanceSnow(Machine& m, SnowState& snow, int passes) {
       f.Saved = static_cast<std::uint8_t>(((*b >> shift) & 3) << 6);
       *b = static_cast<std::uint8_t>(*b | (kFlakeColour << shift));
     }
-    m.advance(count * m.costs().snowFlake);
+    m.spend(&CostTable::snowFlake, count);
   }
 }
 

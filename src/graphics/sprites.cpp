@@ -17,7 +17,7 @@ void GRPUT(Machine& m, int destCol, int destRow, const SpriteBlock& block, int s
   const int m0 = std::max({0, -skipCols, -destCol});
   const int m1 = std::min({w, W - skipCols, kScreenBytesPerRow - destCol});
 
-  MachineTicks cost = m.costs().copyCall;
+  long copied = 0;
   if (k0 < k1 && m0 < m1) {
     auto& screen = m.screen().bytes();
     const std::size_t run = static_cast<std::size_t>(m1 - m0);
@@ -26,9 +26,9 @@ void GRPUT(Machine& m, int destCol, int destRow, const SpriteBlock& block, int s
           block.pixels.data() + static_cast<std::size_t>(skipRows + k) * W + (skipCols + m0);
       std::memcpy(screen.data() + rowOffset(destRow + k) + destCol + m0, src, run);
     }
-    cost += static_cast<MachineTicks>(run) * (k1 - k0) * m.costs().copyByte;
+    copied = static_cast<long>(run) * (k1 - k0);
   }
-  m.advance(cost);
+  m.chargeCopies(1, copied);
 }
 
 void DrawSprite(Machine& m, const PictureState& picture, int n, SpritePlace place,

@@ -44,6 +44,10 @@ void Machine::fillBox(int x1, int y1, int x2, int y2, int colour) {
   advance(pixels * costs_.boxPixel);
 }
 
+void Machine::line(int x1, int y1, int x2, int y2, int colour) {
+  advance(screen_.line(x1, y1, x2, y2, colour) * costs_.boxPixel);
+}
+
 void Machine::print(std::string_view s) {
   advance(text_.print(s) * costs_.textCell);
 }
@@ -59,6 +63,14 @@ Key Machine::pollKey(std::string_view where) {
   if (k.empty() && keyboard_.scriptEmpty())
     for (MachineObserver* o : observers_) o->noKey(*this, where);
   return k;
+}
+
+void Machine::flushKeyboard() {
+  while (keyboard_.waiting()) {
+    advance(costs_.keyPoll);
+    keyboard_.poll();
+  }
+  advance(costs_.keyPoll);
 }
 
 Key Machine::waitKey(std::string_view where) {

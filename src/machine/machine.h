@@ -45,6 +45,16 @@ class Machine {
   void setCosts(const CostTable& costs) { costs_ = costs; }
   void advance(MachineTicks t);
   void advanceTo(MachineTicks t);
+  // Work that touches no device (a delay loop's passes, a step's edge arithmetic, the strips
+  // a wipe looks at, the flakes a snow pass moves) at its price in the table, all at once.
+  void spend(MachineTicks CostTable::*work, long times = 1) { advance(times * (costs_.*work)); }
+  // Block copies onto the screen, each of `bytes` bytes, charged together once all are done.
+  void chargeCopies(long copies, long bytes) {
+    advance(copies * (costs_.copyCall + bytes * costs_.copyByte));
+  }
+  // A loop whose length on the reference machine is known whatever the table says: the
+  // calibration's counting and busy loops.
+  void runLoop(MachineTicks length) { advance(length); }
   // Time of day as "HH:MM:SS", and as minutes, seconds, hundredths.
   std::string timeOfDayText() const;
   struct Hundredths {
@@ -60,6 +70,7 @@ class Machine {
   void setPalette(const Palette& p) { palette_ = p; }
   void clearScreen();
   void fillBox(int x1, int y1, int x2, int y2, int colour);
+  void line(int x1, int y1, int x2, int y2, int colour);
   void locate(int row, int column) { text_.locate(row, column); }
   void print(std::string_view text);
   void printLine(std::string_view text);
@@ -76,6 +87,9 @@ class Machine {
   Keyboard& keyboard() { return keyboard_; }
   Key pollKey(std::string_view where);
   Key waitKey(std::string_view where);
+  // Reads away what is in the buffer, one look per key and a last look that finds none. Keys
+  // a script has still to type are not in the buffer yet.
+  void flushKeyboard();
 
   // Sound.
   SoundQueue& sound() { return sound_; }

@@ -27,7 +27,7 @@ class Printer {
     y_ = 0;
     ++page_;
   }
-  void advance(int dots) { x_ = std::min(x_ + dots, kPageDotsAcross); }
+  void moveHead(int dots) { x_ = std::min(x_ + dots, kPageDotsAcross); }
 
   // One column of eight needles; needle 0 is the top one.
   template <typename NeedleOfBit>
@@ -36,7 +36,7 @@ class Printer {
       for (int bit = 0; bit < 8; ++bit)
         if (byte & (1 << bit)) strike(x_, y_ + needleOf(bit));
     }
-    advance(1);
+    moveHead(1);
   }
 
   PrintedPaper finish() {
@@ -117,7 +117,7 @@ std::size_t runBitImagePage(std::string_view in, std::size_t i, int& spacing, Pr
         break;
       }
       default:
-        if (printable(c)) p.advance(kCharacterDots);
+        if (printable(c)) p.moveHead(kCharacterDots);
         break;
     }
   }
@@ -162,7 +162,7 @@ std::size_t runOkidataPage(std::string_view in, std::size_t i, Printer& p) {
         p.formFeed();
         return i;
       default:
-        if (printable(c)) p.advance(kCharacterDots);
+        if (printable(c)) p.moveHead(kCharacterDots);
         break;
     }
   }

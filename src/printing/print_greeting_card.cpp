@@ -213,7 +213,7 @@ std::string AddMessageLine(Machine& m, const PrintState& print) {
   if (!print.WithMessage) return {};
   m.printLineAt(1, 3, "Type message below and press ENTER");
   // the bottom pixel row of text row 24, a guide under the field
-  m.advance(m.screen().line(16, 191, 303, 191, 3) * m.costs().boxPixel);
+  m.line(16, 191, 303, 191, 3);
   m.locate(24, 3);
   const std::string line = FieldInput(m, "X", 35);
   m.printAt(1, 1, std::string(39, ' '));
@@ -227,7 +227,7 @@ void InvertScreen(Machine& m, PictureState& picture) {
   m.screen().capture(0, 0, kScreenWidth - 1, kScreenHeight - 1, buffer);
   m.screen().putBlock(0, 0, buffer, DrawMode::InvertedReplace);
   const long bytes = static_cast<long>(capturedBlockSize(kScreenWidth, kScreenHeight));
-  m.advance(2 * (m.costs().copyCall + bytes * m.costs().copyByte));
+  m.chargeCopies(2, bytes);
 }
 
 }  // namespace yulora

@@ -164,7 +164,7 @@ void DrawImageUpsideDown(Machine& m, int byteColumn, int y, std::span<const std:
       ++copied;
     }
   }
-  m.advance(m.costs().copyCall + copied * m.costs().copyByte);
+  m.chargeCopies(1, copied);
 }
 
 }  // namespace yulora

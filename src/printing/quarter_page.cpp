@@ -71,7 +71,7 @@ void QuarterPageLayout(CardDesk& d) {
   m.screen().capture(0, 0, right, bottom, buffer);
   m.screen().putBlock(0, 0, buffer, DrawMode::Xor);
   m.screen().putBlock(shift, 0, buffer, DrawMode::InvertedReplace);
-  m.advance(3 * (m.costs().copyCall + blockBytes(0, 0, right, bottom) * m.costs().copyByte));
+  m.chargeCopies(3, blockBytes(0, 0, right, bottom));
 
   m.printLineAt(8, 21, "Type message below.");
   m.printLineAt(9, 21, "Press ENTER after");

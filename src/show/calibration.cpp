@@ -28,7 +28,7 @@ float speedFactorFromHundredths(int h) {
 void MeasureDelayCorrection(ShowState& s) {
   Machine& m = s.machine;
   const std::string before = m.timeOfDayText();
-  m.advance(kCountingLoopPasses * kCountingLoopPass);
+  m.runLoop(kCountingLoopPasses * kCountingLoopPass);
   const std::string after = m.timeOfDayText();
   s.DelayCorrection = delayCorrectionFromReadings(before, after);
 }
@@ -36,7 +36,7 @@ void MeasureDelayCorrection(ShowState& s) {
 void MeasureSpeedFactor(ShowState& s) {
   Machine& m = s.machine;
   const auto a = m.timeOfDayHundredths();
-  m.advance(kBusyLoopTime);
+  m.runLoop(kBusyLoopTime);
   const auto b = m.timeOfDayHundredths();
   s.SpeedFactor = speedFactorFromHundredths(
       elapsedHundredths(a.minutes, a.seconds, a.hundredths, b.minutes, b.seconds, b.hundredths));
