@@ -64,8 +64,10 @@ yulora_layer_view(graphics graphics system machine core image)
 yulora_layer_view(printing printing system machine core graphics image paper)
 yulora_layer_view(greeting greeting system machine core graphics image paper printing)
 yulora_layer_view(show     show system machine core graphics image paper printing greeting)
+yulora_layer_view(greeting_list greeting_list system machine image paper host core graphics
+                                printing greeting)
 yulora_layer_view(app      app system machine image paper host core graphics printing greeting
-                           show)
+                           show greeting_list)
 
 yulora_layer(system   STATIC system)
 yulora_layer(machine  STATIC machine  SEES system)
@@ -112,15 +114,20 @@ target_link_libraries(yulora_host_notice PRIVATE ${NOTIFY_LINK_LIBRARIES})
 target_link_libraries(yulora_host PRIVATE yulora_host_voice yulora_host_window
   yulora_host_record yulora_host_print yulora_host_mail yulora_host_mime yulora_host_notice)
 
+# The greeting list below the commands: reading it, planning its rows, the manifest, the index,
+# the videos, the results, the mails and their sending. Only it sees libcsv, for the lists.
+yulora_layer(greeting_list STATIC greeting_list SEES greeting host)
+target_link_libraries(yulora_greeting_list PRIVATE ${CSV_LIBRARY} PkgConfig::NETTLE)
+
 # The command line, the only code that sees all layers. The fuzz targets reach the inputs
 # below it, so the fuzzing build never compiles it.
-yulora_layer(app STATIC app SEES show host)
+yulora_layer(app STATIC app SEES show host greeting_list)
 # The entry points are the program's and the browser's (cmake/web.cmake).
 get_target_property(app_sources yulora_app SOURCES)
 list(FILTER app_sources EXCLUDE REGEX "/(main|web_main)\\.cpp$")
 set_property(TARGET yulora_app PROPERTY SOURCES ${app_sources})
-# Only the command line sees CLI11, only its list reader libcsv, only its page maker nettle.
-target_link_libraries(yulora_app PRIVATE ${CSV_LIBRARY} PkgConfig::NETTLE)
+# Only the command line sees CLI11; nettle its page maker's hashes and the list's base64.
+target_link_libraries(yulora_app PRIVATE PkgConfig::NETTLE)
 if(TARGET CLI11::CLI11)
   target_link_libraries(yulora_app PUBLIC CLI11::CLI11)
 endif()

@@ -1,8 +1,8 @@
 #include "app/greeting_page_template.h"
 
-#include "app/greetings_manifest.h"
 #include "greeting/greeting_disk.h"
 #include "greeting/name_file.h"
+#include "greeting_list/greetings_manifest.h"
 #include "system/file_error.h"
 #include "system/program_exit.h"
 #include "system/regular_file.h"

@@ -3,11 +3,11 @@
 
 #include "app/commands.h"
 #include "app/greetings_links.h"
-#include "app/greetings_mail.h"
 #include "app/greetings_run.h"
 #include "app/program_files.h"
 #include "app/sound_options.h"
 #include "app/web_page.h"
+#include "greeting_list/greetings_mail.h"
 #include "host/mail/web_address.h"
 #include "host/voice/tone_synth.h"
 #include "system/usable_cpus.h"

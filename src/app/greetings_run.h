@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/greetings_mail.h"
+#include "greeting_list/greetings_mail.h"
 #include "system/drive_folders.h"
 
 namespace yulora {

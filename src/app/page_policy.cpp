@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/base64_text.h"
+#include "greeting_list/base64_text.h"
 
 namespace yulora {
 

@@ -11,7 +11,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/base64_text.h"
 #include "app/page_policy.h"
 #include "app/program_files.h"
 #include "app/show_runner.h"
@@ -20,6 +19,7 @@
 #include "graphics/picture_file.h"
 #include "greeting/greeting_disk.h"
 #include "greeting/name_file.h"
+#include "greeting_list/base64_text.h"
 #include "host/headless_backend.h"
 #include "image/monitor_image.h"
 #include "image/png_writer.h"

@@ -1,4 +1,4 @@
-#include "app/row_progress.h"
+#include "greeting_list/row_progress.h"
 
 #include <time.h>
 #include <unistd.h>

@@ -1,9 +1,9 @@
-#include "app/greeting_link.h"
+#include "greeting_list/greeting_link.h"
 
 #include <algorithm>
 
-#include "app/base64_text.h"
 #include "greeting/name_file.h"
+#include "greeting_list/base64_text.h"
 
 namespace yulora {
 

@@ -1,4 +1,4 @@
-#include "app/greeting_videos.h"
+#include "greeting_list/greeting_videos.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

@@ -1,8 +1,8 @@
-#include "app/greetings_index.h"
+#include "greeting_list/greetings_index.h"
 
 #include <cstdio>
 
-#include "app/greetings_results.h"
+#include "greeting_list/greetings_results.h"
 #include "system/html_text.h"
 
 namespace yulora {

@@ -1,4 +1,4 @@
-#include "app/greetings_mail.h"
+#include "greeting_list/greetings_mail.h"
 
 #include <sys/random.h>
 
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/csv_records.h"
+#include "greeting_list/csv_records.h"
 #include "system/program_exit.h"
 
 namespace yulora {

@@ -1,4 +1,4 @@
-#include "app/mail_sending.h"
+#include "greeting_list/mail_sending.h"
 
 #include <chrono>
 #include <cstdio>
@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "app/outgoing_mail.h"
-#include "app/row_progress.h"
-#include "app/sent_journal.h"
+#include "greeting_list/outgoing_mail.h"
+#include "greeting_list/row_progress.h"
+#include "greeting_list/sent_journal.h"
 #include "host/interrupt.h"
 #include "host/mime/greeting_mail.h"
 #include "system/file_error.h"

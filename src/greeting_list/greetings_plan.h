@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/recipient_list.h"
 #include "greeting/message.h"
+#include "greeting_list/recipient_list.h"
 
 namespace yulora {
 

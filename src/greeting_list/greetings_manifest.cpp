@@ -1,4 +1,4 @@
-#include "app/greetings_manifest.h"
+#include "greeting_list/greetings_manifest.h"
 
 #include <sys/stat.h>
 
@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <system_error>
 
-#include "app/csv_records.h"
-#include "app/greetings_plan.h"
+#include "greeting_list/csv_records.h"
+#include "greeting_list/greetings_plan.h"
 #include "system/file_error.h"
 #include "system/program_exit.h"
 #include "system/regular_file.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/greetings_mail.h"
+#include "greeting_list/greetings_mail.h"
 
 namespace yulora {
 

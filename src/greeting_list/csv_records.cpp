@@ -1,4 +1,4 @@
-#include "app/csv_records.h"
+#include "greeting_list/csv_records.h"
 
 #include <csv.h>
 

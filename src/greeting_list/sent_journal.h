@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/greetings_mail.h"
+#include "greeting_list/greetings_mail.h"
 #include "system/unix_fd.h"
 
 namespace yulora {

@@ -1,4 +1,4 @@
-#include "app/base64_text.h"
+#include "greeting_list/base64_text.h"
 
 #include <nettle/base64.h>
 

@@ -1,10 +1,10 @@
-#include "app/outgoing_mail.h"
+#include "greeting_list/outgoing_mail.h"
 
 #include <ctime>
 #include <set>
 #include <stdexcept>
 
-#include "app/greetings_plan.h"
+#include "greeting_list/greetings_plan.h"
 #include "system/file_error.h"
 #include "system/program_exit.h"
 #include "system/regular_file.h"

@@ -1,9 +1,9 @@
-#include "app/recipient_list.h"
+#include "greeting_list/recipient_list.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "app/csv_records.h"
+#include "greeting_list/csv_records.h"
 #include "system/program_exit.h"
 #include "system/quoted_text.h"
 

@@ -1,8 +1,8 @@
-#include "app/greetings_results.h"
+#include "greeting_list/greetings_results.h"
 
 #include <algorithm>
 
-#include "app/csv_records.h"
+#include "greeting_list/csv_records.h"
 
 namespace yulora {
 

@@ -1,4 +1,4 @@
-#include "app/greetings_plan.h"
+#include "greeting_list/greetings_plan.h"
 
 #include <map>
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/greetings_plan.h"
-#include "app/row_outcome.h"
+#include "greeting_list/greetings_plan.h"
+#include "greeting_list/row_outcome.h"
 
 namespace yulora {
 

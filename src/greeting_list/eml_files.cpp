@@ -1,9 +1,9 @@
-#include "app/eml_files.h"
+#include "greeting_list/eml_files.h"
 
 #include <cstdio>
 #include <system_error>
 
-#include "app/outgoing_mail.h"
+#include "greeting_list/outgoing_mail.h"
 #include "system/file_error.h"
 #include "system/program_exit.h"
 #include "system/replaced_files.h"

@@ -1,4 +1,4 @@
-#include "app/sent_journal.h"
+#include "greeting_list/sent_journal.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/csv_records.h"
+#include "greeting_list/csv_records.h"
 #include "system/file_error.h"
 #include "system/program_exit.h"
 #include "system/regular_file.h"

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/greetings_plan.h"
-#include "app/row_outcome.h"
+#include "greeting_list/greetings_plan.h"
+#include "greeting_list/row_outcome.h"
 
 namespace yulora {
 
