@@ -7,7 +7,7 @@
 #include "app/message_argument.h"
 #include "app/options.h"
 #include "app/program_files.h"
-#include "app/run_show.h"
+#include "app/show_session.h"
 #include "app/sound_options.h"
 #include "app/version.h"
 #include "greeting/message.h"
@@ -71,7 +71,7 @@ void defineCommandLine(CLI::App& app, ShowOptions& o, CommandAction& action) {
 
   addPictureCommands(app, action);
   addSongCommands(app, action);
-  addGreetingCommands(app, o, action);
+  addDiskCopyCommands(app, o, action);
   addPrintingCommands(app, action);
   addRecordCommand(app, o, action);
   addGreetingsCommand(app, o, action);

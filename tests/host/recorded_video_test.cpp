@@ -6,8 +6,8 @@
 #include <set>
 
 #include "app/options.h"
-#include "app/run_show.h"
 #include "app/show_runner.h"
+#include "app/show_session.h"
 #include "app/title_picture.h"
 #include "host/decoded_video.h"
 #include "host/headless_backend.h"

@@ -55,7 +55,7 @@ DriveDirs programDisk(const ShowOptions& program, const CreateDiskOptions& o) {
 
 }  // namespace
 
-void addGreetingCommands(CLI::App& app, const ShowOptions& program, CommandAction& action) {
+void addDiskCopyCommands(CLI::App& app, const ShowOptions& program, CommandAction& action) {
   auto o = std::make_shared<CreateDiskOptions>();
   CLI::App* cmd = app.add_subcommand(
       "create-disk",

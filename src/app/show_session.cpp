@@ -1,4 +1,4 @@
-#include "app/run_show.h"
+#include "app/show_session.h"
 
 #include "app/backend_choice.h"
 #include "app/desktop_user.h"
