@@ -190,8 +190,9 @@ int recordGif(const SessionSetup& setup, const ShowOptions& o, const RecordOptio
 }
 
 int record(const ShowOptions& program, const RecordOptions& r) {
-  ShowOptions o = showOptions(r, program);
-  SessionSetup setup = showSession(o);
+  ShowSession run = showSession(showOptions(r, program));
+  const ShowOptions& o = run.options;
+  SessionSetup& setup = run.setup;
   checkInput(r, o);
 
   // A first run, as fast as headless, finds the show's length and any error before a file is

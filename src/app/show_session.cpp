@@ -1,5 +1,7 @@
 #include "app/show_session.h"
 
+#include <utility>
+
 #include "app/backend_choice.h"
 #include "app/desktop_user.h"
 #include "app/program_files.h"
@@ -52,7 +54,8 @@ SessionSetup soundSession(const ShowOptions& o) {
   return sessionFiles(o, soundOnly);
 }
 
-SessionSetup showSession(ShowOptions& o) {
+ShowSession showSession(const ShowOptions& options) {
+  ShowOptions o = options;
   const DriveDirs drive = programDrive(o.disk);
   o.disk = drive.disk;
   if (o.driveA.empty()) o.driveA = drive.disk;
@@ -67,7 +70,7 @@ SessionSetup showSession(ShowOptions& o) {
   setup.machine.disk = driveFolder(drive);
   setup.machine.printer = makePrinterSink(o.printer, o.printerRaw, o.printerTimeout);
   if (desktopPrinting) setup.machine.printer = notifyPrintouts(setup.machine.printer, o.printer);
-  return setup;
+  return {std::move(o), std::move(setup)};
 }
 
 int showCommand(ShowOptions o) {
@@ -86,12 +89,13 @@ int showCommand(ShowOptions o) {
     if (o.keys.empty()) o.keys = "1\\r\\r\\r";
   }
   o.desktopFolder = desktopFolder(findProgramFiles(executableDir()).installed);
-  const DriveDirs drive = programDrive(o.disk);  // before showSession names the disk itself
-  const SessionSetup setup = showSession(o);
+  // The drive as given: a disk left empty is the program disk with the user's files apart.
+  const DriveDirs drive = programDrive(o.disk);
+  const ShowSession run = showSession(o);
   SavedMessageNote savedNote(drive, o.desktopFolder);
-  return runSession(setup, [&](Machine& machine, Backend& backend) {
+  return runSession(run.setup, [&](Machine& machine, Backend& backend) {
     machine.watch(savedNote);
-    playShow(machine, backend, o);
+    playShow(machine, backend, run.options);
   });
 }
 

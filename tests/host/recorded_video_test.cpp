@@ -105,8 +105,9 @@ void record(Recording& rec) {
   ShowOptions o;
   o.disk = rec.disk.path();
   o.message = Message{"MERRY", "CHRISTMAS", "TO ALL"};
-  SessionSetup setup = showSession(o);
-  const auto play = [&](Machine& m, Backend& b) { playShow(m, b, o); };
+  ShowSession run = showSession(o);
+  SessionSetup& setup = run.setup;
+  const auto play = [&](Machine& m, Backend& b) { playShow(m, b, run.options); };
   for (int run = 0; run < 2; ++run) {
     rec.reference = std::make_unique<HeadlessReference>(wanted);
     setup.backend = [&] { return std::make_unique<Borrowed>(*rec.reference); };
