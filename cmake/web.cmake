@@ -19,6 +19,7 @@ list(APPEND YULORA_WEB_SOURCES
   ${CMAKE_SOURCE_DIR}/src/host/machine_run.cpp
   ${CMAKE_SOURCE_DIR}/src/host/web/web_backend.cpp
   ${CMAKE_SOURCE_DIR}/src/host/web/page_card_printer.cpp
+  ${CMAKE_SOURCE_DIR}/src/app/colour_set.cpp
   ${CMAKE_SOURCE_DIR}/src/app/show_runner.cpp
   ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp)
 

@@ -47,7 +47,7 @@ SessionSetup sessionFiles(const ShowOptions& o, const WindowSetup& window) {
 }  // namespace
 
 SessionSetup soundSession(const ShowOptions& o) {
-  const VoiceSetup voice{o.volume, o.speed, *speakerNamed(o.speaker)};
+  const VoiceSetup voice{o.volume, o.speed, o.speaker};
   // Music needs the sound card only.
   WindowSetup soundOnly = windowSetup(o, voice);
   soundOnly.window = false;
@@ -62,7 +62,7 @@ ShowSession showSession(const ShowOptions& options) {
   const bool desktopPrinting = o.printer.empty() && !o.desktopFolder.empty();
   if (desktopPrinting) o.printer = desktopPrinter(o.desktopFolder, hasDefaultPrintQueue());
   if (o.printer.empty()) o.printer = defaultPrinter(drive).string();
-  const VoiceSetup voice{o.volume, o.speed, *speakerNamed(o.speaker)};
+  const VoiceSetup voice{o.volume, o.speed, o.speaker};
   WindowSetup window = windowSetup(o, voice);
   window.command = programCommand();
   SessionSetup setup = sessionFiles(o, window);
