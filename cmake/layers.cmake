@@ -126,8 +126,12 @@ yulora_layer(app STATIC app SEES show host greeting_list)
 get_target_property(app_sources yulora_app SOURCES)
 list(FILTER app_sources EXCLUDE REGEX "/(main|web_main)\\.cpp$")
 set_property(TARGET yulora_app PROPERTY SOURCES ${app_sources})
-# Only the command line sees CLI11; nettle its page maker's hashes and the list's base64.
-target_link_libraries(yulora_app PRIVATE PkgConfig::NETTLE)
+# The page builder, apart from the commands: the page, its policy, its template for a list's
+# rows and the title picture. Only it sees nettle, for its policy's hashes, besides the list.
+yulora_layer(app_page OBJECT app/page SEES show host greeting_list)
+target_link_libraries(yulora_app_page PRIVATE PkgConfig::NETTLE)
+target_link_libraries(yulora_app PRIVATE yulora_app_page)
+# Only the commands see CLI11.
 if(TARGET CLI11::CLI11)
   target_link_libraries(yulora_app PUBLIC CLI11::CLI11)
 endif()

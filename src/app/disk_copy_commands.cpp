@@ -5,7 +5,7 @@
 #include "app/commands.h"
 #include "app/options.h"
 #include "app/show_disk.h"
-#include "app/web_page.h"
+#include "app/page/web_page.h"
 #include "greeting/greeting_disk.h"
 #include "greeting/message.h"
 #include "host/mail/web_address.h"

@@ -7,7 +7,7 @@
 #include "app/greetings_run.h"
 #include "app/program_files.h"
 #include "app/sound_options.h"
-#include "app/web_page.h"
+#include "app/page/web_page.h"
 #include "greeting_list/greetings_mail.h"
 #include "host/mail/web_address.h"
 #include "host/voice/tone_synth.h"

@@ -1,6 +1,6 @@
 #include "app/greetings_links.h"
 
-#include "app/web_page.h"
+#include "app/page/web_page.h"
 #include "greeting_list/csv_records.h"
 #include "greeting_list/greeting_link.h"
 #include "system/file_error.h"

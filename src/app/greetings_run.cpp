@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/greeting_page_template.h"
+#include "app/page/greeting_page_template.h"
 #include "app/greetings_links.h"
 #include "app/named_choice.h"
 #include "greeting/greeting_disk.h"

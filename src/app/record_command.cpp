@@ -13,7 +13,7 @@
 #include "app/show_runner.h"
 #include "app/show_session.h"
 #include "app/sound_options.h"
-#include "app/title_picture.h"
+#include "app/page/title_picture.h"
 #include "greeting/greeting_disk.h"
 #include "greeting/message.h"
 #include "host/headless_backend.h"

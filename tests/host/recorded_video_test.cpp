@@ -8,7 +8,7 @@
 #include "app/options.h"
 #include "app/show_runner.h"
 #include "app/show_session.h"
-#include "app/title_picture.h"
+#include "app/page/title_picture.h"
 #include "host/decoded_video.h"
 #include "host/headless_backend.h"
 #include "machine/machine.h"

@@ -1,4 +1,4 @@
-#include "app/title_picture.h"
+#include "app/page/title_picture.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "app/page_policy.h"
+#include "app/page/page_policy.h"
 
 #include <nettle/sha2.h>
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/web_page.h"
+#include "app/page/web_page.h"
 #include "system/drive_folders.h"
 
 namespace yulora {

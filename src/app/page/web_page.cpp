@@ -1,4 +1,4 @@
-#include "app/web_page.h"
+#include "app/page/web_page.h"
 
 #include <signal.h>
 #include <stdlib.h>
@@ -11,10 +11,10 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/page_policy.h"
+#include "app/page/page_policy.h"
 #include "app/program_files.h"
 #include "app/show_runner.h"
-#include "app/title_picture.h"
+#include "app/page/title_picture.h"
 #include "core/drive_folder.h"
 #include "graphics/picture_file.h"
 #include "greeting/greeting_disk.h"

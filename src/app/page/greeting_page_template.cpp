@@ -1,4 +1,4 @@
-#include "app/greeting_page_template.h"
+#include "app/page/greeting_page_template.h"
 
 #include "greeting/greeting_disk.h"
 #include "greeting/name_file.h"
