@@ -71,7 +71,8 @@ void defineCommandLine(CLI::App& app, ShowOptions& o, CommandAction& action) {
 
   addPictureCommands(app, action);
   addSongCommands(app, action);
-  addDiskCopyCommands(app, o, action);
+  addCreateDiskCommand(app, o, action);
+  addWebProgramCommand(app, o, action);
   addPrintingCommands(app, action);
   addRecordCommand(app, o, action);
   addGreetingsCommand(app, o, action);

@@ -6,10 +6,10 @@
 #include "app/options.h"
 #include "app/show_disk.h"
 #include "app/page/web_page.h"
+#include "app/web_page_writing.h"
 #include "greeting/greeting_disk.h"
 #include "greeting/message.h"
 #include "host/mail/web_address.h"
-#include "system/program_exit.h"
 
 namespace yulora {
 
@@ -25,37 +25,9 @@ struct CreateDiskOptions {
   bool force = false;
 };
 
-// Without the program built for the browser no page can be made: say how to get it.
-void checkWebBuild(const std::filesystem::path& webBuild) {
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(webBuild / "yulora.wasm", ec)) return;
-  throw ProgramExit{kExitError,
-                    "no program built for the browser in " + webBuild.string() +
-                        "; in the source folder `make web` builds it (into build/web, with "
-                        "Emscripten, which it installs), or give one with --web-build DIR; "
-                        "the installed package carries it"};
-}
-
-int writeWebPage(const WebPageRequest& request) {
-  checkWebBuild(request.webBuild);
-  const auto size = makeWebPage(request);
-  std::printf("%s written: %.2f MB, one file that plays in any browser\n", request.out.c_str(),
-              static_cast<double>(size) / 1e6);
-  if (!request.previewFile.empty())
-    std::printf("%s written: host it beside the page, at %s\n", request.previewFile.c_str(),
-                request.previewUrl.c_str());
-  return kExitDone;
-}
-
-// The program disk: this command's --disk, else the one given before the command, else the
-// program's own (with the user's files).
-DriveDirs programDisk(const ShowOptions& program, const CreateDiskOptions& o) {
-  return programDrive(o.disk.empty() ? program.disk : o.disk);
-}
-
 }  // namespace
 
-void addDiskCopyCommands(CLI::App& app, const ShowOptions& program, CommandAction& action) {
+void addCreateDiskCommand(CLI::App& app, const ShowOptions& program, CommandAction& action) {
   auto o = std::make_shared<CreateDiskOptions>();
   CLI::App* cmd = app.add_subcommand(
       "create-disk",
@@ -99,7 +71,7 @@ void addDiskCopyCommands(CLI::App& app, const ShowOptions& program, CommandActio
     }
     action = [&program, o] {
       return runCommand("create-disk", [&] {
-        const DriveDirs from = programDisk(program, *o);
+        const DriveDirs from = programDrive(o->disk, program.disk);
         checkShowDisk(from.disk);
         if (!o->web.empty()) {
           WebPageRequest request;
@@ -121,31 +93,6 @@ void addDiskCopyCommands(CLI::App& app, const ShowOptions& program, CommandActio
         std::printf("%s is a greeting disk: %zu files copied from %s\n", o->dir.c_str(),
                     names.size(), from.disk.c_str());
         return kExitDone;
-      });
-    };
-  });
-
-  auto page = std::make_shared<CreateDiskOptions>();
-  CLI::App* webProgram = app.add_subcommand(
-      "web-program",
-      "write the whole program as one web page: the title menu, typing a message (kept in the "
-      "browser), greeting cards printed to downloads");
-  webProgram->add_option("OUT", page->web, "the page to write (.html)")->required();
-  webProgram->add_option("--disk", page->disk,
-                         "the program disk (default: the one beside the executable)");
-  webProgram->add_option("--web-build", page->webBuild,
-                         "the program built for the browser (default: web/ beside the "
-                         "executable)");
-  webProgram->callback([&program, &action, page] {
-    action = [&program, page] {
-      WebPageRequest request;
-      request.kind = WebPageKind::Program;
-      request.out = page->web;
-      request.programDisk = programDisk(program, *page);
-      request.webBuild = page->webBuild.empty() ? defaultWebBuild() : page->webBuild;
-      return runCommand("web-program", [&] {
-        checkShowDisk(request.programDisk.disk);
-        return writeWebPage(request);
       });
     };
   });
