@@ -53,8 +53,10 @@ yulora_layer_view(graphics graphics system machine core image)
 yulora_layer_view(printing printing system machine core graphics image paper)
 yulora_layer_view(greeting greeting system machine core graphics image paper printing)
 yulora_layer_view(show     show system machine core graphics image paper printing greeting)
+yulora_layer_view(greeting_list greeting_list system machine image paper host core graphics
+                                printing greeting)
 yulora_layer_view(app      app system machine image paper host core graphics printing greeting
-                           show)
+                           show greeting_list)
 
 # The page's program: of each layer it needs, the sources that use no outside library (the
 # browser has none of them). LAYER:FOLDER takes the folder's own sources, LAYER:FILE one.
@@ -64,6 +66,6 @@ set(YULORA_WEB_PARTS
   host:host/voice/square_waves.cpp host:host/voice/speaker.cpp host:host/voice/tone_synth.cpp
   host:host/print/printer_failure.cpp host:host/machine_run.cpp
   host:host/web/web_backend.cpp host:host/web/page_card_printer.cpp
-  app:app/show_runner.cpp app:app/web_main.cpp)
+  app:app/colour_set.cpp app:app/show_runner.cpp app:app/web_main.cpp)
 # The picture tool's PNG files are the command line's business.
 set(YULORA_WEB_LEAVE_OUT graphics/picture_file.cpp)

@@ -82,15 +82,24 @@ target_link_libraries(yulora_host_notice PRIVATE ${NOTIFY_LINK_LIBRARIES})
 target_link_libraries(yulora_host PRIVATE yulora_host_voice yulora_host_window
   yulora_host_record yulora_host_print yulora_host_mail yulora_host_mime yulora_host_notice)
 
+# The greeting list below the commands: reading it, planning its rows, the manifest, the index,
+# the videos, the results, the mails and their sending. Only it sees libcsv, for the lists.
+yulora_layer(greeting_list STATIC greeting_list SEES greeting host)
+target_link_libraries(yulora_greeting_list PRIVATE ${CSV_LIBRARY} PkgConfig::NETTLE)
+
 # The command line, the only code that sees all layers. The fuzz targets reach the inputs
 # below it, so the fuzzing build never compiles it.
-yulora_layer(app STATIC app SEES show host)
+yulora_layer(app STATIC app SEES show host greeting_list)
 # The entry points are the program's and the browser's (cmake/web.cmake).
 get_target_property(app_sources yulora_app SOURCES)
 list(FILTER app_sources EXCLUDE REGEX "/(main|web_main)\\.cpp$")
 set_property(TARGET yulora_app PROPERTY SOURCES ${app_sources})
-# Only the command line sees CLI11, only its list reader libcsv, only its page maker nettle.
-target_link_libraries(yulora_app PRIVATE ${CSV_LIBRARY} PkgConfig::NETTLE)
+# The page builder, apart from the commands: the page, its policy, its template for a list's
+# rows and the title picture. Only it sees nettle, for its policy's hashes, besides the list.
+yulora_layer(app_page OBJECT app/page SEES show host greeting_list)
+target_link_libraries(yulora_app_page PRIVATE PkgConfig::NETTLE)
+target_link_libraries(yulora_app PRIVATE yulora_app_page)
+# Only the commands see CLI11.
 if(TARGET CLI11::CLI11)
   target_link_libraries(yulora_app PUBLIC CLI11::CLI11)
 endif()

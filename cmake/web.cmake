@@ -57,8 +57,8 @@ target_link_options(yulora_web PRIVATE -fexceptions -Oz -flto -sMALLOC=emmalloc 
 
 # The page the program goes into, filled in by `yulora create-disk --web`.
 add_custom_command(OUTPUT ${YULORA_WEB_OUT}/page.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/app/web_page.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/app/page/web_page.html
           ${YULORA_WEB_OUT}/page.html
-  DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web_page.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/src/app/page/web_page.html
   VERBATIM)
 add_custom_target(yulora_web_page ALL DEPENDS ${YULORA_WEB_OUT}/page.html)

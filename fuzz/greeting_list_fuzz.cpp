@@ -1,13 +1,12 @@
 // A greeting list as any file may hold it: read as CSV, each row checked, and what the list
-// held written into a manifest and read back the same. The command line is not part of the
-// fuzzing build, so the list's own sources are compiled in here.
+// held written into a manifest and read back the same.
 #include <cstdint>
 #include <string>
 
-#include "src/app/csv_records.cpp"
-#include "src/app/greetings_manifest.cpp"
-#include "src/app/greetings_plan.cpp"
-#include "src/app/recipient_list.cpp"
+#include "greeting_list/csv_records.h"
+#include "greeting_list/greetings_manifest.h"
+#include "greeting_list/greetings_plan.h"
+#include "greeting_list/recipient_list.h"
 #include "system/program_exit.h"
 
 using namespace yulora;

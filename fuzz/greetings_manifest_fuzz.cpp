@@ -1,12 +1,11 @@
 // A greetings folder's manifest as any file under its name may hold it: read, and what it
-// held written out and read back the same. The command line is not part of the fuzzing
-// build, so the manifest's own sources are compiled in here.
+// held written out and read back the same.
 #include <cstdint>
 #include <string>
 
-#include "src/app/csv_records.cpp"
-#include "src/app/greetings_manifest.cpp"
-#include "src/app/greetings_plan.cpp"
+#include "greeting_list/csv_records.h"
+#include "greeting_list/greetings_manifest.h"
+#include "greeting_list/greetings_plan.h"
 #include "system/program_exit.h"
 
 using namespace yulora;

@@ -89,7 +89,8 @@ void addPictureCommands(CLI::App& app, CommandAction& action);   // pack, unpack
 void addSongCommands(CLI::App& app, CommandAction& action);      // play
 // The commands that play or copy a disk take the --disk given before them from `program`:
 // create-disk, web-program; record; greetings.
-void addGreetingCommands(CLI::App& app, const ShowOptions& program, CommandAction& action);
+void addCreateDiskCommand(CLI::App& app, const ShowOptions& program, CommandAction& action);
+void addWebProgramCommand(CLI::App& app, const ShowOptions& program, CommandAction& action);
 void addPrintingCommands(CLI::App& app, CommandAction& action);  // render-print
 void addRecordCommand(CLI::App& app, const ShowOptions& program, CommandAction& action);
 void addGreetingsCommand(CLI::App& app, const ShowOptions& program, CommandAction& action);

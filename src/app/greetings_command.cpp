@@ -1,13 +1,14 @@
 #include <memory>
 #include <string>
 
+#include "app/choice_option.h"
 #include "app/commands.h"
 #include "app/greetings_links.h"
-#include "app/greetings_mail.h"
 #include "app/greetings_run.h"
 #include "app/program_files.h"
 #include "app/sound_options.h"
-#include "app/web_page.h"
+#include "app/page/web_page.h"
+#include "greeting_list/greetings_mail.h"
 #include "host/mail/web_address.h"
 #include "host/voice/tone_synth.h"
 #include "system/usable_cpus.h"
@@ -23,8 +24,8 @@ struct GreetingsOptions {
   bool video = false, web = false, verify = false, check = false, force = false;
   int jobs = 0;
   std::string shard;
-  std::string palette = "normal";
-  std::string speaker = "pc";
+  ColourSet palette = ColourSet::Normal;
+  SpeakerKind speaker = SpeakerKind::Pc;
   double volume = kDefaultVolume;
   std::string link;
   bool mail = false;
@@ -106,8 +107,8 @@ void addGreetingsCommand(CLI::App& app, const ShowOptions& program, CommandActio
   cmd->add_flag("--force", o->force,
                 "replace files in OUTDIR under a greeting's name, an index, a results file or a "
                 "manifest that this program did not make (without it they are kept and refused)");
-  cmd->add_option("--palette", o->palette, "the videos' colour set: normal or alternate")
-      ->check(CLI::IsMember({"normal", "alternate"}));
+  addChoiceOption(*cmd, "--palette", o->palette, kColourSetNames,
+                  "the videos' colour set: normal or alternate");
   addSoundOptions(*cmd, o->volume, o->speaker);
   cmd->add_option("--disk", o->disk, "the program disk (default: the program's own)");
   cmd->add_option("--web-build", o->webBuild,

@@ -1,8 +1,8 @@
 #include "app/greetings_links.h"
 
-#include "app/csv_records.h"
-#include "app/greeting_link.h"
-#include "app/web_page.h"
+#include "app/page/web_page.h"
+#include "greeting_list/csv_records.h"
+#include "greeting_list/greeting_link.h"
 #include "system/file_error.h"
 #include "system/program_exit.h"
 #include "system/replaced_files.h"

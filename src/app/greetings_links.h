@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/greetings_plan.h"
+#include "greeting_list/greetings_plan.h"
 #include "system/drive_folders.h"
 
 namespace yulora {

@@ -10,16 +10,17 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/greeting_page_template.h"
-#include "app/greeting_videos.h"
-#include "app/greetings_index.h"
+#include "app/page/greeting_page_template.h"
 #include "app/greetings_links.h"
-#include "app/greetings_manifest.h"
-#include "app/greetings_plan.h"
-#include "app/greetings_results.h"
-#include "app/recipient_list.h"
-#include "app/row_progress.h"
+#include "app/named_choice.h"
 #include "greeting/greeting_disk.h"
+#include "greeting_list/greeting_videos.h"
+#include "greeting_list/greetings_index.h"
+#include "greeting_list/greetings_manifest.h"
+#include "greeting_list/greetings_plan.h"
+#include "greeting_list/greetings_results.h"
+#include "greeting_list/recipient_list.h"
+#include "greeting_list/row_progress.h"
 #include "host/interrupt.h"
 #include "system/file_error.h"
 #include "system/leftovers.h"
@@ -100,7 +101,8 @@ std::string videoOptions(const GreetingsRequest& r) {
   } catch (const FileError& e) {
     refuse(e.what());
   }
-  return "video palette=" + r.palette + " speaker=" + r.speaker + " volume=" + volume +
+  return "video palette=" + std::string(colourSetName(r.palette)) +
+         " speaker=" + std::string(choiceName(kSpeakerNames, r.speaker)) + " volume=" + volume +
          " made=" + contentHash(made);
 }
 
@@ -327,7 +329,8 @@ void Run::makeMails() {
   VideoJob job;
   if (!r_.diskOption.empty()) job.args = {"--disk", r_.diskOption.string()};
   const fs::path preview = r_.outDir / kPreviewFile;
-  job.args.insert(job.args.end(), {"record", preview.string(), "--palette", r_.palette});
+  job.args.insert(job.args.end(),
+                  {"record", preview.string(), "--palette", std::string(colourSetName(r_.palette))});
   VideoJobEnd end;
   if (!runVideoJobs(r_.program, {job}, 1, [&](std::size_t, VideoJobEnd e) { end = e; }) ||
       interruptRequested()) {
@@ -415,8 +418,10 @@ void Run::makeVideos() {
       char volume[32];
       std::snprintf(volume, sizeof volume, "%.17g", r_.volume);
       const fs::path file = work.path() / (n + ".mp4");
-      job.args.insert(job.args.end(), {"record", file.string(), "--message", p.message, "--palette",
-                                       r_.palette, "--speaker", r_.speaker, "--volume", volume});
+      job.args.insert(job.args.end(),
+                      {"record", file.string(), "--message", p.message, "--palette",
+                       std::string(colourSetName(r_.palette)), "--speaker",
+                       std::string(choiceName(kSpeakerNames, r_.speaker)), "--volume", volume});
       // Recordings side by side share the cores already: each encodes on one.
       if (r_.jobs > 1) job.args.insert(job.args.end(), {"--threads", "1"});
       jobs.push_back(std::move(job));

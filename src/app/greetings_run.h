@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/greetings_mail.h"
+#include "app/colour_set.h"
+#include "greeting_list/greetings_mail.h"
+#include "host/voice/speaker.h"
 #include "system/drive_folders.h"
 
 namespace yulora {
@@ -22,8 +24,8 @@ struct GreetingsRequest {
   bool check = false;  // only read and check the list and say what a run would find  // read every
                        // file the manifests note, not only those whose time changed
   // For the videos, as `record` takes them.
-  std::string palette = "normal";
-  std::string speaker = "pc";
+  ColourSet palette = ColourSet::Normal;
+  SpeakerKind speaker = SpeakerKind::Pc;
   double volume = 0;
   std::filesystem::path diskOption;  // --disk given to the recorder; empty: the program disk
   DriveDirs programDisk;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/colour_set.h"
 #include "app/program_files.h"
 #include "greeting/message.h"
 #include "host/print/printer_failure.h"
@@ -25,8 +26,8 @@ struct ShowOptions {
   std::filesystem::path audioLog;
   std::filesystem::path wav;
   std::string keys;
-  std::string palette = "normal";
-  std::string speaker = "pc";
+  ColourSet palette = ColourSet::Normal;
+  SpeakerKind speaker = SpeakerKind::Pc;
   bool headless = false;
   bool fullscreen = false;
   bool mute = false;

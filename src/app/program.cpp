@@ -3,11 +3,12 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "app/choice_option.h"
 #include "app/commands.h"
 #include "app/message_argument.h"
 #include "app/options.h"
 #include "app/program_files.h"
-#include "app/run_show.h"
+#include "app/show_session.h"
 #include "app/sound_options.h"
 #include "app/version.h"
 #include "greeting/message.h"
@@ -49,8 +50,7 @@ void defineCommandLine(CLI::App& app, ShowOptions& o, CommandAction& action) {
                  "seconds a printer or the print service may keep the show waiting before it is "
                  "a printer error (default " + secondsText(kDefaultPrinterTimeoutSeconds) + ")")
       ->check(numberBetween(0.1, 600));
-  app.add_option("--palette", o.palette, "colour set: normal or alternate")
-      ->check(CLI::IsMember({"normal", "alternate"}));
+  addChoiceOption(app, "--palette", o.palette, kColourSetNames, "colour set: normal or alternate");
   app.add_option("--speed", o.speed, "pace of the show (1 = the reference machine)")
       ->check(numberBetween(kMinSpeed, kMaxSpeed));
   app.add_option("--scale", o.scale, "window size as a multiple of 320 x 240")
@@ -71,7 +71,8 @@ void defineCommandLine(CLI::App& app, ShowOptions& o, CommandAction& action) {
 
   addPictureCommands(app, action);
   addSongCommands(app, action);
-  addGreetingCommands(app, o, action);
+  addCreateDiskCommand(app, o, action);
+  addWebProgramCommand(app, o, action);
   addPrintingCommands(app, action);
   addRecordCommand(app, o, action);
   addGreetingsCommand(app, o, action);

@@ -63,6 +63,10 @@ DriveDirs programDrive(const fs::path& diskOption) {
   return {disk, userFilesDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))};
 }
 
+DriveDirs programDrive(const fs::path& commandDisk, const fs::path& programDisk) {
+  return programDrive(commandDisk.empty() ? programDisk : commandDisk);
+}
+
 namespace {
 
 // The file the PATH finds for a command name, if any.

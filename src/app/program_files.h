@@ -29,6 +29,10 @@ std::filesystem::path userFilesDir(const char* xdgDataHome, const char* home);
 // everything; the program's own disk keeps the user's files in their own directory when it is
 // installed or not writable.
 DriveDirs programDrive(const std::filesystem::path& diskOption);
+// The program disk of a subcommand: its own --disk, else the one given before it, else the
+// program's own.
+DriveDirs programDrive(const std::filesystem::path& commandDisk,
+                       const std::filesystem::path& programDisk);
 
 // How the user types this program in a hint: "yulora" when that is what the PATH finds,
 // else its path, relative to the current directory when it lies below it ("build/yulora");

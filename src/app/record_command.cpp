@@ -5,14 +5,15 @@
 #include <string>
 
 #include "app/message_argument.h"
+#include "app/choice_option.h"
 #include "app/commands.h"
 #include "app/options.h"
 #include "app/progress_bar.h"
-#include "app/run_show.h"
 #include "app/show_disk.h"
 #include "app/show_runner.h"
+#include "app/show_session.h"
 #include "app/sound_options.h"
-#include "app/title_picture.h"
+#include "app/page/title_picture.h"
 #include "greeting/greeting_disk.h"
 #include "greeting/message.h"
 #include "host/headless_backend.h"
@@ -152,7 +153,7 @@ int recordVideo(const SessionSetup& setup, const ShowOptions& o, const RecordOpt
   long frames = 0;
   try {
     Mp4File video(r.out, r.fps, r.threads);
-    const TitlePicture title = titlePicture(o.disk, o.palette == "alternate");
+    const TitlePicture title = titlePicture(o.disk, o.palette == ColourSet::Alternate);
     video.describe("A holiday greeting", title.screen, title.palette);
     if (int code = recordInto(video, setup, o, r.fps, span, frames); code != kExitDone) return code;
     video.close();
@@ -173,7 +174,7 @@ int recordGif(const SessionSetup& setup, const ShowOptions& o, const RecordOptio
   long frames = 0, pictures = 0;
   try {
     GifFile gif(r.out, fps, keep);
-    const TitlePicture title = titlePicture(o.disk, o.palette == "alternate");
+    const TitlePicture title = titlePicture(o.disk, o.palette == ColourSet::Alternate);
     gif.describe(title.screen, title.palette);
     if (int code = recordInto(gif, setup, o, fps, span, frames); code != kExitDone) return code;
     gif.close();
@@ -190,8 +191,9 @@ int recordGif(const SessionSetup& setup, const ShowOptions& o, const RecordOptio
 }
 
 int record(const ShowOptions& program, const RecordOptions& r) {
-  ShowOptions o = showOptions(r, program);
-  SessionSetup setup = showSession(o);
+  ShowSession run = showSession(showOptions(r, program));
+  const ShowOptions& o = run.options;
+  SessionSetup& setup = run.setup;
   checkInput(r, o);
 
   // A first run, as fast as headless, finds the show's length and any error before a file is
@@ -240,8 +242,8 @@ void addRecordCommand(CLI::App& app, const ShowOptions& program, CommandAction& 
       ->check(messageCheck());
   cmd->add_option("--keys", r->show.keys, "keys typed for the user, as for the show")
       ->check(keyScriptCheck());
-  cmd->add_option("--palette", r->show.palette, "colour set: normal or alternate")
-      ->check(CLI::IsMember({"normal", "alternate"}));
+  addChoiceOption(*cmd, "--palette", r->show.palette, kColourSetNames,
+                  "colour set: normal or alternate");
   addSoundOptions(*cmd, r->show.volume, r->show.speaker);
   cmd->add_option("--passes", r->show.passes,
                   "passes of the show from the program disk (default 1)")

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "app/program_files.h"
-#include "app/web_page.h"
+#include "app/page/web_page.h"
 #include "core/drive_folder.h"
 #include "greeting/name_file.h"
 #include "host/desktop_notice.h"

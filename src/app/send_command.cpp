@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/commands.h"
-#include "app/eml_files.h"
-#include "app/mail_sending.h"
+#include "greeting_list/eml_files.h"
+#include "greeting_list/mail_sending.h"
 #include "system/file_error.h"
 #include "system/regular_file.h"
 

@@ -23,7 +23,7 @@ int secondOfDayNow() {
 void playShow(Machine& machine, Backend& backend, const ShowOptions& o) {
   machine.keyboard().setScript(parseKeyScript(o.keys));
   ShowState s(machine);
-  s.alternatePalette = o.palette == "alternate";
+  s.alternatePalette = o.palette == ColourSet::Alternate;
   StartUp(s);
   if (o.message) PlayAsGreetingDisk(s, *o.message);
   // The measurement at start-up is the machine's own business: the user does not wait for it.

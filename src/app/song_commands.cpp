@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/commands.h"
-#include "app/run_show.h"
+#include "app/show_session.h"
 #include "app/sound_options.h"
 #include "show/music_player.h"
 #include "show/show_state.h"

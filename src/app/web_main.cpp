@@ -32,9 +32,9 @@ yulora::ShowOptions readArguments(int argc, char** argv) {
     if (a == "--disk") o.disk = value;
     if (a == "--drive-a") o.driveA = value;
     if (a == "--keys") o.keys = value;
-    if (a == "--palette") o.palette = value;
+    if (const auto set = yulora::colourSetNamed(value); a == "--palette" && set) o.palette = *set;
     if (a == "--volume") o.volume = std::atof(value);
-    if (a == "--speaker" && yulora::speakerNamed(value)) o.speaker = value;
+    if (const auto kind = yulora::speakerNamed(value); a == "--speaker" && kind) o.speaker = *kind;
     ++i;
   }
   return o;
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   const ShowOptions o = readArguments(argc, argv);
   MachineSetup setup = showMachine(o);
   setup.printer = std::make_shared<PageCardPrinter>();
-  WebBackend backend(WebSetup{o.pageTest, o.volume, *speakerNamed(o.speaker)});
+  WebBackend backend(WebSetup{o.pageTest, o.volume, o.speaker});
   std::string message;
   std::optional<Machine> machine;
   const auto keepMessage = [&](const ProgramExit& e) {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/greetings_index.h"
-#include "app/greetings_manifest.h"
-#include "app/greetings_plan.h"
-#include "app/greetings_results.h"
-#include "app/recipient_list.h"
+#include "greeting_list/greetings_index.h"
+#include "greeting_list/greetings_manifest.h"
+#include "greeting_list/greetings_plan.h"
+#include "greeting_list/greetings_results.h"
+#include "greeting_list/recipient_list.h"
 #include "system/program_exit.h"
 
 namespace yulora {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/csv_records.h"
+#include "greeting_list/csv_records.h"
 #include "host/decoded_video.h"
 #include "support/slurm_cluster.h"
 #include "support/test_machine.h"

@@ -1,7 +1,7 @@
 // The progress of a long list: on a terminal the bar's "failed" counts the rows refused for
 // what the list says as well as those that failed, as the run's last line does; in a log every
 // line says when it was written.
-#include "app/row_progress.h"
+#include "greeting_list/row_progress.h"
 
 #include <gtest/gtest.h>
 #include <pty.h>

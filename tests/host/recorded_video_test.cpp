@@ -6,9 +6,9 @@
 #include <set>
 
 #include "app/options.h"
-#include "app/run_show.h"
 #include "app/show_runner.h"
-#include "app/title_picture.h"
+#include "app/show_session.h"
+#include "app/page/title_picture.h"
 #include "host/decoded_video.h"
 #include "host/headless_backend.h"
 #include "machine/machine.h"
@@ -105,8 +105,9 @@ void record(Recording& rec) {
   ShowOptions o;
   o.disk = rec.disk.path();
   o.message = Message{"MERRY", "CHRISTMAS", "TO ALL"};
-  SessionSetup setup = showSession(o);
-  const auto play = [&](Machine& m, Backend& b) { playShow(m, b, o); };
+  ShowSession run = showSession(o);
+  SessionSetup& setup = run.setup;
+  const auto play = [&](Machine& m, Backend& b) { playShow(m, b, run.options); };
   for (int run = 0; run < 2; ++run) {
     rec.reference = std::make_unique<HeadlessReference>(wanted);
     setup.backend = [&] { return std::make_unique<Borrowed>(*rec.reference); };

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/csv_records.h"
+#include "greeting_list/csv_records.h"
 #include "support/child_process.h"
 #include "support/test_machine.h"
 #include "web/page_results.h"

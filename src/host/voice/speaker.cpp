@@ -24,8 +24,9 @@ constexpr double kFlatOverPc = 0.945;
 }  // namespace
 
 std::optional<SpeakerKind> speakerNamed(std::string_view name) {
-  if (name == "pc") return SpeakerKind::Pc;
-  if (name == "flat") return SpeakerKind::Flat;
+  for (const auto& [n, kind] : kSpeakerNames) {
+    if (n == name) return kind;
+  }
   return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace yulora {
 
@@ -11,7 +12,13 @@ namespace yulora {
 // no sparkle, as the machine's own speaker gave them. `Flat` is the bare square wave.
 enum class SpeakerKind { Pc, Flat };
 
-// "pc" or "flat"; nothing for any other name.
+// Their names on the command line and in the page's arguments.
+inline constexpr std::array<std::pair<std::string_view, SpeakerKind>, 2> kSpeakerNames{{
+    {"pc", SpeakerKind::Pc},
+    {"flat", SpeakerKind::Flat},
+}};
+
+// Nothing for a name not in the table.
 std::optional<SpeakerKind> speakerNamed(std::string_view name);
 
 // Shapes the voice's samples for the speaker, in place, and sets their level: both speakers
