@@ -187,6 +187,27 @@ TEST(ArtInMotion, NothingOfTheSoldierOutlastsTheScene) {
                         [](int x, int y) { return x >= 44 && x <= 107 && y >= 91; }));
 }
 
+// The village's first boxes clear the stage down to row 178 only: below it the boards'
+// lip is dark, so until the street is drawn there no red of the boards is left at its foot.
+TEST(ArtInMotion, NothingOfTheStageLingersUnderTheVillage) {
+  int looked = 0;
+  bool cleared = false;
+  for (const ArtFrame& f : framesByStep().at(9)) {
+    bool street = false;  // its snow, white along row 180
+    for (int x = 12; x <= 43; ++x) street = street || pixelAt(f.screen, x, 180) == 3;
+    if (street) break;
+    // from when the boards are cleared at the stage's left
+    cleared = cleared || black(f, {12, 150, 43, 175});
+    if (!cleared) continue;
+    int boards = 0;  // the boards' red
+    for (int y = 176; y <= 180; ++y)
+      for (int x = 12; x <= 43; ++x) boards += pixelAt(f.screen, x, y) == 2;
+    EXPECT_EQ(boards, 0) << "frame " << looked;
+    ++looked;
+  }
+  EXPECT_GT(looked, 0);
+}
+
 // The carol's notes and the black box after them leave the carolers whole, pointed hats
 // and all, until the ride comes.
 TEST(ArtInMotion, TheCarolersStandWholeUntilTheRide) {

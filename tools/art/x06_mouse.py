@@ -38,12 +38,13 @@ BACK_TOP = 99  # first row of the stage's lit depth; the fort's box starts here 
 
 
 def backdrop(x, y):
-    """The stage's depth at (x, y), rows BACK_TOP-180: a glow on the backcloth's foot, its
+    """The stage's depth at (x, y), rows BACK_TOP-178: a glow on the backcloth's foot, its
     painted snow line, then the floorcloth in boards that widen towards the front, far
     ones dark, near ones lit. It changes only from row to row, so a box moving across
     carries it in its margins; every pattern repeats in 4 pixels, so a box at any byte
     column carries it in the screen's own phase."""
-    if y < BACK_TOP or y >= FLOOR:
+    # the boards' front lip stays dark: the village's first boxes clear only to row 178
+    if y < BACK_TOP or y >= FLOOR - 2:
         return K
     if y < 126:
         return K
