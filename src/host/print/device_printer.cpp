@@ -1,5 +1,6 @@
 #include "host/print/device_printer.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +10,9 @@
 #include <cstring>
 
 #include "machine/dos_error.h"
+#include "system/file_error.h"
 #include "system/output_device.h"
+#include "system/replaced_files.h"
 
 namespace yulora {
 
@@ -51,35 +54,32 @@ void DevicePrinter::abandonJob() noexcept {
   close();
 }
 
-// One write, so that a run killed on the way leaves the file without the printout or with
-// all of it; what a full disk let in is taken out again.
+// The file with the printout added is made beside it and takes its name whole: a run killed
+// on the way (a kill cuts a long write short at a page) or a full disk leaves it as it was.
 void DevicePrinter::appendWhole(std::string_view printout) {
-  struct stat before {};
-  if (::fstat(fd_.get(), &before) != 0) {
-    const int e = errno;
-    close();
-    printerFailure(kDeviceFault, path_.string(), std::strerror(e));
-  }
-  std::size_t done = 0;
-  int failed = 0;
-  while (done < printout.size() && failed == 0) {
-    const ssize_t n = ::write(fd_.get(), printout.data() + done, printout.size() - done);
-    if (n > 0)
-      done += static_cast<std::size_t>(n);
-    else if (n < 0 && errno != EINTR && errno != EAGAIN)
-      failed = errno;
-  }
-  if (failed == 0 && ::fsync(fd_.get()) != 0) failed = errno;
-  if (failed == 0) return;
-  if (::ftruncate(fd_.get(), before.st_size) == 0) ::fsync(fd_.get());
   close();
-  printerFailure(kDeviceFault, path_.string(), std::strerror(failed));
+  try {
+    OutputFile out(path_);
+    const UnixFd old(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!old.ok() && errno != ENOENT) out.fail(errno);
+    char buf[1 << 16];
+    for (ssize_t n; old.ok() && (n = ::read(old.get(), buf, sizeof buf)) != 0;) {
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        out.fail(errno);
+      }
+      out.write(std::string_view(buf, static_cast<std::size_t>(n)));
+    }
+    out.write(printout);
+    out.commit();
+  } catch (const FileError& e) {
+    printerFailure(kDeviceFault, path_.string(), std::strerror(e.errnum()));
+  }
 }
 
 void DevicePrinter::send(std::string_view bytes) {
-  const auto deadline =
-      Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                         std::chrono::duration<double>(timeoutSeconds_));
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(timeoutSeconds_));
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd_.get(), bytes.data() + done, bytes.size() - done);

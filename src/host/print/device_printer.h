@@ -12,9 +12,9 @@ namespace yulora {
 
 // A printer's device file, or a file that takes printout after printout (appended). A device
 // (a printer, a pipe) is written byte for byte as the program sends them; a file takes whole
-// printouts only: each is gathered, appended in one write and synced when complete, and a
-// file that cannot take all of it is cut back to where it began, so that every printout in it
-// is whole. It is opened on first use. A device that takes no bytes for `timeoutSeconds`, or a
+// printouts only: each is gathered, and when complete the file with it added is made beside
+// the file and takes its name, so that every printout in it is whole, whatever stops the
+// program or fills the disk on the way. It is opened on first use. A device that takes no bytes for `timeoutSeconds`, or a
 // file that cannot take a printout, is a printer error (the program's own printer error
 // screen), and while it waits `whileWaiting` is called every tenth of a second (it may throw,
 // to end the wait at Ctrl+C).
