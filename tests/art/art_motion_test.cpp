@@ -63,6 +63,19 @@ bool black(const ArtFrame& f, Rect r, const std::function<bool(int, int)>& skip 
   return true;
 }
 
+// Whether the rectangle shows nothing but the stage's own depth, which changes only from
+// row to row and repeats every 4 pixels: what the empty stage (X06C:1, drawn at (12, 12))
+// shows in its first 4 columns.
+bool bareStage(const ArtFrame& f, Rect r, const std::function<bool(int, int)>& skip = nullptr) {
+  static const SpriteImage stage = sprite("X06C", 1);
+  for (int y = r.y0; y <= r.y1; ++y)
+    for (int x = r.x0; x <= r.x1; ++x)
+      if ((!skip || !skip(x, y)) &&
+          pixelAt(f.screen, x, y) != stage.pixels[(y - 12) * stage.width + (x - 12) % 4])
+        return false;
+  return true;
+}
+
 // The index of the n-th frame (from 0) of the step whose paced delay has the given length.
 std::size_t nthWait(const std::vector<ArtFrame>& frames, int units, int n) {
   for (std::size_t i = 0; i < frames.size(); ++i)
@@ -142,14 +155,14 @@ TEST(ArtInMotion, TheTeamFliesClearOfTheRoof) {
 
 // Mouse and Soldier: the toy soldier stands on the stage from the start, where his walk
 // begins; the mouse flees with her cane before he sets off, so the band he marches through
-// holds nothing but him; and he marches 8 pixels a draw, plume and all.
+// holds nothing but him and the stage's depth; and he marches 8 pixels a draw, plume and all.
 TEST(ArtInMotion, TheSoldierMarchesEvenlyOverAnEmptyStage) {
   const auto& frames = framesByStep().at(7);
   const std::size_t setOff = nthWait(frames, 25000, 2);
   const SpriteImage standing = sprite("X06C", 7);
   EXPECT_TRUE(shows(frames[setOff], standing, 28, 75, {28, 75, 107, 180}));
-  EXPECT_TRUE(
-      black(frames[setOff], {12, 75, 307, 180}, [](int x, int) { return x >= 28 && x <= 107; }));
+  EXPECT_TRUE(bareStage(frames[setOff], {12, 75, 307, 180},
+                        [](int x, int) { return x >= 28 && x <= 107; }));
   // The plume's left edge in the 16 draws of the first two walks (w = 7, 15, 23, 31).
   int before = -1;
   for (int k = 0; k < 16; ++k) {
@@ -170,8 +183,29 @@ TEST(ArtInMotion, TheSoldierMarchesEvenlyOverAnEmptyStage) {
 // stands at byte column 4, is left beside them.
 TEST(ArtInMotion, NothingOfTheSoldierOutlastsTheScene) {
   const ArtFrame& first = framesByStep().at(9).at(0);
-  EXPECT_TRUE(
-      black(first, {12, 75, 95, 180}, [](int x, int y) { return x >= 44 && x <= 107 && y >= 91; }));
+  EXPECT_TRUE(bareStage(first, {12, 75, 95, 180},
+                        [](int x, int y) { return x >= 44 && x <= 107 && y >= 91; }));
+}
+
+// The village's first boxes clear the stage down to row 178 only: below it the boards'
+// lip is dark, so until the street is drawn there no red of the boards is left at its foot.
+TEST(ArtInMotion, NothingOfTheStageLingersUnderTheVillage) {
+  int looked = 0;
+  bool cleared = false;
+  for (const ArtFrame& f : framesByStep().at(9)) {
+    bool street = false;  // its snow, white along row 180
+    for (int x = 12; x <= 43; ++x) street = street || pixelAt(f.screen, x, 180) == 3;
+    if (street) break;
+    // from when the boards are cleared at the stage's left
+    cleared = cleared || black(f, {12, 150, 43, 175});
+    if (!cleared) continue;
+    int boards = 0;  // the boards' red
+    for (int y = 176; y <= 180; ++y)
+      for (int x = 12; x <= 43; ++x) boards += pixelAt(f.screen, x, y) == 2;
+    EXPECT_EQ(boards, 0) << "frame " << looked;
+    ++looked;
+  }
+  EXPECT_GT(looked, 0);
 }
 
 // The carol's notes and the black box after them leave the carolers whole, pointed hats

@@ -95,9 +95,10 @@ int sceneOf(int step) {
   return step / 2;
 }
 
-// A sprite's ground: the black pixels that reach its edge through black. The rest is the
-// figure (or what the sprite carries in its margins).
-std::vector<bool> groundOf(const SpriteBlock& b) {
+// A sprite's ground: the black pixels that reach its edge through black; with `carried`,
+// also through the pattern its left or right edge shows in their row (a backdrop that
+// changes only from row to row, carried in the margins). The rest is the figure.
+std::vector<bool> groundOf(const SpriteBlock& b, bool carried) {
   const int w = 4 * b.W, h = b.H;
   std::vector<bool> ground(static_cast<std::size_t>(w) * h, false);
   auto colour = [&](int x, int y) { return colourIn(b.pixels[y * b.W + x / 4], x % 4); };
@@ -105,7 +106,9 @@ std::vector<bool> groundOf(const SpriteBlock& b) {
   auto visit = [&](int x, int y) {
     if (x < 0 || y < 0 || x >= w || y >= h) return;
     const std::size_t i = static_cast<std::size_t>(y) * w + x;
-    if (ground[i] || colour(x, y) != 0) return;
+    const int c = colour(x, y);
+    const bool edge = carried && (c == colour(x % 4, y) || c == colour(w - 4 + x % 4, y));
+    if (ground[i] || (c != 0 && !edge)) return;
     ground[i] = true;
     todo.push_back({x, y});
   };
@@ -134,6 +137,7 @@ class ErasureWatch : public MachineObserver {
     colour_.assign(kPixels, 0);
     scene_.assign(kPixels, 0);
     body_.assign(kPixels, false);
+    own_.assign(kPixels, false);
     pending_.assign(kPixels, -1);
     flakeStamp_.assign(kPixels, 0);
   }
@@ -278,9 +282,10 @@ class ErasureWatch : public MachineObserver {
     return std::nullopt;
   }
 
-  const std::vector<bool>& ground(const std::string& name, const SpriteBlock& b) {
-    auto it = grounds_.find(name);
-    if (it == grounds_.end()) it = grounds_.emplace(name, groundOf(b)).first;
+  const std::vector<bool>& ground(const std::string& name, const SpriteBlock& b, bool carried) {
+    auto& grounds = carried ? carried_ : grounds_;
+    auto it = grounds.find(name);
+    if (it == grounds.end()) it = grounds.emplace(name, groundOf(b, carried)).first;
     return it->second;
   }
 
@@ -314,7 +319,8 @@ class ErasureWatch : public MachineObserver {
     const bool scenery = cast_.isScenery(name);
     const std::string figure = cast_.figureOf(name);
     const SpriteBlock block = *findSprite(pass_.state->picture.SpriteBuffer, who->n);
-    const std::vector<bool>& groundMask = ground(name, block);
+    const std::vector<bool>& groundMask = ground(name, block, false);
+    const std::vector<bool>& carriedMask = ground(name, block, true);
     const int draw = static_cast<int>(draws_.size());
     draws_.push_back({step, id, who->column, who->row});
     const int scene = sceneOf(step);
@@ -330,7 +336,7 @@ class ErasureWatch : public MachineObserver {
           const bool victimScenery = cast_.isScenery(ids_[o]);
           const bool sameScene = scene_[p] == scene;
           if ((victimScenery && !scenery && sameScene) ||
-              (!victimScenery && body_[p] && (sameScene || !scenery))) {
+              (!victimScenery && own_[p] && (sameScene || !scenery))) {
             pending_[p] = static_cast<int>(hits_.size());
             hits_.push_back({last_ + kTicksPerSecond, p, o, scene, colour_[p], draw});
             due_.push_back(pending_[p]);
@@ -341,7 +347,10 @@ class ErasureWatch : public MachineObserver {
         if (now == shown && shown != colour_[p] && now == 3) continue;
         setPixel(p, id, now, scene);
         const int sx = x - 4 * who->column, sy = y - who->row;
-        body_[p] = scenery || !groundMask[static_cast<std::size_t>(sy) * 4 * block.W + sx];
+        const std::size_t i = static_cast<std::size_t>(sy) * 4 * block.W + sx;
+        body_[p] = scenery || !groundMask[i];
+        // what a figure's margins carry of the scenery is no part of it to be erased
+        own_[p] = scenery || !carriedMask[i];
       }
   }
 
@@ -359,6 +368,7 @@ class ErasureWatch : public MachineObserver {
     colour_[p] = static_cast<std::uint8_t>(colour);
     scene_[p] = static_cast<std::uint8_t>(scene);
     body_[p] = false;
+    own_[p] = false;
     if (pending_[p] >= 0 && hits_[pending_[p]].colour == colour) {
       hits_[pending_[p]].restored = true;
       pending_[p] = -1;
@@ -403,7 +413,7 @@ class ErasureWatch : public MachineObserver {
   std::vector<std::string> ids_;
   std::vector<int> owner_;
   std::vector<std::uint8_t> colour_, scene_;
-  std::vector<bool> body_;
+  std::vector<bool> body_, own_;
   std::vector<int> pending_;
   std::vector<std::uint32_t> flakeStamp_;
   std::uint32_t flakeGeneration_ = 1;
@@ -412,7 +422,7 @@ class ErasureWatch : public MachineObserver {
   std::deque<int> due_;
   std::map<std::pair<int, int>, int> erased_;
   std::vector<std::pair<int, int>> order_;
-  std::map<std::string, std::vector<bool>> grounds_;
+  std::map<std::string, std::vector<bool>> grounds_, carried_;
 };
 
 }  // namespace

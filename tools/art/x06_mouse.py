@@ -14,9 +14,11 @@
 11  the mouse comes back with a present                                at (27, 75)
 12  "BRAVO!" on a ribbon                                               at (42, 83)
 
-The band the soldier marches through (rows 75-180) is black everywhere, and the mouse
-takes everything of hers along when she flees (sprite 6 is the empty stage), so his black
-margins leave the stage as it was. Everything is drawn on one screen-sized canvas
+The band the soldier marches through (rows 75-180) changes only from row to row: black
+down to row 98, then the stage's depth (`backdrop`), which his margins carry; the mouse
+takes everything of hers along when she flees (sprite 6 is the empty stage), so his
+margins leave the stage as it was. The depth starts where the fort's box does, so the
+black box that clears the right of the stage after his first march is covered again. Everything is drawn on one screen-sized canvas
 and cut out at the sprites' own places."""
 
 import math
@@ -32,9 +34,52 @@ from common import save_set, framed_screen, diff_box, assert_inside, Screen  # n
 from common import preview, previews, run  # noqa: E402
 
 FLOOR = 181  # first row of the boards
+BACK_TOP = 99  # first row of the stage's lit depth; the fort's box starts here too
+
+
+def backdrop(x, y):
+    """The stage's depth at (x, y), rows BACK_TOP-178: a glow on the backcloth's foot, its
+    painted snow line, then the floorcloth in boards that widen towards the front, far
+    ones dark, near ones lit. It changes only from row to row, so a box moving across
+    carries it in its margins; every pattern repeats in 4 pixels, so a box at any byte
+    column carries it in the screen's own phase."""
+    # the boards' front lip stays dark: the village's first boxes clear only to row 178
+    if y < BACK_TOP or y >= FLOOR - 2:
+        return K
+    if y < 126:
+        return K
+    if y < 130:                                   # a glow on the backcloth's foot
+        return C if (x + y) % 2 else K
+    if y == 130:
+        return W
+    if y < 136:                                   # the painted snow field
+        return C
+    if y < 138:
+        return K
+    seams = (138, 141, 145, 150, 156, 163, 171)
+    if y in seams:
+        return K
+    board = sum(1 for s in seams if s < y)
+    if board <= 2:                                # the far boards catch a little light
+        return R if y == 143 and (x + y) % 2 else K
+    if y == max(s for s in seams if s < y) + 1:
+        return R                                  # the lit front edge of a near board
+    return R if (x + y) % 2 else K                # the boards' grain in shadow
+
+
+def paint_backdrop(img, dx=0, dy=0):
+    """The stage's depth over img, which shows the screen from (dx, dy)."""
+    for y in range(img.h):
+        for x in range(img.w):
+            if not 12 <= x + dx <= 307:
+                continue
+            v = backdrop(x + dx, y + dy)
+            if v != K:
+                img.set(x, y, v)
 
 
 def stage(img):
+    paint_backdrop(img)
     # the painted backcloth under the valance: snowy hills and a few stars, kept above
     # row 70, where the soldier marches and the scene clears its boxes over plain black
     for x in range(12, 308):
@@ -97,7 +142,9 @@ def candy_cane(img, x, top, bottom):
     """A candy cane 16 pixels wide from x: the stick at x .. x + 4, the hook curling right."""
     img.rect(x, top + 7, x + 4, bottom, W)
     img.ring(x + 8, top + 7.5, 7.5, 7.5, W, 4.5)
-    img.rect(x + 5, top + 8, x + 15, top + 15, K)
+    for y in range(top + 8, top + 16):   # the stage shows through the hook
+        for xx in range(x + 5, x + 16):
+            img.set(xx, y, backdrop(xx, y))
     for y in range(top, bottom + 1):
         for xx in range(x, x + 16):
             if img.get(xx, y) == W and ((xx + y) // 3) % 3 == 0:
@@ -279,12 +326,17 @@ def soldier_figure(pose, x, w=80):
     of a walk can put all of him one step on."""
     tall = Img(w, 106, K)
     soldier(tall, x, 0, pose)
+    # drawn again over white: what differs is background, which takes the stage's depth
+    lit = Img(w, 106, W)
+    soldier(lit, x, 0, pose)
     img = Img(w, 106, K)
     y = SOLDIER_TOP
     for r in range(24, 105):
         if r in SQUASH:
             continue
-        img.px[y * w:(y + 1) * w] = tall.px[r * w:(r + 1) * w]
+        for xx in range(w):
+            i = r * w + xx
+            img.set(xx, y, tall.px[i] if tall.px[i] == lit.px[i] else backdrop(xx, 75 + y))
         y += 1
     assert y == 106
     return img
@@ -380,7 +432,7 @@ def screen_state(mouse_state="sit", fort_on=False):
     if mouse_state is not None:
         # the toy soldier stands on the stage from the start, just where his first walk
         # draws him (sprite 7 at (7, 75)): he comes alive there, and the card shows him
-        img.blit(soldier_sprite("a"), 4 * SOLDIER_COL, 75, key=K)
+        img.blit(soldier_sprite("a"), 4 * SOLDIER_COL, 75)
     if mouse_state in ("sit", "twitch", "alert"):
         candy_cane(img, CANE_X, 118, FLOOR - 1)
         mouse(img, MOUSE_X, FLOOR - 1, mouse_state)
@@ -421,19 +473,23 @@ def main():
     back.ellipse(146, FLOOR - 9, 1.5, 1.5, C)
     sprites.append(back.crop(108, 75, 56, 106))
     # the next scene's walkers clear x 154-186 while the mouse still stands there
-    assert all(back.get(x, y) == K for x in range(154, 164) for y in range(96, 182) if y < FLOOR), \
+    assert all(back.get(x, y) == backdrop(x, y) for x in range(154, 164) for y in range(96, 182) if y < FLOOR), \
         "mouse clear of x 154"
     endimg = Img(320, 200, K)
+    paint_backdrop(endimg)
     bravo(endimg)
     sprites.append(endimg.crop(168, 83, 96, 16))
-    # the walker's margins: 28 pixels on the left (his 4-byte steps), nothing above row 35,
+    # the walker's margins carry the stage's depth: 28 pixels on the left (his 4-byte steps), nothing above row 35,
     # and where sprite 7 last stands (4, 75) the figure lies in x 44-83, rows 110-180: the
     # next scene's first sprite, at (11, 91), covers that
-    assert all(s8.get(x, y) == K for x in range(28) for y in range(s8.h)), "stride's margin"
+    assert all(s8.get(x, y) == backdrop(x, 110 + y) for x in range(28) for y in range(s8.h)), \
+        "stride's margin"
     for spr, margin in ((s7, 28), (s9, 20)):
-        assert all(spr.get(x, y) == K for x in range(80) for y in range(SOLDIER_TOP)), "top rows"
-        assert all(spr.get(x, y) == K for x in range(margin) for y in range(106)), "left margin"
-        assert all(spr.get(x, y) == K for x in range(68, 80) for y in range(106)), "right margin"
+        def bare(xs, ys):
+            return all(spr.get(x, y) == backdrop(x, 75 + y) for x in xs for y in ys)
+        assert bare(range(80), range(SOLDIER_TOP)), "top rows"
+        assert bare(range(margin), range(106)), "left margin"
+        assert bare(range(68, 80), range(106)), "right margin"
     assert sprites[9].w == 128
     save_set("X06C", sprites)
 
