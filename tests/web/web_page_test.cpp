@@ -371,20 +371,29 @@ TEST(WebPage, ABrowserThatCannotPlaySaysSoOnTheCover) {
   }
 }
 
+// The whole program as one page, from the program disk.
+bool madeProgramPage(const fs::path& page) {
+  return testing::runShell(kBinary.string() + " web-program " + page.string() + " --disk " +
+                           kProgramDisk.string() + " --web-build " + kWebBuild.string() +
+                           " >/dev/null") == 0;
+}
+
+// A disk of the program disk's pictures alone, for a headless run to compare with.
+void copyPictures(const fs::path& disk) {
+  fs::create_directories(disk);
+  for (const auto& f : fs::directory_iterator(kProgramDisk))
+    if (f.path().extension() == ".HSL") fs::copy_file(f.path(), disk / f.path().filename());
+}
+
 // The whole program in a page, driven by keys: it types a message into a greeting disk, prints
 // a card and ends at the title menu, as the headless run does; the message is kept in the
 // browser and the card comes as two downloads, the printer's bytes and the paper they leave.
 TEST(WebPage, WholeProgramTypesPrintsAndKeepsTheMessageInTheBrowser) {
   testing::TempDir tmp;
   const fs::path page = tmp / "index.html";
-  ASSERT_EQ(testing::runShell(kBinary.string() + " web-program " + page.string() + " --disk " +
-                              kProgramDisk.string() + " --web-build " + kWebBuild.string() +
-                              " >/dev/null"),
-            0);
+  ASSERT_TRUE(madeProgramPage(page));
   const std::string keys = "21MERRY\\rCHRISTMAS\\rTO ALL\\r 22213NE";
-  fs::create_directories(tmp / "disk");
-  for (const auto& f : fs::directory_iterator(kProgramDisk))
-    if (f.path().extension() == ".HSL") fs::copy_file(f.path(), tmp / "disk" / f.path().filename());
+  copyPictures(tmp / "disk");
   const fs::path printed = tmp / "native.prn";
   ASSERT_EQ(testing::runShell(kBinary.string() + " --headless --disk " + (tmp / "disk").string() +
                               " --printer " + printed.string() + " --dump-screens " +
@@ -426,16 +435,11 @@ TEST(WebPage, WholeProgramTypesPrintsAndKeepsTheMessageInTheBrowser) {
 TEST(WebPage, OnTheRealClockTheCardArrivesAsThePictureOfItsPaper) {
   testing::TempDir tmp;
   const fs::path page = tmp / "index.html";
-  ASSERT_EQ(testing::runShell(kBinary.string() + " web-program " + page.string() + " --disk " +
-                              kProgramDisk.string() + " --web-build " + kWebBuild.string() +
-                              " >/dev/null"),
-            0);
+  ASSERT_TRUE(madeProgramPage(page));
   // The title menu, the greeting menu, the printer, the kind of printout, the graphic, no
   // message: "Gifts under Tree" on the other printers.
   const std::string answers = "22213N";
-  fs::create_directories(tmp / "disk");
-  for (const auto& f : fs::directory_iterator(kProgramDisk))
-    if (f.path().extension() == ".HSL") fs::copy_file(f.path(), tmp / "disk" / f.path().filename());
+  copyPictures(tmp / "disk");
   const fs::path printed = tmp / "native.prn";
   ASSERT_EQ(testing::runShell(kBinary.string() + " --headless --disk " + (tmp / "disk").string() +
                               " --printer " + printed.string() + " --keys '" + answers + "E'" +
@@ -474,18 +478,16 @@ TEST(WebPage, OnTheRealClockTheCardArrivesAsThePictureOfItsPaper) {
 TEST(WebPage, TheKeyboardTypesAccentedLettersIntoTheMessage) {
   testing::TempDir tmp;
   const fs::path page = tmp / "index.html";
-  ASSERT_EQ(testing::runShell(kBinary.string() + " web-program " + page.string() + " --disk " +
-                              kProgramDisk.string() + " --web-build " + kWebBuild.string() +
-                              " >/dev/null"),
-            0);
+  ASSERT_TRUE(madeProgramPage(page));
   // Each answer is typed once the program waits for it: keys typed ahead are let go.
   std::string steps = "--timeout 120 --step press:cover";
   int waits = 0;
   for (const char* typed : {"2", "1", "josé\\r", "zoë\\r", "ÅSA\\r"})
     steps += " --step 'until:yuloraPage.report.keyWaits >= " + std::to_string(++waits) +
              "' --step 'type:" + typed + "'";
-  steps += " --step 'until:localStorage.getItem(\"yulora NAME.DAT\") !== null'"
-           " --step 'eval:saved:localStorage.getItem(\"yulora NAME.DAT\")'";
+  steps +=
+      " --step 'until:localStorage.getItem(\"yulora NAME.DAT\") !== null'"
+      " --step 'eval:saved:localStorage.getItem(\"yulora NAME.DAT\")'";
   std::string saved = "\"JOS\x90\",\"ZO\x89\",\"\x8FSA\"\r\n\x1a";
   saved.resize(128, '\0');
   for (const char* browser : {"chromium", "firefox"}) {
@@ -546,10 +548,7 @@ TEST(WebPage, TheMessageStaysUntilPlayAgain) {
 TEST(WebPage, ALinkCannotDriveThePage) {
   testing::TempDir tmp;
   const fs::path page = tmp / "index.html";
-  ASSERT_EQ(testing::runShell(kBinary.string() + " web-program " + page.string() + " --disk " +
-                              kProgramDisk.string() + " --web-build " + kWebBuild.string() +
-                              " >/dev/null"),
-            0);
+  ASSERT_TRUE(madeProgramPage(page));
   const PageRun web =
       openPage(page, tmp / "web",
                "--step wait:3 --step 'eval:state:[document.getElementById(\"cover\").hidden,"
@@ -564,10 +563,7 @@ TEST(WebPage, ALinkCannotDriveThePage) {
 TEST(WebPage, ABadKeptMessageIsLeftOut) {
   testing::TempDir tmp;
   const fs::path page = tmp / "index.html";
-  ASSERT_EQ(testing::runShell(kBinary.string() + " web-program " + page.string() + " --disk " +
-                              kProgramDisk.string() + " --web-build " + kWebBuild.string() +
-                              " >/dev/null"),
-            0);
+  ASSERT_TRUE(madeProgramPage(page));
   struct Case {
     const char* what;
     std::string kept;  // a JavaScript expression
@@ -603,10 +599,7 @@ TEST(WebPage, ABadKeptMessageIsLeftOut) {
 TEST(WebPage, TheWholeProgramHandsOverTheGreetingPageOfTheSavedMessage) {
   testing::TempDir tmp;
   const fs::path page = tmp / "index.html";
-  ASSERT_EQ(testing::runShell(kBinary.string() + " web-program " + page.string() + " --disk " +
-                              kProgramDisk.string() + " --web-build " + kWebBuild.string() +
-                              " >/dev/null"),
-            0);
+  ASSERT_TRUE(madeProgramPage(page));
   const fs::path downloads = tmp / "downloads";
   const PageRun sender = openPage(
       page, tmp / "sender",
