@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/desktop_user.h"
+#include "support/process_events.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -32,16 +33,12 @@ std::string documentsDirAlone(const fs::path& config, const fs::path& home) {
     ::_exit(0);
   }
   ::close(pipe[1]);
-  const auto giveUp = std::chrono::steady_clock::now() + 20s;
   int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > giveUp) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      ::close(pipe[0]);
-      return "hung";
-    }
-    std::this_thread::sleep_for(10ms);
+  if (!testing::eventually([&] { return ::waitpid(pid, &status, WNOHANG) != 0; }, 20s)) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    ::close(pipe[0]);
+    return "hung";
   }
   char buf[4096];
   const ssize_t n = ::read(pipe[0], buf, sizeof buf);

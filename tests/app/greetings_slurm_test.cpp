@@ -12,6 +12,7 @@
 
 #include "greeting_list/csv_records.h"
 #include "host/decoded_video.h"
+#include "support/process_events.h"
 #include "support/slurm_cluster.h"
 #include "support/test_machine.h"
 #include "web/page_results.h"
@@ -24,16 +25,8 @@ using testing::slurp;
 
 const fs::path kBinary = YULORA_BINARY;
 const fs::path kJob = fs::path(YULORA_SOURCE_DIR) / "packaging/slurm/greetings.sbatch";
-
-// Polls until `done`, for at most `limit`.
-bool waitUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return true;
-}
+// How often a wait asks the cluster.
+constexpr auto kAskEvery = std::chrono::milliseconds(100);
 
 // "row state" of each row of a results.csv.
 std::vector<std::string> statesIn(const fs::path& results) {
@@ -82,11 +75,11 @@ TEST(GreetingsSlurm, TheShippedJobMakesEveryShareAndItsMergeTheWholeList) {
 
   // The second video's task is killed once it has planned its share, while it records.
   const std::string killed = videoShares + "_1";
-  ASSERT_TRUE(waitUntil(
+  ASSERT_TRUE(testing::eventually(
       [&] {
         return cluster.state(killed) == "RUNNING" && fs::exists(tmp / "videos/results-1-of-2.csv");
       },
-      std::chrono::seconds(120)))
+      std::chrono::seconds(120), kAskEvery))
       << cluster.state(killed) << "\n"
       << cluster.logs();
   EXPECT_EQ(cluster.run("scancel " + killed, tmp.path()).exitCode, 0);

@@ -62,13 +62,7 @@ bool alive(pid_t pid) {
 
 // Whether every one of the processes has ended within `limit`.
 bool allEndWithin(const std::vector<pid_t>& pids, std::chrono::milliseconds limit) {
-  const auto giveUp = std::chrono::steady_clock::now() + limit;
-  for (pid_t pid : pids)
-    while (alive(pid)) {
-      if (std::chrono::steady_clock::now() >= giveUp) return false;
-      std::this_thread::sleep_for(10ms);
-    }
-  return true;
+  return testing::eventually([&] { return std::none_of(pids.begin(), pids.end(), alive); }, limit);
 }
 
 std::set<std::string> hiddenIn(const fs::path& dir) {

@@ -16,6 +16,7 @@
 
 #include "app/mail_reading.h"
 #include "support/child_process.h"
+#include "support/process_events.h"
 #include "support/test_machine.h"
 #include "web/page_results.h"
 
@@ -52,22 +53,13 @@ testing::RunOptions withPassword() {
 
 // Waits for a file a program writes, as long as the deadline allows.
 bool appears(const fs::path& file, std::chrono::seconds deadline = std::chrono::seconds(30)) {
-  const auto end = std::chrono::steady_clock::now() + deadline;
-  while (!fs::exists(file)) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
+  return testing::eventually([&] { return fs::exists(file); }, deadline);
 }
 
 // Waits until a file a program adds to holds the text.
 bool comesTo(const fs::path& file, const std::string& text) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (slurp(file).find(text) == std::string::npos) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
+  return testing::eventually([&] { return slurp(file).find(text) != std::string::npos; },
+                             std::chrono::seconds(30));
 }
 
 // The folder of greetings with their mails, a certificate for the server and the password.

@@ -62,19 +62,23 @@ bool anyHoldsFileUnder(const fs::path& folder) {
   return false;
 }
 
-bool waitUntil(ChildProcess& child, const std::function<bool()>& ready,
-               std::chrono::milliseconds timeout) {
+bool eventually(const std::function<bool()>& ready, std::chrono::milliseconds timeout,
+                std::chrono::milliseconds pace) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   while (!ready()) {
-    if (child.ended()) return false;
-    if (std::chrono::steady_clock::now() >= end) {
-      ADD_FAILURE() << child.commandLine() << "\ndid not get there within "
-                    << std::chrono::duration<double>(timeout).count() << " s";
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(pace);
   }
   return true;
+}
+
+bool waitUntil(ChildProcess& child, const std::function<bool()>& ready,
+               std::chrono::milliseconds timeout) {
+  bool ended = false;
+  if (eventually([&] { return ready() || (ended = child.ended()); }, timeout)) return !ended;
+  ADD_FAILURE() << child.commandLine() << "\ndid not get there within "
+                << std::chrono::duration<double>(timeout).count() << " s";
+  return false;
 }
 
 }  // namespace yulora::testing

@@ -20,8 +20,14 @@ bool holdsFileIn(pid_t pid, const std::filesystem::path& folder);
 // open in `folder` or in a folder below it.
 bool anyHoldsFileUnder(const std::filesystem::path& folder);
 
-// Waits until `ready` holds, looking every few milliseconds: true when it did; false when
-// `child` ended first or `timeout` passed (which fails the test).
+// Waits until `ready` holds, looking every `pace` (the look, not the pause, is the wait; a
+// look that asks a service is paced more slowly): true when it did, false when `timeout`
+// passed first.
+bool eventually(const std::function<bool()>& ready, std::chrono::milliseconds timeout,
+                std::chrono::milliseconds pace = std::chrono::milliseconds(2));
+
+// The same for a running program: false also when `child` ended first; a timeout fails the
+// test.
 bool waitUntil(ChildProcess& child, const std::function<bool()>& ready,
                std::chrono::milliseconds timeout = std::chrono::seconds(60));
 

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/process_events.h"
+
 namespace yulora::testing {
 
 namespace fs = std::filesystem;
@@ -136,17 +138,15 @@ bool SlurmCluster::start(int cpus) {
 }
 
 bool SlurmCluster::await(const std::string& what, const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-  while (std::chrono::steady_clock::now() < deadline) {
+  bool ended = false;
+  const auto endedOrDone = [&] {
     for (ChildProcess* daemon : {munged_.get(), controller_.get(), node_.get()})
-      if (daemon && daemon->ended()) {
-        failure_ = "a daemon ended while waiting for " + what + "\n" + logs();
-        return false;
-      }
-    if (done()) return true;
-    std::this_thread::sleep_for(kPoll);
-  }
-  failure_ = "gave up waiting for " + what + "\n" + logs();
+      if (daemon && daemon->ended()) return ended = true;
+    return done();
+  };
+  if (eventually(endedOrDone, kStartLimit, kPoll) && !ended) return true;
+  failure_ =
+      (ended ? "a daemon ended while waiting for " : "gave up waiting for ") + what + "\n" + logs();
   return false;
 }
 
@@ -193,15 +193,13 @@ std::string SlurmCluster::exitCode(const std::string& job) const {
 }
 
 std::string SlurmCluster::waitForEnd(const std::string& job, std::chrono::seconds timeout) const {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
   std::string s;
-  while (std::chrono::steady_clock::now() < deadline) {
+  const auto ended = [&] {
     s = state(job);
-    if (!s.empty() && s != "PENDING" && s != "RUNNING" && s != "CONFIGURING" && s != "COMPLETING" &&
-        s != "REQUEUED")
-      return s;
-    std::this_thread::sleep_for(kPoll);
-  }
+    return !s.empty() && s != "PENDING" && s != "RUNNING" && s != "CONFIGURING" &&
+           s != "COMPLETING" && s != "REQUEUED";
+  };
+  if (eventually(ended, timeout, kPoll)) return s;
   ADD_FAILURE() << "job " << job << " still " << s << " after " << timeout.count() << " s\n"
                 << logs();
   return s;
@@ -211,12 +209,12 @@ void SlurmCluster::stop() {
   if (controller_ && !controller_->ended()) {
     // Nothing of the tests runs on after them.
     run("scancel --user=" + userName() + " --full", dir_.path());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < deadline) {
-      const Finished f = run("squeue -h -o %i", dir_.path());
-      if (f.exitCode != 0 || f.standardOutput.empty()) break;
-      std::this_thread::sleep_for(kPoll);
-    }
+    eventually(
+        [&] {
+          const Finished f = run("squeue -h -o %i", dir_.path());
+          return f.exitCode != 0 || f.standardOutput.empty();
+        },
+        std::chrono::seconds(30), kPoll);
   }
   for (auto* daemon : {&node_, &controller_, &munged_}) {
     if (!*daemon) continue;
