@@ -96,14 +96,10 @@ int runProgram(int argc, char** argv) {
     return kExitCommandLine;
   }
   if (action) return action();
-  if (!o.messageText.empty()) {
-    try {
-      o.message = messageArgument(o.messageText);
-    } catch (const ProgramExit& e) {
-      return reportExit(e);
-    }
-  }
-  return showCommand(o);
+  return runCommand(nullptr, [&] {
+    if (!o.messageText.empty()) o.message = messageArgument(o.messageText);
+    return showCommand(o);
+  });
 }
 
 }  // namespace yulora
