@@ -384,9 +384,7 @@ void Run::makePages() {
         batch.stage(r_.outDir / out.name,
                     std::span(reinterpret_cast<const std::uint8_t*>(page.data()), page.size()));
         staged.push_back({i, &out, contentHash(page)});
-      } catch (const FileError& e) {
-        outputFailed(i, e.what());
-      } catch (const std::runtime_error& e) {
+      } catch (const std::runtime_error& e) {  // a page too large, a file not staged
         outputFailed(i, e.what());
       }
     }
