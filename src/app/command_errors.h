@@ -6,14 +6,12 @@ namespace yulora {
 
 // A command line the program cannot take: a name, a value or a pairing of options. Most are
 // told by the parser itself; these are found once the options are read.
-class UsageError : public ProgramStop {
- public:
+struct UsageError : ProgramStop {
   using ProgramStop::ProgramStop;
 };
 
 // A recording that cannot be made where or as asked.
-class RecordingError : public ProgramStop {
- public:
+struct RecordingError : ProgramStop {
   using ProgramStop::ProgramStop;
 };
 

@@ -5,21 +5,18 @@
 namespace yulora {
 
 // A greeting list, or a folder's manifest, that is not one the run can read.
-class ListError : public ProgramStop {
- public:
+struct ListError : ProgramStop {
   using ProgramStop::ProgramStop;
 };
 
 // The mails of a list's folder: a mails file, an attachment or an address that is not one, or
 // a journal of those sent that cannot be read, held or kept.
-class MailError : public ProgramStop {
- public:
+struct MailError : ProgramStop {
   using ProgramStop::ProgramStop;
 };
 
 // The recorders of a list's videos cannot be started or waited for.
-class VideoJobError : public ProgramStop {
- public:
+struct VideoJobError : ProgramStop {
   using ProgramStop::ProgramStop;
 };
 

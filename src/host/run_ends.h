@@ -8,8 +8,7 @@ namespace yulora {
 
 // A run without a user (headless, a recording, a page's test) came to a key wait with its key
 // script used up; the message says where.
-class KeysRanOut : public ProgramStop {
- public:
+struct KeysRanOut : ProgramStop {
   using ProgramStop::ProgramStop;
 };
 

@@ -22,8 +22,7 @@ class NormalEnd : public ProgramStop {
 
 // A file the run writes as it goes (a log) that cannot be begun or completed; the message says
 // what the file is for.
-class OutputFileError : public ProgramStop {
- public:
+struct OutputFileError : ProgramStop {
   using ProgramStop::ProgramStop;
 };
 

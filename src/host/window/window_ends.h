@@ -8,14 +8,12 @@ namespace yulora {
 class WindowClosed : public NormalEnd {};
 
 // No display to open the window on; the message gives the hints for a run without one.
-class NoDisplay : public ProgramStop {
- public:
+struct NoDisplay : ProgramStop {
   using ProgramStop::ProgramStop;
 };
 
 // No sound device for a run without a window (nor SDL to reach one).
-class NoSoundDevice : public ProgramStop {
- public:
+struct NoSoundDevice : ProgramStop {
   using ProgramStop::ProgramStop;
 };
 
