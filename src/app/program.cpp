@@ -12,7 +12,6 @@
 #include "app/sound_options.h"
 #include "app/version.h"
 #include "greeting/message.h"
-#include "host/session.h"
 
 namespace yulora {
 

@@ -10,19 +10,25 @@
 #include "host/record/screen_dump.h"
 #include "host/record/sound_log.h"
 #include "host/record/wav_file.h"
+#include "system/program_stop.h"
 
 namespace yulora {
 
+namespace {
+
+// What the end says, if anything: "yulora: why".
 void reportEnd(const std::exception& end) {
   if (*end.what() != '\0') std::fprintf(stderr, "yulora: %s\n", end.what());
 }
+
+}  // namespace
 
 std::exception_ptr runSession(const SessionSetup& setup, const SessionBody& body) {
   installInterruptHandler();
   std::unique_ptr<Backend> backend;
   try {
     backend = setup.backend();
-  } catch (const std::exception& e) {
+  } catch (const ProgramStop& e) {
     reportEnd(e);
     return std::current_exception();
   }

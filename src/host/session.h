@@ -31,7 +31,4 @@ struct SessionSetup {
 // could not be completed after it.
 std::exception_ptr runSession(const SessionSetup& setup, const SessionBody& body);
 
-// Prints what the end says, if anything: "yulora: why".
-void reportEnd(const std::exception& end);
-
 }  // namespace yulora
