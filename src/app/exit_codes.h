@@ -42,6 +42,7 @@ static_assert(exitCodeForSignal(SIGHUP) == kExitHangUp);
 static_assert(exitCodeForSignal(SIGINT) == kExitInterrupted);
 static_assert(exitCodeForSignal(SIGTERM) == kExitTerminated);
 
+// Whether the end is of the kind, or of a kind derived from it.
 template <class Kind>
 bool isEnd(const std::exception& end) {
   return dynamic_cast<const Kind*>(&end) != nullptr;
