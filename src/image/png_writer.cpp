@@ -28,10 +28,11 @@ void appendTo(png_structp png, png_bytep data, png_size_t length) {
 void noFlush(png_structp) {}
 
 // One PNG in memory: the header as colourType, what `describe` adds to it, then
-// `bytesPerRow` bytes of each row from `pixels`.
+// `bytesPerRow` bytes of each row from `pixels`, or the image data as `compressed` holds it.
 template <class Describe>
 std::vector<std::uint8_t> makePng(int width, int height, int colourType, int bytesPerRow,
-                                  const std::uint8_t* pixels, Describe&& describe) {
+                                  const std::uint8_t* pixels, Describe&& describe,
+                                  const std::vector<std::uint8_t>* compressed = nullptr) {
   std::vector<std::uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -45,6 +46,13 @@ std::vector<std::uint8_t> makePng(int width, int height, int colourType, int byt
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   describe(png, info);
   png_write_info(png, info);
+  if (compressed) {
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), compressed->data(),
+                    compressed->size());
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
+    png_destroy_write_struct(&png, &info);
+    return out;
+  }
   for (int y = 0; y < height; ++y)
     png_write_row(png, const_cast<png_bytep>(pixels + static_cast<std::size_t>(y) * bytesPerRow));
   png_write_end(png, nullptr);
@@ -69,8 +77,18 @@ std::vector<std::uint8_t> indexedPng(const IndexedImage& image, const Palette& p
                  });
 }
 
-std::vector<std::uint8_t> bytesPng(std::string_view bytes, int width) {
+std::vector<std::uint8_t> bytesPng(std::string_view bytes, int width,
+                                   const RowCompressor& compress) {
   const std::size_t rows = std::max<std::size_t>(1, (bytes.size() + width - 1) / width);
+  if (compress) {
+    // The rows as the image data holds them, compressed by the caller; libpng frames them.
+    std::vector<std::uint8_t> filtered(rows * (width + 1), 0);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      filtered[i / width * (width + 1) + 1 + i % width] = static_cast<std::uint8_t>(bytes[i]);
+    const std::vector<std::uint8_t> data = compress(filtered);
+    return makePng(width, static_cast<int>(rows), PNG_COLOR_TYPE_GRAY, width, nullptr,
+                   [](png_structp, png_infop) {}, &data);
+  }
   std::vector<std::uint8_t> pixels(rows * width, 0);
   std::copy(bytes.begin(), bytes.end(), pixels.begin());
   return makePng(width, static_cast<int>(rows), PNG_COLOR_TYPE_GRAY, width, pixels.data(),

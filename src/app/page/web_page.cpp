@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "app/page/page_policy.h"
+#include "app/page/smallest_zlib.h"
 #include "app/program_files.h"
 #include "app/show_runner.h"
 #include "app/page/title_picture.h"
@@ -53,7 +54,8 @@ std::string base64(const std::vector<std::uint8_t>& data) {
 constexpr int kPackedRow = 4096;
 
 std::string packed(std::string_view bytes) {
-  return "png:" + std::to_string(bytes.size()) + ":" + base64(bytesPng(bytes, kPackedRow));
+  return "png:" + std::to_string(bytes.size()) + ":" +
+         base64(bytesPng(bytes, kPackedRow, smallestZlib));
 }
 
 std::string packed(const std::vector<std::uint8_t>& bytes) {
