@@ -91,10 +91,14 @@ set_target_properties(yulora_web PROPERTIES OUTPUT_NAME yulora SUFFIX .js
 target_link_options(yulora_web PRIVATE -sASYNCIFY -sASYNCIFY_IMPORTS=${web_waits}
   -sASYNCIFY_REMOVE=@${never_waiting})
 
-# The page the program goes into, filled in by `yulora create-disk --web`.
+# The page the program goes into, filled in by `yulora create-disk --web`: every page carries
+# its script, style and markup, so they go in without their notes (tools/web/small_page.py).
+find_program(YULORA_TERSER terser REQUIRED)
 add_custom_command(OUTPUT ${YULORA_WEB_OUT}/page.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/app/page/web_page.html
-          ${YULORA_WEB_OUT}/page.html
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/web/small_page.py
+          ${CMAKE_SOURCE_DIR}/src/app/page/web_page.html ${YULORA_WEB_OUT}/page.html
+          ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${YULORA_TERSER}
   DEPENDS ${CMAKE_SOURCE_DIR}/src/app/page/web_page.html
+          ${CMAKE_SOURCE_DIR}/tools/web/small_page.py
   VERBATIM)
 add_custom_target(yulora_web_page ALL DEPENDS ${YULORA_WEB_OUT}/page.html)

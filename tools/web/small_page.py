@@ -1,0 +1,58 @@
+#!/usr/bin/env python3
+"""The page template as the page is sent: its script minified, its notes left out.
+
+usage: small_page.py IN.html OUT.html TERSER...
+
+Every page carries the template's own script, style and markup as they are, so what is
+written there for a reader (notes, indentation, long names) is left out here: the script
+goes through terser (TERSER... is its command), the style and the markup lose their comments
+and the indentation of their lines. The places the page builder fills in (@NAME@) must come
+out as they went in, so that no place is made or lost in the script.
+"""
+
+import collections
+import os
+import re
+import subprocess
+import sys
+
+SCRIPT = re.compile(r"<script>\n(.*?)</script>", re.S)
+STYLE = re.compile(r"<style>\n(.*?)</style>", re.S)
+PLACE = re.compile(r"@[A-Z]+@")
+
+
+def minified_script(text, terser):
+    run = subprocess.run(terser + ["--compress", "--mangle"], input=text, capture_output=True,
+                         text=True, check=False)
+    if run.returncode != 0:
+        sys.exit("small_page.py: terser failed:\n" + run.stderr)
+    return run.stdout.strip() + "\n"
+
+
+def plain_style(text):
+    text = re.sub(r"/\*.*?\*/", "", text, flags=re.S)
+    return "".join(line.strip() + "\n" for line in text.splitlines() if line.strip())
+
+
+def main():
+    if len(sys.argv) < 4:
+        sys.exit(__doc__)
+    page = open(sys.argv[1], encoding="utf-8").read()
+    scripts, styles = SCRIPT.findall(page), STYLE.findall(page)
+    if len(scripts) != 1 or not styles:
+        sys.exit("small_page.py: the template should hold one plain script and a style")
+
+    out = SCRIPT.sub(lambda m: "<script>\n" + minified_script(m.group(1), sys.argv[3:]) +
+                     "</script>", page)
+    out = STYLE.sub(lambda m: "<style>\n" + plain_style(m.group(1)) + "</style>", out)
+    out = re.sub(r"<!--.*?-->\n?", "", out, flags=re.S)
+    if collections.Counter(PLACE.findall(out)) != collections.Counter(PLACE.findall(page)):
+        sys.exit("small_page.py: minifying changed the template's places")
+
+    with open(sys.argv[2] + ".new", "w", encoding="utf-8") as f:
+        f.write(out)
+    os.replace(sys.argv[2] + ".new", sys.argv[2])
+
+
+if __name__ == "__main__":
+    main()
