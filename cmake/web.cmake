@@ -91,13 +91,22 @@ set_target_properties(yulora_web PROPERTIES OUTPUT_NAME yulora SUFFIX .js
 target_link_options(yulora_web PRIVATE -sASYNCIFY -sASYNCIFY_IMPORTS=${web_waits}
   -sASYNCIFY_REMOVE=@${never_waiting})
 
+# Emscripten leaves the program's script with its own long local names (only its closure
+# step, which Debian lacks, would shorten them): terser does, a fifth of it compressed.
+find_program(YULORA_TERSER terser REQUIRED)
+set(YULORA_RUN_TERSER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${YULORA_TERSER})
+add_custom_command(TARGET yulora_web POST_BUILD
+  COMMAND ${YULORA_RUN_TERSER} ${YULORA_WEB_OUT}/yulora.js --compress --mangle
+          -o ${YULORA_WEB_OUT}/yulora.min.js
+  COMMAND ${CMAKE_COMMAND} -E rename ${YULORA_WEB_OUT}/yulora.min.js ${YULORA_WEB_OUT}/yulora.js
+  VERBATIM)
+
 # The page the program goes into, filled in by `yulora create-disk --web`: every page carries
 # its script, style and markup, so they go in without their notes (tools/web/small_page.py).
-find_program(YULORA_TERSER terser REQUIRED)
 add_custom_command(OUTPUT ${YULORA_WEB_OUT}/page.html
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/web/small_page.py
           ${CMAKE_SOURCE_DIR}/src/app/page/web_page.html ${YULORA_WEB_OUT}/page.html
-          ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${YULORA_TERSER}
+          ${YULORA_RUN_TERSER}
   DEPENDS ${CMAKE_SOURCE_DIR}/src/app/page/web_page.html
           ${CMAKE_SOURCE_DIR}/tools/web/small_page.py
   VERBATIM)
