@@ -95,7 +95,13 @@ target_link_options(yulora_web PRIVATE -sASYNCIFY -sASYNCIFY_IMPORTS=${web_waits
 # step, which Debian lacks, would shorten them): terser does, a fifth of it compressed.
 find_program(YULORA_TERSER terser REQUIRED)
 set(YULORA_RUN_TERSER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${YULORA_TERSER})
+# Emscripten's last steps (the names of imports and exports made short) leave the program
+# room for another -Oz: 1.6 KB less.
+find_program(YULORA_WASM_OPT wasm-opt REQUIRED)
 add_custom_command(TARGET yulora_web POST_BUILD
+  COMMAND ${YULORA_WASM_OPT} --mvp-features -Oz --converge ${YULORA_WEB_OUT}/yulora.wasm
+          -o ${YULORA_WEB_OUT}/yulora.opt.wasm
+  COMMAND ${CMAKE_COMMAND} -E rename ${YULORA_WEB_OUT}/yulora.opt.wasm ${YULORA_WEB_OUT}/yulora.wasm
   COMMAND ${YULORA_RUN_TERSER} ${YULORA_WEB_OUT}/yulora.js --compress --mangle
           -o ${YULORA_WEB_OUT}/yulora.min.js
   COMMAND ${CMAKE_COMMAND} -E rename ${YULORA_WEB_OUT}/yulora.min.js ${YULORA_WEB_OUT}/yulora.js
