@@ -47,9 +47,13 @@ foreach(layer IN LISTS web_layers)
 endforeach()
 
 set(YULORA_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/host/web/web_backend.js)
+# The script reads only what the page hands it (src/app/page/web_page.html's `module`), and
+# every browser that runs the program has a TextDecoder: 0.5 KB less.
 set(YULORA_WEB_LINK -fexceptions -Oz -flto -sMALLOC=emmalloc -sDYNAMIC_EXECUTION=0
   -sALLOW_MEMORY_GROWTH -sMODULARIZE -sEXPORT_NAME=Yulora -sEXPORTED_RUNTIME_METHODS=FS
-  -sFORCE_FILESYSTEM -sEXPORTED_FUNCTIONS=_main -sENVIRONMENT=web --js-library=${YULORA_WEB_LIBRARY})
+  -sFORCE_FILESYSTEM -sEXPORTED_FUNCTIONS=_main -sENVIRONMENT=web
+  -sINCOMING_MODULE_JS_API=arguments,instantiateWasm,print,printErr,onRuntimeInitialized,preRun
+  -sTEXTDECODER=2 --js-library=${YULORA_WEB_LIBRARY})
 
 # The page's program waits for the tap, the wall clock and a file's sync by unwinding its
 # stack (asyncify): the tap is ours, the rest Emscripten's own waits.
