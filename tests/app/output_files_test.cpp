@@ -74,7 +74,8 @@ struct Inputs {
     writeAll(stream,
              readAll(corpus / "okidata-full-page") + "\f" + readAll(corpus / "other-full-page"));
     writeAll(webBuild / "page.html",
-             "<html>@TITLE@ @KIND@ @PREVIEW@ @COVER@ @FILES@ @TEMPLATE@ @WASM@ @SCRIPT@ @SCRIPTS@ @STYLES@</html>");
+             "<html>@TITLE@ @KIND@ @PREVIEW@ @COVER@ @FILES@ @TEMPLATE@ @PICTURES@ @WASM@ @SCRIPT@ "
+             "@SCRIPTS@ @STYLES@</html>");
     writeAll(webBuild / "yulora.js", "// the program");
     writeAll(webBuild / "yulora.wasm", "\0asm");
   }

@@ -209,6 +209,21 @@ std::string packedFile(const std::vector<std::uint8_t>& bytes) {
   return bytes.size() < kSmallFile ? base64(bytes) : packed(bytes);
 }
 
+PackedDisk packDisk(const std::map<std::string, std::vector<std::uint8_t>>& files) {
+  PackedDisk disk;
+  std::string together;
+  for (const auto& [name, bytes] : files) {
+    if (bytes.size() < kSmallFile || name == kProgramDiskMark) {
+      disk.files[name] = packedFile(bytes);
+      continue;
+    }
+    disk.files[name] = "in:" + std::to_string(together.size()) + ":" + std::to_string(bytes.size());
+    together.append(bytes.begin(), bytes.end());
+  }
+  if (!together.empty()) disk.pictures = packed(together);
+  return disk;
+}
+
 std::string packedFiles(const std::map<std::string, std::string>& files) {
   std::string json = "{";
   for (const auto& [name, data] : files)
@@ -233,9 +248,9 @@ PackedWebParts packWebParts(const WebPageParts& parts) {
                 url + "\">";
   }
   if (!parts.pageTemplate.empty()) p.pageTemplate = packed(parts.pageTemplate);
-  std::map<std::string, std::string> files;
-  for (const auto& [name, bytes] : parts.files) files[name] = packedFile(bytes);
-  p.files = packedFiles(files);
+  const PackedDisk disk = packDisk(parts.files);
+  p.pictures = disk.pictures;
+  p.files = packedFiles(disk.files);
   return p;
 }
 
@@ -247,6 +262,7 @@ std::string fillWebPage(std::string page, const PackedWebParts& parts) {
   replaceEvery(page, "@COVER@", parts.cover);
   replaceOnce(page, "@FILES@", parts.files);
   replaceOnce(page, "@TEMPLATE@", parts.pageTemplate);
+  replaceOnce(page, "@PICTURES@", parts.pictures);
   replaceOnce(page, "@WASM@", parts.wasm);
   replaceOnce(page, "@SCRIPT@", parts.script);
   // The policy names every script and style the page holds, and the program's script it
@@ -340,10 +356,14 @@ GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBu
   parts.title = "A holiday greeting for you";
   parts.script = readText(webBuild / "yulora.js", kLargestScript, "browser program's script");
   parts.wasm = readBytes(webBuild / "yulora.wasm", kLargestWasm, "browser program");
-  parts_ = packWebParts(parts);
+  std::map<std::string, std::vector<std::uint8_t>> pictures;
   for (const std::string& n : showPictureFiles())
     if (n != kProgramDiskMark)
-      pictures_[n] = packedFile(readBytes(scratch.path() / n, kLargestPictureFile, "picture file"));
+      pictures[n] = readBytes(scratch.path() / n, kLargestPictureFile, "picture file");
+  PackedDisk disk = packDisk(pictures);
+  parts_ = packWebParts(parts);
+  parts_.pictures = std::move(disk.pictures);
+  pictures_ = std::move(disk.files);
   template_ = readText(webBuild / "page.html", kLargestTemplate, "page template");
 }
 

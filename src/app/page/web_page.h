@@ -40,12 +40,25 @@ struct PackedWebParts {
   std::string script, wasm, cover, pageTemplate;
   std::string preview;  // a hosted page's link-preview tags (its picture's address), else none
   std::string scriptSource;  // the program's script as the page's policy names it
-  std::string files;         // a JSON object: name to base64, "png:LENGTH:" before a compressed one
+  // The greeting disk's pictures one after another, compressed (as PackedDisk's).
+  std::string pictures;
+  // A JSON object: name to base64, "png:LENGTH:" before a compressed one, "in:AT:LENGTH" for
+  // one of the pictures.
+  std::string files;
 };
 PackedWebParts packWebParts(const WebPageParts& parts);
 // One file of the page's disk as the page holds it: a small one as it is, a larger one
 // compressed.
 std::string packedFile(const std::vector<std::uint8_t>& bytes);
+// The files of a page's disk as the page holds them: the greeting disk's pictures (each but
+// a small file and the program disk's mark, which a greeting page made from the page leaves
+// out) compressed together, as the one part `pictures`, each named in `files` by where it is
+// in it ("in:AT:LENGTH"); the others each on its own (packedFile).
+struct PackedDisk {
+  std::string pictures;
+  std::map<std::string, std::string> files;
+};
+PackedDisk packDisk(const std::map<std::string, std::vector<std::uint8_t>>& files);
 // The files as the page holds them, in name order.
 std::string packedFiles(const std::map<std::string, std::string>& packed);
 
@@ -98,7 +111,7 @@ class GreetingPages {
   std::vector<std::uint8_t> preview_;
   std::string template_;
   PackedWebParts parts_;
-  std::map<std::string, std::string> pictures_;  // as the page holds them
+  std::map<std::string, std::string> pictures_;  // as the page's files name them (PackedDisk)
 };
 
 }  // namespace yulora
