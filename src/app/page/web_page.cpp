@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "app/page/page_policy.h"
+#include "app/page/page_text.h"
 #include "app/page/smallest_zlib.h"
 #include "app/program_files.h"
 #include "app/show_runner.h"
@@ -54,8 +55,9 @@ std::string base64(const std::vector<std::uint8_t>& data) {
 constexpr int kPackedRow = 4096;
 
 std::string packed(std::string_view bytes) {
+  const std::vector<std::uint8_t> png = bytesPng(bytes, kPackedRow, smallestZlib);
   return "png:" + std::to_string(bytes.size()) + ":" +
-         base64(bytesPng(bytes, kPackedRow, smallestZlib));
+         pageText({reinterpret_cast<const char*>(png.data()), png.size()});
 }
 
 std::string packed(const std::vector<std::uint8_t>& bytes) {

@@ -32,7 +32,8 @@ struct WebPageParts {
 };
 
 // The parts as the page holds them: the program, the pictures and the template compressed
-// as the pixels of a PNG ("png:LENGTH:" before it), everything in base64. Packing is the
+// as the pixels of a PNG, in the page's text ("png:LENGTH:" before it, app/page/page_text.h),
+// the rest in base64. Packing is the
 // slow part of making a page: parts packed once fill any number of pages.
 struct PackedWebParts {
   WebPageKind kind = WebPageKind::Greeting;
