@@ -32,7 +32,8 @@ void noFlush(png_structp) {}
 template <class Describe>
 std::vector<std::uint8_t> makePng(int width, int height, int colourType, int bytesPerRow,
                                   const std::uint8_t* pixels, Describe&& describe,
-                                  const std::vector<std::uint8_t>* compressed = nullptr) {
+                                  const std::vector<std::uint8_t>* compressed = nullptr,
+                                  int bitDepth = 8) {
   std::vector<std::uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -42,7 +43,7 @@ std::vector<std::uint8_t> makePng(int width, int height, int colourType, int byt
                              std::to_string(height) + " pixels");
   }
   png_set_write_fn(png, &out, appendTo, noFlush);
-  png_set_IHDR(png, info, width, height, 8, colourType, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, width, height, bitDepth, colourType, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   describe(png, info);
   png_write_info(png, info);
@@ -60,16 +61,19 @@ std::vector<std::uint8_t> makePng(int width, int height, int colourType, int byt
   return out;
 }
 
+void setPalette(png_structp png, png_infop info, const Palette& palette) {
+  png_color colours[4];
+  for (int i = 0; i < 4; ++i) colours[i] = {palette[i][0], palette[i][1], palette[i][2]};
+  png_set_PLTE(png, info, colours, 4);
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> indexedPng(const IndexedImage& image, const Palette& palette,
                                      int dotsPerInch) {
   return makePng(image.width, image.height, PNG_COLOR_TYPE_PALETTE, image.width,
                  image.pixels.data(), [&](png_structp png, png_infop info) {
-                   png_color colours[4];
-                   for (int i = 0; i < 4; ++i)
-                     colours[i] = {palette[i][0], palette[i][1], palette[i][2]};
-                   png_set_PLTE(png, info, colours, 4);
+                   setPalette(png, info, palette);
                    if (dotsPerInch > 0) {
                      const auto perMetre = static_cast<png_uint_32>(dotsPerInch / 0.0254 + 0.5);
                      png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
@@ -86,8 +90,9 @@ std::vector<std::uint8_t> bytesPng(std::string_view bytes, int width,
     for (std::size_t i = 0; i < bytes.size(); ++i)
       filtered[i / width * (width + 1) + 1 + i % width] = static_cast<std::uint8_t>(bytes[i]);
     const std::vector<std::uint8_t> data = compress(filtered);
-    return makePng(width, static_cast<int>(rows), PNG_COLOR_TYPE_GRAY, width, nullptr,
-                   [](png_structp, png_infop) {}, &data);
+    return makePng(
+        width, static_cast<int>(rows), PNG_COLOR_TYPE_GRAY, width, nullptr,
+        [](png_structp, png_infop) {}, &data);
   }
   std::vector<std::uint8_t> pixels(rows * width, 0);
   std::copy(bytes.begin(), bytes.end(), pixels.begin());
@@ -110,7 +115,23 @@ void writeIndexedPng(const IndexedImage& image, const Palette& palette, const st
   replaceFile(path, indexedPng(image, palette, dotsPerInch));
 }
 
-std::vector<std::uint8_t> indexedPngBytes(const IndexedImage& image, const Palette& palette) {
+std::vector<std::uint8_t> indexedPngBytes(const IndexedImage& image, const Palette& palette,
+                                          const RowCompressor& compress) {
+  if (compress) {
+    // Four pixels to a byte, the leftmost in the highest bits, each row unfiltered.
+    const int bytesPerRow = (image.width + 3) / 4;
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(image.height) * (bytesPerRow + 1), 0);
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x)
+        rows[static_cast<std::size_t>(y) * (bytesPerRow + 1) + 1 + x / 4] |=
+            static_cast<std::uint8_t>(
+                (image.pixels[static_cast<std::size_t>(y) * image.width + x] & 3)
+                << (6 - 2 * (x % 4)));
+    const std::vector<std::uint8_t> data = compress(rows);
+    return makePng(
+        image.width, image.height, PNG_COLOR_TYPE_PALETTE, bytesPerRow, nullptr,
+        [&](png_structp png, png_infop info) { setPalette(png, info, palette); }, &data, 2);
+  }
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(image.width);

@@ -122,8 +122,8 @@ const std::vector<Writer>& writers() {
        {"audio.log"},
        [](const Inputs&, const fs::path& out) {
          // The sound card that takes the tones without sounding them, so its log has lines.
-         std::vector<std::string> args = yulora(
-             {"play", "--audio-log", (out / "audio.log").string(), "L16CDEFGAB"});
+         std::vector<std::string> args =
+             yulora({"play", "--audio-log", (out / "audio.log").string(), "L16CDEFGAB"});
          args.insert(args.begin(), {"env", "SDL_AUDIODRIVER=dummy"});
          return args;
        }},

@@ -1,12 +1,12 @@
 // The page's text for its compressed parts: every length comes back whole through a reader
 // written apart from the writer (as the page's script reads it), in characters that are safe in
 // a JSON string and a script element.
+#include "app/page/page_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
-
-#include "app/page/page_text.h"
 
 namespace yulora {
 namespace {

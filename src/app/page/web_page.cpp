@@ -14,9 +14,9 @@
 #include "app/page/page_policy.h"
 #include "app/page/page_text.h"
 #include "app/page/smallest_zlib.h"
+#include "app/page/title_picture.h"
 #include "app/program_files.h"
 #include "app/show_runner.h"
-#include "app/page/title_picture.h"
 #include "core/drive_folder.h"
 #include "graphics/picture_file.h"
 #include "greeting/greeting_disk.h"
@@ -152,7 +152,7 @@ void playThrough(const fs::path& disk, WebPageKind kind) {
 // The title picture as a PNG: the page's cover and its preview.
 std::vector<std::uint8_t> titleCover(const fs::path& disk) {
   const TitlePicture title = titlePicture(disk);
-  return indexedPngBytes(screenImage(title.screen), title.palette);
+  return indexedPngBytes(screenImage(title.screen), title.palette, smallestZlib);
 }
 
 // The same picture for a link's preview beside a hosted page: the monitor's 4:3, large

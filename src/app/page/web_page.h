@@ -39,7 +39,7 @@ struct PackedWebParts {
   WebPageKind kind = WebPageKind::Greeting;
   std::string title;  // as HTML text
   std::string script, wasm, cover, pageTemplate;
-  std::string preview;  // a hosted page's link-preview tags (its picture's address), else none
+  std::string preview;       // a hosted page's link-preview tags (its picture's address), else none
   std::string scriptSource;  // the program's script as the page's policy names it
   // The greeting disk's pictures one after another, compressed (as PackedDisk's).
   std::string pictures;
