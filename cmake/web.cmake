@@ -107,7 +107,7 @@ add_custom_command(TARGET yulora_web POST_BUILD
           -o ${YULORA_WEB_OUT}/yulora.opt.wasm
   COMMAND ${CMAKE_COMMAND} -E rename ${YULORA_WEB_OUT}/yulora.opt.wasm ${YULORA_WEB_OUT}/yulora.wasm
   COMMAND ${YULORA_RUN_TERSER} ${YULORA_WEB_OUT}/yulora.js --compress --mangle
-          -o ${YULORA_WEB_OUT}/yulora.min.js
+          --format ascii_only=true -o ${YULORA_WEB_OUT}/yulora.min.js
   COMMAND ${CMAKE_COMMAND} -E rename ${YULORA_WEB_OUT}/yulora.min.js ${YULORA_WEB_OUT}/yulora.js
   VERBATIM)
 

@@ -6,8 +6,8 @@ usage: small_page.py IN.html OUT.html TERSER...
 Every page carries the template's own script, style and markup as they are, so what is
 written there for a reader (notes, indentation, long names) is left out here: the script
 goes through terser (TERSER... is its command), the style and the markup lose their comments
-and the indentation of their lines. The places the page builder fills in (@NAME@) must come
-out as they went in, so that no place is made or lost in the script.
+and the indentation of their lines; all stays plain ASCII. The places the page builder fills
+in (@NAME@) must come out as they went in, so that no place is made or lost in the script.
 """
 
 import collections
@@ -22,8 +22,8 @@ PLACE = re.compile(r"@[A-Z]+@")
 
 
 def minified_script(text, terser):
-    run = subprocess.run(terser + ["--compress", "--mangle"], input=text, capture_output=True,
-                         text=True, check=False)
+    run = subprocess.run(terser + ["--compress", "--mangle", "--format", "ascii_only=true"],
+                         input=text, capture_output=True, text=True, check=False)
     if run.returncode != 0:
         sys.exit("small_page.py: terser failed:\n" + run.stderr)
     return run.stdout.strip() + "\n"
@@ -48,6 +48,10 @@ def main():
     out = re.sub(r"<!--.*?-->\n?", "", out, flags=re.S)
     if collections.Counter(PLACE.findall(out)) != collections.Counter(PLACE.findall(page)):
         sys.exit("small_page.py: minifying changed the template's places")
+    # Plain ASCII, as the template is: a page read in another character set, or mailed as
+    # ASCII text, is the same page.
+    if not out.isascii():
+        sys.exit("small_page.py: the minified page is not plain ASCII")
 
     with open(sys.argv[2] + ".new", "w", encoding="utf-8") as f:
         f.write(out)
