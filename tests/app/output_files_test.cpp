@@ -75,7 +75,8 @@ struct Inputs {
              readAll(corpus / "okidata-full-page") + "\f" + readAll(corpus / "other-full-page"));
     writeAll(webBuild / "page.html",
              "<html>@TITLE@ @KIND@ @PREVIEW@ @COVER@ @FILES@ @TEMPLATE@ @PICTURES@ @WASM@ @SCRIPT@ "
-             "@SCRIPTS@ @STYLES@</html>");
+             "@SCRIPTS@ @STYLES@<script type=\"application/octet-stream\" "
+             "id=\"yulora-page\">// the page</script></html>");
     writeAll(webBuild / "yulora.js", "// the program");
     writeAll(webBuild / "yulora.wasm", "\0asm");
   }

@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""The page template as the page is sent: its script minified, its notes left out.
+"""The page template as the page is sent: its scripts minified, its notes left out.
 
 usage: small_page.py IN.html OUT.html TERSER...
 
-Every page carries the template's own script, style and markup as they are, so what is
-written there for a reader (notes, indentation, long names) is left out here: the script
-goes through terser (TERSER... is its command), the style and the markup lose their comments
+Every page carries the template's own scripts, style and markup as they are, so what is
+written there for a reader (notes, indentation, long names) is left out here: the scripts
+go through terser (TERSER... is its command), the style and the markup lose their comments
 and the indentation of their lines; all stays plain ASCII. The places the page builder fills
-in (@NAME@) must come out as they went in, so that no place is made or lost in the script.
+in (@NAME@) must come out as they went in, so that no place is made or lost in a script.
 """
 
 import collections
@@ -16,7 +16,9 @@ import re
 import subprocess
 import sys
 
-SCRIPT = re.compile(r"<script>\n(.*?)</script>", re.S)
+# The page's scripts: the one that runs as the page opens, and its own, which it holds as data.
+SCRIPT = re.compile(
+    r'(<script(?: type="application/octet-stream" id="yulora-page")?>)\n(.*?)</script>', re.S)
 STYLE = re.compile(r"<style>\n(.*?)</style>", re.S)
 PLACE = re.compile(r"@[A-Z]+@")
 
@@ -39,10 +41,10 @@ def main():
         sys.exit(__doc__)
     page = open(sys.argv[1], encoding="utf-8").read()
     scripts, styles = SCRIPT.findall(page), STYLE.findall(page)
-    if len(scripts) != 1 or not styles:
-        sys.exit("small_page.py: the template should hold one plain script and a style")
+    if len(scripts) != 2 or not styles:
+        sys.exit("small_page.py: the template should hold the page's two scripts and a style")
 
-    out = SCRIPT.sub(lambda m: "<script>\n" + minified_script(m.group(1), sys.argv[3:]) +
+    out = SCRIPT.sub(lambda m: m.group(1) + "\n" + minified_script(m.group(2), sys.argv[3:]) +
                      "</script>", page)
     out = STYLE.sub(lambda m: "<style>\n" + plain_style(m.group(1)) + "</style>", out)
     out = re.sub(r"<!--.*?-->\n?", "", out, flags=re.S)

@@ -239,6 +239,8 @@ PackedWebParts packWebParts(const WebPageParts& parts) {
   p.title = htmlText(parts.title);
   p.script = packed(parts.script);
   p.scriptSource = policySource(parts.script);
+  p.pageScript = packed(parts.pageScript);
+  p.pageScriptSource = policySource(parts.pageScript);
   p.wasm = packed(parts.wasm);
   p.cover = base64(parts.cover);
   // Only a hosted page names its picture for link previews: they fetch no data: address.
@@ -256,6 +258,20 @@ PackedWebParts packWebParts(const WebPageParts& parts) {
   return p;
 }
 
+PageTemplate splitPageTemplate(std::string page) {
+  const std::string open = "<script type=\"application/octet-stream\" id=\"yulora-page\">";
+  const std::size_t at = page.find(open);
+  const std::size_t end = at == std::string::npos ? at : page.find("</script>", at);
+  if (end == std::string::npos)
+    throw std::runtime_error("the page template has no script of its own");
+  const std::size_t from = at + open.size();
+  PageTemplate t;
+  t.script = page.substr(from, end - from);
+  page.replace(from, end - from, "@PAGE@");
+  t.text = std::move(page);
+  return t;
+}
+
 std::string fillWebPage(std::string page, const PackedWebParts& parts) {
   // The big parts go in last; none holds an @ that a place could be mistaken in.
   replaceEvery(page, "@TITLE@", parts.title);
@@ -265,12 +281,14 @@ std::string fillWebPage(std::string page, const PackedWebParts& parts) {
   replaceOnce(page, "@FILES@", parts.files);
   replaceOnce(page, "@TEMPLATE@", parts.pageTemplate);
   replaceOnce(page, "@PICTURES@", parts.pictures);
+  replaceOnce(page, "@PAGE@", parts.pageScript);
   replaceOnce(page, "@WASM@", parts.wasm);
   replaceOnce(page, "@SCRIPT@", parts.script);
   // The policy names every script and style the page holds, and the program's script it
   // starts: nothing else may run. Nothing in them is a place, so they are whole by now.
   replaceOnce(page, "@SCRIPTS@",
-              policySources(page, "<script>", "</script>") + " " + parts.scriptSource);
+              policySources(page, "<script>", "</script>") + " " + parts.pageScriptSource + " " +
+                  parts.scriptSource);
   replaceOnce(page, "@STYLES@", policySources(page, "<style>", "</style>"));
   return page;
 }
@@ -293,6 +311,15 @@ void checkSources(const DriveDirs& programDisk, const fs::path& webBuild) {
     if (!fs::is_regular_file(webBuild / part, ec))
       refuse("the program built for the browser is missing (" + (webBuild / part).string() +
              "); build it with `make web`, which needs emcc");
+}
+
+PageTemplate splitTemplate(const fs::path& webBuild) {
+  std::string text = readText(webBuild / "page.html", kLargestTemplate, "page template");
+  try {
+    return splitPageTemplate(std::move(text));
+  } catch (const std::runtime_error& e) {
+    refuse((webBuild / "page.html").string() + ": " + e.what());
+  }
 }
 
 void checkSize(const std::string& page) {
@@ -321,10 +348,10 @@ std::uintmax_t makeWebPage(const WebPageRequest& r) {
           readBytes(entry.path(), kLargestPictureFile, "picture file");
   parts.script = readText(r.webBuild / "yulora.js", kLargestScript, "browser program's script");
   parts.wasm = readBytes(r.webBuild / "yulora.wasm", kLargestWasm, "browser program");
-  const std::string pageTemplate =
-      readText(r.webBuild / "page.html", kLargestTemplate, "page template");
-  if (r.kind == WebPageKind::Program) parts.pageTemplate = pageTemplate;
-  const std::string page = fillWebPage(pageTemplate, parts);
+  const PageTemplate pageTemplate = splitTemplate(r.webBuild);
+  if (r.kind == WebPageKind::Program) parts.pageTemplate = pageTemplate.text;
+  parts.pageScript = pageTemplate.script;
+  const std::string page = fillWebPage(pageTemplate.text, parts);
   if (r.kind == WebPageKind::Greeting) checkSize(page);
   if (r.previewFile.empty()) {
     writeWhole(r.out, page);
@@ -358,6 +385,8 @@ GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBu
   parts.title = "A holiday greeting for you";
   parts.script = readText(webBuild / "yulora.js", kLargestScript, "browser program's script");
   parts.wasm = readBytes(webBuild / "yulora.wasm", kLargestWasm, "browser program");
+  PageTemplate pageTemplate = splitTemplate(webBuild);
+  parts.pageScript = std::move(pageTemplate.script);
   std::map<std::string, std::vector<std::uint8_t>> pictures;
   for (const std::string& n : showPictureFiles())
     if (n != kProgramDiskMark)
@@ -366,7 +395,7 @@ GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBu
   parts_ = packWebParts(parts);
   parts_.pictures = std::move(disk.pictures);
   pictures_ = std::move(disk.files);
-  template_ = readText(webBuild / "page.html", kLargestTemplate, "page template");
+  template_ = std::move(pageTemplate.text);
 }
 
 std::string GreetingPages::page(const Message& message) const {
