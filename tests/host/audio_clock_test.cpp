@@ -1,7 +1,7 @@
 // The window's audio clock against a simulated sound device: the program runs the machine
 // clock in steps and sleeps to the wall clock, waking late under load; the device pulls blocks
 // at its own pace, which may be off the wall clock's, while the program may stall.
-#include "host/voice/audio_clock.h"
+#include "host/real_time/audio_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "host/voice/device_queue.h"
+#include "host/real_time/device_queue.h"
 #include "host/voice/square_waves.h"
 #include "show/music_player.h"
 #include "show/songs.h"

@@ -1,5 +1,5 @@
 // The sound card's own thread makes the voice from what the program handed over.
-#include "host/voice/sound_card_feed.h"
+#include "host/real_time/sound_card_feed.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "host/window/quiet_stderr.h"
-#include "host/window/wall_seconds.h"
+#include "host/real_time/wall_seconds.h"
 
 namespace yulora {
 

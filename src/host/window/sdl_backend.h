@@ -8,7 +8,7 @@
 
 #include "host/backend.h"
 #include "host/voice/tone_synth.h"
-#include "host/window/wall_clock_pacing.h"
+#include "host/real_time/wall_clock_pacing.h"
 #include "host/window/window_events.h"
 
 namespace yulora {

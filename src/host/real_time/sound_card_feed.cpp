@@ -1,4 +1,4 @@
-#include "host/voice/sound_card_feed.h"
+#include "host/real_time/sound_card_feed.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +20,7 @@ constexpr double kSettleSeconds = 0.5;
 SoundCardFeed::SoundCardFeed(const Setup& setup, std::FILE* log)
     : setup_(setup),
       log_(log),
+      handoff_{{}, 0, RealTimeClock(setup.voice.speed), 0, false},
       voice_(setup.rate, setup.voice),
       clock_(setup.rate, AudioClock::marksFor(setup.rate, setup.deviceBlock)),
       // A sound server asks for whole blocks, late when it is busy, and may take as much
@@ -41,8 +42,7 @@ void SoundCardFeed::add(const SoundEntry& entry) {
 
 void SoundCardFeed::anchor(double wallSeconds, MachineTicks machine) {
   std::lock_guard<std::mutex> hold(handoffLock_);
-  handoff_.anchorWall = wallSeconds;
-  handoff_.anchorMachine = machine;
+  handoff_.clock.anchor(wallSeconds, machine);
   handoff_.known = std::max(handoff_.known, machine);
   ++handoff_.anchors;
 }
@@ -66,15 +66,13 @@ void SoundCardFeed::takeHandoff() {
   for (const SoundEntry& e : handoff_.entries) voice_.add(e);
   handoff_.entries.clear();
   taken_.known = handoff_.known;
-  taken_.anchorWall = handoff_.anchorWall;
-  taken_.anchorMachine = handoff_.anchorMachine;
+  taken_.clock = handoff_.clock;
   taken_.anchors = handoff_.anchors;
   taken_.finishing = handoff_.finishing;
 }
 
 MachineTicks SoundCardFeed::machineAt(double seconds) const {
-  const double ticks = (seconds - taken_.anchorWall) * setup_.voice.speed * kTicksPerSecond;
-  return taken_.anchorMachine + static_cast<MachineTicks>(ticks);
+  return taken_.clock.machineAt(seconds);
 }
 
 void SoundCardFeed::render(double now) {
@@ -82,7 +80,7 @@ void SoundCardFeed::render(double now) {
   if (taken_.anchors == 0 || tailDone_ || !position_.settled(now)) return;
   if (anchorsSeen_ == 0) {
     // Everything before real time began is past; the sound starts here.
-    voice_.skipTo(taken_.anchorMachine);
+    voice_.skipTo(taken_.clock.anchorMachine());
   }
   anchorsSeen_ = taken_.anchors;
   // The sound still to play beyond the card's fixed latency: what waits here, less what the
@@ -99,9 +97,8 @@ void SoundCardFeed::render(double now) {
   const double elapsed = lastFill_ < 0 ? 0 : now - lastFill_;
   lastFill_ = now;
   fresh_.clear();
-  voice_.renderUntil(until, fresh_, [&](std::vector<float>& bare) {
-    clock_.fit(bare, queued, ahead, elapsed);
-  });
+  voice_.renderUntil(until, fresh_,
+                     [&](std::vector<float>& bare) { clock_.fit(bare, queued, ahead, elapsed); });
   queue_.push(fresh_);
   if (taken_.finishing && voice_.samplesRendered() >= voice_.sampleAt(taken_.known)) {
     // A note still sounding fades out as the program ends; then silence enough to carry the
@@ -137,16 +134,17 @@ void SoundCardFeed::logCorrections(double now, int dryRuns) {
   if (taken_.anchors > 1 && taken_.anchors != loggedAnchors_) {
     // The program fell so far behind that real time picked up afresh: the sound waits for it.
     std::fprintf(log_, "%.3f s: machine %.3f s, the program fell behind and picked up afresh\n",
-                 now - taken_.anchorWall, toSeconds(machineAt(now) - taken_.anchorMachine));
+                 now - taken_.clock.anchorWall(),
+                 toSeconds(machineAt(now) - taken_.clock.anchorMachine()));
     std::fflush(log_);
   }
   loggedAnchors_ = taken_.anchors;
-  if (clock_.added() == loggedAdded_ && clock_.dropped() == loggedDropped_ &&
-      dryRuns == loggedDry_)
+  if (clock_.added() == loggedAdded_ && clock_.dropped() == loggedDropped_ && dryRuns == loggedDry_)
     return;
   const double ms = 1000.0 / setup_.rate;
   std::fprintf(log_, "%.3f s: machine %.3f s, silence added %+.1f ms, dropped %+.1f ms%s\n",
-               now - taken_.anchorWall, toSeconds(machineAt(now) - taken_.anchorMachine),
+               now - taken_.clock.anchorWall(),
+               toSeconds(machineAt(now) - taken_.clock.anchorMachine()),
                (clock_.added() - loggedAdded_) * ms, (clock_.dropped() - loggedDropped_) * ms,
                dryRuns != loggedDry_ ? ", the card ran dry" : "");
   std::fflush(log_);

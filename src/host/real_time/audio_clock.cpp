@@ -1,4 +1,4 @@
-#include "host/voice/audio_clock.h"
+#include "host/real_time/audio_clock.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,9 +8,10 @@
 #include <span>
 #include <vector>
 
-#include "host/voice/audio_clock.h"
-#include "host/voice/device_position.h"
-#include "host/voice/device_queue.h"
+#include "host/real_time/audio_clock.h"
+#include "host/real_time/device_position.h"
+#include "host/real_time/device_queue.h"
+#include "host/real_time/real_time_clock.h"
 #include "host/voice/tone_synth.h"
 #include "machine/machine_clock.h"
 #include "machine/sound_queue.h"
@@ -60,8 +61,7 @@ class SoundCardFeed {
   struct Handoff {
     std::vector<SoundEntry> entries;
     MachineTicks known = 0;
-    double anchorWall = 0;
-    MachineTicks anchorMachine = 0;
+    RealTimeClock clock;
     long anchors = 0;  // how many times real time was anchored
     bool finishing = false;
   };
