@@ -139,17 +139,23 @@ void SoundCardFeed::logCorrections(double now, int dryRuns) {
     std::fflush(log_);
   }
   loggedAnchors_ = taken_.anchors;
-  if (clock_.added() == loggedAdded_ && clock_.dropped() == loggedDropped_ && dryRuns == loggedDry_)
-    return;
   const double ms = 1000.0 / setup_.rate;
-  std::fprintf(log_, "%.3f s: machine %.3f s, silence added %+.1f ms, dropped %+.1f ms%s\n",
-               now - taken_.clock.anchorWall(),
-               toSeconds(machineAt(now) - taken_.clock.anchorMachine()),
-               (clock_.added() - loggedAdded_) * ms, (clock_.dropped() - loggedDropped_) * ms,
-               dryRuns != loggedDry_ ? ", the card ran dry" : "");
+  if (clock_.skipped() != loggedSkipped_) {
+    // Not a rest's: the card had not yet played when the show's silence before it passed.
+    std::fprintf(
+        log_, "%.3f s: machine %.3f s, the card began to play: %.1f ms before it are past\n",
+        now - taken_.clock.anchorWall(), toSeconds(machineAt(now) - taken_.clock.anchorMachine()),
+        (clock_.skipped() - loggedSkipped_) * ms);
+    std::fflush(log_);
+    loggedSkipped_ = clock_.skipped();
+  }
+  if (clock_.added() == loggedAdded_ && dryRuns == loggedDry_) return;
+  std::fprintf(
+      log_, "%.3f s: machine %.3f s, silence added %+.1f ms%s\n", now - taken_.clock.anchorWall(),
+      toSeconds(machineAt(now) - taken_.clock.anchorMachine()),
+      (clock_.added() - loggedAdded_) * ms, dryRuns != loggedDry_ ? ", the card ran dry" : "");
   std::fflush(log_);
   loggedAdded_ = clock_.added();
-  loggedDropped_ = clock_.dropped();
   loggedDry_ = dryRuns;
 }
 

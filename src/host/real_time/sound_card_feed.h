@@ -84,7 +84,7 @@ class SoundCardFeed {
   std::vector<float> fresh_;
   double lastFill_ = -1;
   bool tailDone_ = false;
-  long long loggedAdded_ = 0, loggedDropped_ = 0;
+  long long loggedAdded_ = 0, loggedSkipped_ = 0;
   int loggedDry_ = 0;
   long loggedAnchors_ = 0;
   std::atomic<bool> settled_{false}, playedOut_{false};
