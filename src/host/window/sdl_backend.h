@@ -67,6 +67,7 @@ class SdlBackend : public Backend {
   SoundCardFeed* feed_;                // the sound card's; null without one
   WindowEvents events_;
   WallClockPacing pacing_;
+  MachineTicks loggedPicture_ = -1;  // the machine time of the picture the log told last
 };
 
 }  // namespace yulora
