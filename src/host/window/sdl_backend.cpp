@@ -126,11 +126,12 @@ void SdlBackend::present(Machine& machine) {
   if (!window_) return;
   const DelayedPicture::Picture* picture = pacing_.pictureNow(machine);
   window_->show(picture);
-  if (log_ && picture && picture->at != loggedPicture_) {
+  std::FILE* log = streamOf(log_, setup_.audioLog);
+  if (log && picture && picture->at != loggedPicture_) {
     // Each new picture, when it went up and the machine time it shows: set against when its
     // sound was heard, that says how well the two meet.
     loggedPicture_ = picture->at;
-    std::fprintf(log_->stream(), "picture at %.6f s: machine %.6f s\n", secondsNow(),
+    std::fprintf(log, "picture at %.6f s: machine %.6f s\n", secondsNow(),
                  toSeconds(picture->at));
   }
 }
