@@ -29,10 +29,15 @@ SoundCardFeed::SoundCardFeed(const Setup& setup, std::FILE* log)
       position_(setup.rate, setup.deviceBuffer,
                 setup.deviceBuffer + kSlackBlocks * setup.deviceBlock, kSettleSeconds),
       queue_(setup.rate / 1000 * kFadeMs, AudioClock::marksFor(setup.rate, setup.deviceBlock).low) {
-  const AudioClock::Marks marks = AudioClock::marksFor(setup.rate, setup.deviceBlock);
-  // The sound plays this far behind the machine: the card's buffer and the clock's target.
-  const double lagSeconds = static_cast<double>(setup.deviceBuffer + marks.target) / setup.rate;
-  lag_ = static_cast<MachineTicks>(lagSeconds * setup.voice.speed * kTicksPerSecond);
+  updateLag(AudioClock::marksFor(setup.rate, setup.deviceBlock).target);
+}
+
+void SoundCardFeed::updateLag(int target) {
+  // The sound is heard this far behind the machine: as long after the card takes it as the
+  // card keeps it, and the clock's target before that.
+  const int heardAfter = setup_.heardAfter > 0 ? setup_.heardAfter : setup_.deviceBuffer;
+  lag_ = static_cast<MachineTicks>(static_cast<double>(heardAfter + target) / setup_.rate *
+                                   setup_.voice.speed * kTicksPerSecond);
 }
 
 void SoundCardFeed::add(const SoundEntry& entry) {
@@ -122,8 +127,7 @@ void SoundCardFeed::fill(std::span<float> out, double nowSeconds) {
     clock_.afterStall();
   }
   // The pictures follow the sound wherever the clock keeps it.
-  lag_ = static_cast<MachineTicks>(static_cast<double>(setup_.deviceBuffer + clock_.target()) /
-                                   setup_.rate * setup_.voice.speed * kTicksPerSecond);
+  updateLag(clock_.target());
   settled_ = position_.settled(nowSeconds);
   if (tailDone_ && queue_.size() == 0) playedOut_ = true;
   logCorrections(nowSeconds, queue_.dryRuns());

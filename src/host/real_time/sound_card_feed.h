@@ -33,6 +33,9 @@ class SoundCardFeed {
     int deviceBlock = 1024;   // samples the card takes at a time
     int deviceBuffer = 1024;  // the most samples the card holds beyond what it was given
     VoiceSetup voice;
+    // Samples from the card's taking a sample to its being heard, on average, when the card
+    // holds less than its buffer while it plays; 0: the whole buffer.
+    int heardAfter = 0;
   };
   // `log`: where each correction is written as it is made (a line each); null: nowhere.
   SoundCardFeed(const Setup& setup, std::FILE* log);
@@ -69,6 +72,7 @@ class SoundCardFeed {
   void render(double now);
   MachineTicks machineAt(double seconds) const;
   void logCorrections(double now, int dryRuns);
+  void updateLag(int target);
 
   Setup setup_;
   std::FILE* log_;

@@ -39,7 +39,7 @@ constexpr double kFirstSoundAfter = 0.03;
 constexpr double kRenderAhead = 1.0;
 constexpr double kRenderRefill = 0.5;
 // At most one picture a frame of machine time goes to the page.
-const MachineTicks kFrame = static_cast<MachineTicks>(kFrameSeconds * kTicksPerSecond);
+constexpr auto kFrame = static_cast<MachineTicks>(kFrameSeconds * kTicksPerSecond);
 
 // The page sends a control key as its code, a character as its Unicode code point and a
 // function or cursor key as minus its scan code.
