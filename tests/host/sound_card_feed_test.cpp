@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "host/real_time/real_time_clock.h"
 #include "host/voice/tone_synth.h"
 
 namespace yulora {
@@ -219,6 +220,35 @@ TEST(SoundCardFeed, BehindABurstyServerThePicturesMeetTheirSound) {
       EXPECT_NEAR(shown, heard, 0.040) << "note " << i;
     }
   }
+}
+
+// Fault: a process suspended in a rest, with nothing queued, woke with its card asking for
+// sound before the program had picked up real time afresh. The card ran dry against the old
+// anchor, that lateness was kept as the margin after a stall, and every picture after it came
+// a second late.
+TEST(SoundCardFeed, AfterASuspendedProcessPicksUpThePicturesKeepTheirLag) {
+  SoundCardFeed feed(setup(), nullptr);
+  Card card{feed, 0, {}};
+  card.playFor(1.0);  // the card starts and settles
+  RealTimeClock clock;
+  clock.anchor(card.at, 0);
+  feed.anchor(card.at, 0);
+  auto runFor = [&](double seconds) {
+    for (const double end = card.at + seconds; card.at < end;) {
+      feed.knownUntil(clock.machineAt(card.at) + kTicksPerSecond / 60);
+      card.playFor(0.016);
+    }
+  };
+  runFor(3.0);
+  const MachineTicks lag = feed.lag();
+  // Three seconds when nothing ran; the card wakes first and asks for sound.
+  const MachineTicks frozen = clock.machineAt(card.at);
+  card.at += 3.0;
+  card.playFor(0.1);
+  ASSERT_TRUE(clock.pickUpIfBehind(frozen, card.at));
+  feed.anchor(clock.anchorWall(), clock.anchorMachine());
+  runFor(3.0);
+  EXPECT_NEAR(toSeconds(feed.lag()), toSeconds(lag), 0.030);
 }
 
 }  // namespace

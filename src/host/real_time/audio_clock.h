@@ -39,6 +39,12 @@ class AudioClock {
   // the next fit the target moves to where the sound is, up to the give-up time, and stays
   // there, so that another stall as long costs nothing.
   void afterStall() { stalled_ = true; }
+  // Real time picked up afresh (a suspended process): the sound waits for it at the target,
+  // and how late it lay against the old start, a stall against it too, is past.
+  void pickUp() {
+    margin_ = 0;
+    stalled_ = false;
+  }
   // Where the clock keeps the sound now, in samples.
   int target() const { return aim(); }
 

@@ -86,6 +86,8 @@ void SoundCardFeed::render(double now) {
   if (anchorsSeen_ == 0) {
     // Everything before real time began is past; the sound starts here.
     voice_.skipTo(taken_.clock.anchorMachine());
+  } else if (anchorsSeen_ != taken_.anchors) {
+    clock_.pickUp();
   }
   anchorsSeen_ = taken_.anchors;
   // The sound still to play beyond the card's fixed latency: what waits here, less what the
