@@ -156,8 +156,9 @@ void expectTonesAndRestsWhole(const std::vector<SoundEntry>& song, const std::ve
   ASSERT_EQ(got.size(), want.size());
   for (std::size_t i = 0; i < want.size(); ++i) {
     EXPECT_EQ(got[i].end - got[i].begin, want[i].end - want[i].begin) << "tone " << i;
-    if (i > 0)
+    if (i > 0) {
       EXPECT_GE(got[i].begin - got[i - 1].end, want[i].begin - want[i - 1].end) << "rest " << i;
+    }
   }
 }
 
