@@ -95,9 +95,11 @@ SdlAudio::SdlAudio(const VoiceSetup& voice, bool sayWhenMissing, std::FILE* log)
   if (std::string(SDL_GetCurrentAudioDriver()) == "pulseaudio") {
     const int ms = std::atoi(std::getenv("PULSE_LATENCY_MSEC"));
     deviceBuffer = std::max(deviceBlock, ms * (kAudioRate / 1000));
-    // The server keeps about half of that latency, less two of its 20 ms requests, in its
-    // sink, which it refills as it runs low: on average a quarter of it has already played.
-    heardAfter = deviceBuffer - std::max(0, ms - kPulseRequestMs * 2) / 4 * (kAudioRate / 1000);
+    // The server keeps part of that latency, less two of its 20 ms requests, in its sink,
+    // which it refills as it runs low. Measured against what a null sink played (pictures to
+    // their sound, tools/audio/measure_sync.sh, with a desktop's server and a real-time one),
+    // about three eighths of it has already played when a sample is heard.
+    heardAfter = deviceBuffer - std::max(0, ms - kPulseRequestMs * 2) * 3 / 8 * (kAudioRate / 1000);
   }
   feed_ = std::make_unique<SoundCardFeed>(
       SoundCardFeed::Setup{kAudioRate, deviceBlock, deviceBuffer, voice, heardAfter}, log);
