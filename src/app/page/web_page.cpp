@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/exit_codes.h"
+#include "app/page/page_error.h"
 #include "app/page/page_policy.h"
 #include "app/page/page_text.h"
 #include "app/page/smallest_zlib.h"
@@ -31,7 +33,6 @@
 #include "show/startup.h"
 #include "system/html_text.h"
 #include "system/leftovers.h"
-#include "system/program_exit.h"
 #include "system/regular_file.h"
 #include "system/replaced_files.h"
 #include "system/temporary_names.h"
@@ -43,7 +44,7 @@ namespace fs = std::filesystem;
 namespace {
 
 [[noreturn]] void refuse(const std::string& why) {
-  throw ProgramExit{kExitError, why};
+  throw PageError(why);
 }
 
 std::string base64(const std::vector<std::uint8_t>& data) {
@@ -138,15 +139,14 @@ void playThrough(const fs::path& disk, WebPageKind kind) {
   setup.disk = driveFolder(disk);
   setup.driveA = setup.disk;
   HeadlessBackend backend;
-  std::optional<ProgramExit> end;
+  std::optional<std::string> said;
   std::optional<Machine> machine;
-  const auto keepFirst = [&](const ProgramExit& e) {
-    if (!end) end = e;
-    return e.code;
+  const auto keepFirst = [&](const std::exception& e) {
+    if (!said) said = e.what();
   };
-  runShow(o, setup, backend, keepFirst, machine);
-  const bool waitsForKeys = kind == WebPageKind::Program && end && end->code == kExitOutOfKeys;
-  if (end && !waitsForKeys) refuse("the disk does not play through: " + end->message);
+  const std::exception_ptr end = runShow(o, setup, backend, keepFirst, machine);
+  const bool waitsForKeys = kind == WebPageKind::Program && exitCodeOf(end) == kExitOutOfKeys;
+  if (end && !waitsForKeys) refuse("the disk does not play through: " + *said);
 }
 
 // The title picture as a PNG: the page's cover and its preview.

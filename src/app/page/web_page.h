@@ -101,16 +101,15 @@ struct WebPageRequest {
 inline constexpr std::size_t kGreetingPageLimit = 600'000;
 
 // Writes the page: checks that the disk plays as the page will play it, then writes out in
-// one piece. Throws ProgramExit (kExitError) saying why it cannot, with nothing written. Returns
+// one piece. Throws PageError saying why it cannot, with nothing written. Returns
 // the page's size in bytes.
 std::uintmax_t makeWebPage(const WebPageRequest& request);
 
 // Greeting pages for many messages: the program, the pictures, the title picture and the
 // template read once and packed for the first page, after which each page is only its message
 // written in (the same page makeWebPage writes for that message). The constructor throws
-// ProgramExit (kExitError) as makeWebPage does. page() takes the message as the typing screen keeps
-// it and does not check it; it throws ProgramExit (kExitError) when the page would pass
-// kGreetingPageLimit.
+// PageError as makeWebPage does. page() takes the message as the typing screen keeps it and
+// does not check it; it throws PageError when the page would pass kGreetingPageLimit.
 class GreetingPages {
  public:
   // previewUrl: as WebPageRequest's.
