@@ -38,23 +38,37 @@ BACK_TOP = 99  # first row of the stage's lit depth; the fort's box starts here 
 
 
 def backdrop(x, y):
-    """The stage's depth at (x, y), rows BACK_TOP-178: a glow on the backcloth's foot, its
-    painted snow line, then the floorcloth in boards that widen towards the front, far
-    ones dark, near ones lit. It changes only from row to row, so a box moving across
-    carries it in its margins; every pattern repeats in 4 pixels, so a box at any byte
-    column carries it in the screen's own phase."""
+    """The stage's depth at (x, y), rows 75-180: the night of the backcloth down to row 98,
+    its horizon glowing in ever denser dots of cyan, snowy hills painted in bands, then
+    the floorcloth in boards that widen towards the front, far ones dark, near ones lit.
+    It changes only from row to row, so a box moving across carries it in its margins;
+    every pattern repeats in 4 pixels, so a box at any byte column carries it in the
+    screen's own phase. Above row BACK_TOP it is plain night: the scene clears the right
+    of the stage there to black and nothing covers it again."""
     # the boards' front lip stays dark: the village's first boxes clear only to row 178
     if y < BACK_TOP or y >= FLOOR - 2:
         return K
-    if y < 126:
-        return K
-    if y < 130:                                   # a glow on the backcloth's foot
-        return C if (x + y) % 2 else K
-    if y == 130:
+    if y < 114:                                   # the glow over the far hills
+        if y < 102:                               # one dot in eight
+            return C if y % 2 and (x + y // 2 * 2) % 4 == 0 else K
+        if y < 106:                               # one in four
+            return C if (x + 2 * y) % 4 == 0 else K
+        if y < 112:                               # one in two
+            return C if (x + y) % 2 else K
+        return K if (x + 2 * y) % 4 == 0 else C   # three in four
+    if y in (114, 122):                           # the crests of the far and near hills
         return W
-    if y < 136:                                   # the painted snow field
+    if y < 118:                                   # the far hills' moonlit faces
+        return W if (x + y) % 2 else C
+    if y < 122:                                   # the valley between, in shadow
         return C
-    if y < 138:
+    if y < 128:                                   # the near hills, softer than the
+        return W if (x + y) % 2 else C            # white figures before them
+    if y < 132:
+        return C
+    if y < 136:                                   # their foot, fading into the dark
+        return C if (x + y) % 2 else K
+    if y < 138:                                   # the backcloth's foot
         return K
     seams = (138, 141, 145, 150, 156, 163, 171)
     if y in seams:
@@ -80,14 +94,10 @@ def paint_backdrop(img, dx=0, dy=0):
 
 def stage(img):
     paint_backdrop(img)
-    # the painted backcloth under the valance: snowy hills and a few stars, kept above
-    # row 70, where the soldier marches and the scene clears its boxes over plain black
-    for x in range(12, 308):
-        crest = int(62 + 3 * math.sin(x / 19.0) + 2 * math.sin(x / 7.0))
-        img.rect(x, crest, x, 69, C)
-        img.set(x, crest, W)
-        if (x * 7) % 23 == 0:
-            img.set(x, 54 + (x * 5) % 5, W)
+    # the backcloth's night above the hills: stars and a moon, kept above row 75 (their crosses too), where
+    # the soldier marches and the scene clears its boxes over plain black
+    things.moon(img, 236, 60, 7)
+    things.starfield(img, 52, 44, 267, 72, 44, seed=6, avoid=((224, 48, 248, 69),), big=3)
     # valance
     img.rect(12, 12, 307, 40, R)
     for x in range(12, 308, 24):
@@ -239,107 +249,21 @@ def mouse(img, cx, floor, state, facing=1, whisker=22):
         img.rect(hx + 19, hy - 15, hx + 22, hy - 13, W)
 
 
-HEAD = [  # the nutcracker soldier's head, facing right: plume, shako, face, collar
-    ".........ww.........",
-    "........wwww........",
-    ".........ww.........",
-    "....wwwwwwwwwwww....",
-    "....wwwwwwwwwwww....",
-    "....rrrrrrrrrrrr....",
-    "....rrrrrccrrrrr....",
-    "....rrrrcwwcrrrr....",
-    "....rrrrcwwcrrrr....",
-    "....rrrrrccrrrrr....",
-    "....rrrrrrrrrrrr....",
-    "....wwwwwwwwwwww....",
-    "....cccccccccccccccc",
-    "...cwwwwwwwwwwwww...",
-    "...cwwwwwwkkkwwwww..",
-    "...ccwwwwwwwwwwwwww.",
-    "...ccwwwwwwwkkwwwww.",
-    "...ccwwwwwwwkwwwwwww",
-    "...ccwwwwwrrwwwwwwww",
-    "....cwwwwwrrwwwkkkw.",
-    "....cwwwwwwwwwkkwkk.",
-    ".....cwwwwwwwwwrrw..",
-    ".....ccwwwwwwwwww...",
-    "......cccccccccc....",
-    ".....wwwwwwwwwwww...",
-]
-
-
-def soldier(img, x, top, pose):
-    """The toy soldier facing right, x the left edge of his 40-pixel figure, top the
-    sprite's first row; pose "a" feet together, "b" near leg forward, "c" near leg back.
-    Only the legs and the far arm change between poses, below row top + 48."""
-    cx = x + 20
-    hip = top + 72
-    near, far, lift_n, lift_f = {"a": (2, -3, 0, 0), "b": (10, -10, 0, 2),
-                                 "c": (-10, 10, 2, 0)}[pose]
-
-    def leg(footdx, lift, stripe):
-        fx, fy = cx + footdx, top + 94 - lift
-        img.poly([(cx - 5, hip - 1), (cx + 5, hip - 1), (fx + 5, fy + 1), (fx - 5, fy + 1)], K)
-        img.poly([(cx - 4, hip), (cx + 4, hip), (fx + 4, fy), (fx - 4, fy)], C)
-        img.line(cx, hip + 2, fx, fy - 1, stripe)
-        img.rect(fx - 4, fy, fx + 4, fy + 6, W)                 # spats
-        img.rect(fx - 4, fy + 7, fx + 7, fy + 10, R)            # shoes
-        img.hline(fx - 4, fx + 7, fy + 10, K)
-        img.set(fx + 6, fy + 7, K)
-
-    leg(far, lift_f, K)
-    leg(near, lift_n, R)
-    # far arm: hangs in "a", swings back in "b", forward in "c"
-    hand = {"a": (cx - 12, top + 64), "b": (cx - 18, top + 61), "c": (cx - 7, top + 65)}[pose]
-    img.line(cx - 9, top + 52, hand[0], hand[1] - 3, R, 4)
-    img.ellipse(hand[0], hand[1], 2.5, 2.5, W)
-    # coat, belts crossed over the chest, buttons, the belt at the waist
-    img.rect(cx - 10, top + 49, cx + 9, hip + 1, R)
-    img.poly([(cx - 11, hip - 6), (cx + 10, hip - 6), (cx + 12, hip + 2), (cx - 13, hip + 2)], R)
-    img.line(cx - 9, top + 50, cx + 8, hip - 9, W, 2)
-    img.line(cx + 8, top + 50, cx - 9, hip - 9, W, 2)
-    img.rect(cx - 11, hip - 8, cx + 10, hip - 6, W)
-    img.rect(cx - 2, hip - 8, cx + 1, hip - 6, C)
-    for by in range(top + 52, hip - 10, 5):
-        img.set(cx + 7, by, W)
-    img.rect(cx - 12, top + 49, cx - 6, top + 51, W)          # epaulettes
-    img.rect(cx + 6, top + 49, cx + 12, top + 51, W)
-    # the near arm holds the rifle on his shoulder; it does not move
-    img.line(cx + 10, top + 52, cx + 11, top + 62, R, 4)
-    img.line(cx + 11, top + 62, cx + 14, top + 56, R, 3)
-    img.rect(cx + 15, top + 28, cx + 16, top + 66, W)          # rifle and bayonet
-    img.vline(cx + 15, top + 24, top + 27, C)
-    img.rect(cx + 14, top + 60, cx + 17, top + 70, C)
-    img.ellipse(cx + 14, top + 57, 2.5, 2.5, W)
-    img.art(HEAD, cx - 10, top + 24)
-
-
-# Rows of the drawn figure left out to bring him to 71 rows, all below row 110 of the
-# screen: plain rows of the shako, the coat, the legs and the spats.
-SQUASH = (28, 29, 34, 55, 61, 67, 78, 84, 90, 97)
+SOLDIER = grids.read("soldier")
 SOLDIER_TOP = 35  # his first row in the sprite: screen row 110, where sprite 8 starts
 
 
 def soldier_figure(pose, x, w=80):
-    """The soldier in pose at x on a w x 106 canvas, standing in rows 35-105 (screen rows
-    110-180): his whole figure lies below sprite 8's first row, so each of the four draws
-    of a walk can put all of him one step on."""
-    tall = Img(w, 106, K)
-    soldier(tall, x, 0, pose)
-    # drawn again over white: what differs is background, which takes the stage's depth
-    lit = Img(w, 106, W)
-    soldier(lit, x, 0, pose)
-    img = Img(w, 106, K)
-    y = SOLDIER_TOP
-    for r in range(24, 105):
-        if r in SQUASH:
-            continue
-        for xx in range(w):
-            i = r * w + xx
-            img.set(xx, y, tall.px[i] if tall.px[i] == lit.px[i] else backdrop(xx, 75 + y))
-        y += 1
-    assert y == 106
-    return img
+    """The soldier in pose ("a", "b" or "c") with his left edge at x on a w x 106 canvas of
+    the stage's depth, standing in rows 35-105 (screen rows 110-180): his whole figure lies
+    below sprite 8's first row, so each of the four draws of a walk can put all of him one
+    step on."""
+    # drawn on the screen's own rows, so his dithers take the screen's phase; 12: any byte
+    # column has the same phase
+    img = Img(w, 181, K)
+    paint_backdrop(img, 12, 0)
+    grids.stamp(img, SOLDIER[pose], x, 75 + SOLDIER_TOP)
+    return img.crop(0, 75, w, 106)
 
 
 def soldier_sprite(pose):
