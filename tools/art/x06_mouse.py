@@ -45,9 +45,12 @@ def backdrop(x, y):
     every pattern repeats in 4 pixels, so a box at any byte column carries it in the
     screen's own phase. Above row BACK_TOP it is plain night: the scene clears the right
     of the stage there to black and nothing covers it again."""
-    # the boards' front lip stays dark: the village's first boxes clear only to row 178
+    # below the boards' lit lip the apron stays dark: the village's first boxes clear only
+    # to row 178
     if y < BACK_TOP or y >= FLOOR - 2:
         return K
+    if y == FLOOR - 3:
+        return W
     if y < 114:                                   # the glow over the far hills
         if y < 102:                               # one dot in eight
             return C if y % 2 and (x + y // 2 * 2) % 4 == 0 else K
@@ -133,16 +136,11 @@ def stage(img):
     star(img, 159.5, 24, 5, R)
     things.sparkle(img, 146, 24, R, 2)
     things.sparkle(img, 173, 24, R, 2)
-    # boards and footlights
-    img.rect(12, FLOOR, 307, 187, C)
-    # the boards' top row stays dark: the next scene's first moves clear boxes down to it
-    img.hline(12, 307, FLOOR, K)
-    img.hline(12, 307, FLOOR + 1, W)
-    for y in (FLOOR + 3,):
-        img.hline(12, 307, y, K)
-    for i, x in enumerate(range(12, 308, 20)):
-        img.vline(x + (10 if i % 2 else 0), FLOOR + 1, FLOOR + 2, K)
-        img.vline(x + (0 if i % 2 else 10), FLOOR + 4, 187, K)
+    # the stage's front: a dark apron under the boards' lit lip (rows 179-183, left dark as
+    # the next scene's first boxes clear only to row 178), then the footlights in their
+    # trough; on the printed card the typed line takes the footlights' text row, and the
+    # dark apron prints as a clear band between it and the boards
+    img.rect(12, 184, 307, 187, C)
     for x in range(22, 300, 24):
         img.rect(x - 3, 185, x + 3, 187, K)
         img.rect(x - 2, 184, x + 2, 187, W)
