@@ -1,25 +1,28 @@
 #!/usr/bin/env python3
 """X06C: Mouse and Soldier, a play on a toy stage.
 
- 1  the stage: valance, drapes tied up, a dark stage and the boards    74 x 176 at (3, 12)
+ 1  the stage: valance, drapes tied up, a night backcloth, the boards 74 x 176 at (3, 12)
  2  the mouse with its candy cane                                      27 x 106 at (18, 75)
  3  the mouse twitches its ears and whiskers (a patch inside 2)        at (30, 115)
  4  the mouse hears something: ears up, "!"                            at (28, 110)
  5  the mouse looks round                                              at (28, 110)
  6  the mouse has fled with her cane: the stage is empty              at (28, 110)
- 7  the nutcracker soldier, feet together; 7 black bytes on the left  20 x 106
+ 7  the nutcracker soldier, feet together; 7 bytes of stage on the left 20 x 106
  8  his stride, near leg forward, 8 pixels on (drawn one byte right of 7, row 110)
  9  his other stride, near leg back, same size as 7
 10  the second setting: a toy fort filling the right of the stage      32 x 89 at (45, 99)
 11  the mouse comes back with a present                                at (27, 75)
 12  "BRAVO!" on a ribbon                                               at (42, 83)
 
-The band the soldier marches through (rows 75-180) changes only from row to row: black
-down to row 98, then the stage's depth (`backdrop`), which his margins carry; the mouse
-takes everything of hers along when she flees (sprite 6 is the empty stage), so his
-margins leave the stage as it was. The depth starts where the fort's box does, so the
-black box that clears the right of the stage after his first march is covered again. Everything is drawn on one screen-sized canvas
-and cut out at the sprites' own places."""
+The band the soldier marches through (rows 75-180) changes only from row to row: the
+backcloth's night down to row 98, then its glowing horizon, snowy hills and the boards
+(`backdrop`), which his margins carry; the mouse takes everything of hers along when she
+flees (sprite 6 is the empty stage), so his margins leave the stage as it was. The night
+is plain black, and the horizon starts where the fort's box does, so the black box that
+clears the right of the stage after his first march leaves nothing missing for long: the
+night above row 99 was black already, and the fort covers the rest. The figures are grids
+(grids/soldier.txt, grids/mouse.txt, grids/castle.txt); everything is drawn on one
+screen-sized canvas and cut out at the sprites' own places."""
 
 import math
 import os
@@ -146,105 +149,15 @@ def stage(img):
         img.rect(x - 2, 184, x + 2, 187, W)
 
 
-def candy_cane(img, x, top, bottom):
-    """A candy cane 16 pixels wide from x: the stick at x .. x + 4, the hook curling right."""
-    img.rect(x, top + 7, x + 4, bottom, W)
-    img.ring(x + 8, top + 7.5, 7.5, 7.5, W, 4.5)
-    for y in range(top + 8, top + 16):   # the stage shows through the hook
-        for xx in range(x + 5, x + 16):
-            img.set(xx, y, backdrop(xx, y))
-    for y in range(top, bottom + 1):
-        for xx in range(x, x + 16):
-            if img.get(xx, y) == W and ((xx + y) // 3) % 3 == 0:
-                img.set(xx, y, R)
-    img.vline(x + 3, top + 9, bottom, C)
+MOUSE = grids.read("mouse")
+# where each of her grids lies on the screen: her feet on row 180, facing right beside her
+# cane, or facing left with the present on her way back from the fort
+MOUSE_AT = {"sit": (121, 118), "twitch": (121, 118), "alert": (121, 110), "look": (121, 118),
+            "carry": (107, 118), "cane": (112, 118), "cane held": (158, 126)}
 
 
-def shade(img, cx, cy, rx, ry, lit=-0.15):
-    """A round white form in the shaded snow's checker but for its lit crescent, upper
-    left (where the light comes from; `lit` says how far it reaches): on screen she is a
-    soft grey mouse with a moonlit rim, and on the inverted card she prints half-tone, not
-    as one blot of ink."""
-    for y in range(int(cy - ry), int(cy + ry) + 1):
-        for x in range(int(cx - rx), int(cx + rx) + 1):
-            u, v = (x - cx) / rx, (y - cy) / ry
-            if u * u + v * v <= 1 and 0.55 * u + 0.75 * v > lit and img.get(x, y) == W \
-                    and (x + y) % 2:
-                img.set(x, y, C)
-
-
-def mouse(img, cx, floor, state, facing=1, whisker=22):
-    """A sitting mouse about 60 rows tall; state: sit, twitch, alert, look, carry."""
-    f = facing
-    # tail
-    tail = [(cx - 14 * f, floor - 4), (cx - 20 * f, floor - 2), (cx - 24 * f, floor - 10),
-            (cx - 21 * f, floor - 17)]
-    if state == "carry":   # curled up over the back
-        tail = [(cx - 10 * f, floor - 6), (cx - 16 * f, floor - 12), (cx - 17 * f, floor - 22),
-                (cx - 13 * f, floor - 26)]
-    img.polyline(tail, R, 2)
-    # body
-    img.ellipse(cx, floor - 17, 16, 17, K)
-    img.ellipse(cx, floor - 17, 15, 16, W)
-    img.ellipse(cx + 4 * f, floor - 14, 8, 11, C)
-    img.ellipse(cx + 3 * f, floor - 15, 7, 10, W)
-    shade(img, cx, floor - 17, 15, 16)
-    # the haunch, a line of fur: on the inverted card the white body prints dark and this
-    # prints as a light line, so she reads as a mouse there too
-    arc = [(cx - 5 * f + 10 * math.cos(math.radians(a)) * f, floor - 8 + 10 * math.sin(math.radians(a)))
-           for a in range(190, 275, 12)]
-    img.polyline(arc, K)
-    # feet
-    img.ellipse(cx + 8 * f, floor - 2, 6, 2.5, R)
-    img.ellipse(cx - 6 * f, floor - 2, 6, 2.5, R)
-    # head
-    hx, hy = cx + 6 * f, floor - 42
-    turned = state == "look"
-    if turned:
-        f2 = -f
-    else:
-        f2 = f
-    ear_up = 4 if state in ("alert",) else 0
-    for ex, big in ((hx - 9 * f2, 9), (hx + 5 * f2, 8)):
-        img.ellipse(ex, hy - 11 - ear_up, big, big, K)
-        img.ellipse(ex, hy - 11 - ear_up, big - 1, big - 1, W)
-        img.ellipse(ex, hy - 11 - ear_up, big - 4, big - 4, R)
-    if state == "twitch":
-        # ears flick: the front ear folds a little
-        img.ellipse(hx + 5 * f2, hy - 11, 8, 8, K)
-        img.ellipse(hx + 6 * f2, hy - 10, 7, 6, W)
-        img.ellipse(hx + 6 * f2, hy - 10, 4, 3, R)
-    img.ellipse(hx, hy, 12, 10, K)
-    img.ellipse(hx, hy, 11, 9, W)
-    img.poly([(hx + 6 * f2, hy - 6), (hx + 19 * f2, hy + 2), (hx + 6 * f2, hy + 7)], K)
-    img.poly([(hx + 7 * f2, hy - 5), (hx + 18 * f2, hy + 2), (hx + 7 * f2, hy + 6)], W)
-    img.ellipse(hx + 18 * f2, hy + 2, 2, 2, R)
-    img.ellipse(hx, hy, 11, 9, W)  # no snout outline across the face, so the eye shows
-    shade(img, hx, hy, 11, 9, lit=0.0)
-    img.hline(int(hx - 6), int(hx + 6), hy + 9, C)  # the chin parts the head from the body
-    # eye
-    if state == "alert":
-        img.ellipse(hx + 4 * f2, hy - 2, 3, 3.5, K)
-        img.ellipse(hx + 4 * f2, hy - 2, 2, 2.5, W)
-        img.rect(hx + 4 * f2, hy - 2, hx + 4 * f2, hy - 1, K)
-    else:
-        img.rect(hx + 3 * f2, hy - 3, hx + 5 * f2, hy, K)
-        img.set(hx + 4 * f2, hy - 3, W)
-    # whiskers
-    wy = hy + 3
-    spread = 2 if state == "twitch" else 0
-    img.line(hx + 14 * f2, wy, hx + whisker * f2, wy - 3 - spread, C)
-    img.line(hx + 14 * f2, wy + 1, hx + whisker * f2, wy + 3 + spread, C)
-    img.line(hx + 12 * f2, wy + 1, hx + whisker * f2, wy + 6 + spread, C)
-    # arms
-    if state == "carry":
-        img.ellipse(hx + 6 * f, hy + 20, 4, 3, W)
-    else:
-        img.ellipse(cx + 12 * f, floor - 26, 4, 3, K)
-        img.ellipse(cx + 12 * f, floor - 26, 3, 2, W)
-    if state == "alert":
-        img.rect(hx + 19, hy - 27, hx + 22, hy - 18, W)
-        img.rect(hx + 19, hy - 15, hx + 22, hy - 13, W)
+def put(img, name):
+    grids.stamp(img, MOUSE[name], *MOUSE_AT[name])
 
 
 SOLDIER = grids.read("soldier")
@@ -343,9 +256,7 @@ def bravo(img):
     text(img, "BRAVO!", x0 + 48 - 17, y0 + 3, K)
 
 
-CANE_X = 112     # the cane lies in x 112-127, inside the box of sprites 4-6
 SOLDIER_COL = 7  # where his first walk starts
-MOUSE_X = 146    # the sitting mouse's middle
 
 
 def screen_state(mouse_state="sit", fort_on=False):
@@ -356,13 +267,13 @@ def screen_state(mouse_state="sit", fort_on=False):
         # draws him (sprite 7 at (7, 75)): he comes alive there, and the card shows him
         img.blit(soldier_sprite("a"), 4 * SOLDIER_COL, 75)
     if mouse_state in ("sit", "twitch", "alert"):
-        candy_cane(img, CANE_X, 118, FLOOR - 1)
-        mouse(img, MOUSE_X, FLOOR - 1, mouse_state)
+        put(img, "cane")
+        put(img, mouse_state)
     elif mouse_state == "look":
         # she has snatched up her cane and looks back as she turns to run; next she is
         # gone, cane and all, before the soldier marches through
-        candy_cane(img, MOUSE_X + 12, 126, FLOOR - 12)
-        mouse(img, MOUSE_X, FLOOR - 1, "look")
+        put(img, "cane held")
+        put(img, "look")
     if fort_on:
         castle(img)
     return img
@@ -388,7 +299,7 @@ def main():
     stage(back)
     # she dashes back in from the fort with a present, a puff of dust at her heels, all
     # left of x 154, which the next scene clears
-    mouse(back, 133, FLOOR - 1, "carry", facing=-1, whisker=20)
+    put(back, "carry")
     things.gift(back, 112, FLOOR - 30, 128, FLOOR - 16, R, W)
     back.ellipse(150, FLOOR - 3, 3, 2.5, C)
     back.ellipse(150, FLOOR - 4, 1.5, 1.5, W)
