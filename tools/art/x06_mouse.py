@@ -38,6 +38,7 @@ from common import preview, previews, run  # noqa: E402
 
 FLOOR = 181  # first row of the boards
 BACK_TOP = 99  # first row of the stage's lit depth; the fort's box starts here too
+STAGE = grids.read("stage")
 
 
 def backdrop(x, y):
@@ -104,19 +105,9 @@ def stage(img):
     # the soldier marches and the scene clears its boxes over plain black
     things.moon(img, 236, 60, 7)
     things.starfield(img, 52, 44, 267, 72, 44, seed=6, avoid=((224, 48, 248, 69),), big=3)
-    # valance
-    img.rect(12, 12, 307, 40, R)
+    # the valance, one swag after another along its rail
     for x in range(12, 308, 24):
-        img.ellipse(x + 12, 40, 12, 6, R)
-        img.line(x, 14, x, 44, K)
-    for x in range(12, 308, 24):
-        pts = [(x + t, 40 + 6 * math.sin(t / 24 * math.pi)) for t in range(0, 25)]
-        img.polyline(pts, W)
-        img.polyline([(px, py + 1) for px, py in pts], W)
-        img.vline(x + 12, 47, 50, W)
-        img.rect(x + 11, 50, x + 13, 53, W)
-    img.rect(12, 12, 307, 15, W)
-    img.hline(12, 307, 16, K)
+        grids.stamp(img, STAGE["swag"], x, 12)
     # drapes tied back at both sides
     for side in (0, 1):
         x0 = 12 if side == 0 else 268
