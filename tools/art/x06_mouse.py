@@ -24,14 +24,12 @@ night above row 99 was black already, and the fort covers the rest. The figures 
 (grids/soldier.txt, grids/mouse.txt, grids/castle.txt); everything is drawn on one
 screen-sized canvas and cut out at the sprites' own places."""
 
-import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pix import Img, K, C, R, W, star, text  # noqa: E402
 import grids  # noqa: E402
-import strokefont  # noqa: E402
 import things  # noqa: E402
 from common import save_set, framed_screen, diff_box, assert_inside, Screen  # noqa: E402
 from common import preview, previews, run  # noqa: E402
