@@ -106,21 +106,9 @@ def stage(img):
     # the valance, one swag after another along its rail
     for x in range(12, 308, 24):
         grids.stamp(img, STAGE["swag"], x, 12)
-    # drapes tied back at both sides
-    for side in (0, 1):
-        x0 = 12 if side == 0 else 268
-        x1 = 51 if side == 0 else 307
-        inner = x1 if side == 0 else x0
-        outer = x0 if side == 0 else x1
-        pts = [(outer, 17), (inner, 17), (outer + (12 if side == 0 else -12), 66), (outer, 74)]
-        img.poly(pts, R)
-        for k in range(1, 4):
-            xa = outer + (inner - outer) * k / 4
-            img.line(xa, 18, outer + (12 if side == 0 else -12) * k / 4, 66, K)
-        tx = outer + (10 if side == 0 else -10)
-        img.rect(tx - 4, 60, tx + 4, 63, W)
-        img.ellipse(tx, 66, 2, 2, W)
-        img.vline(tx, 68, 72, W)
+    # the drapes tied back at both sides
+    grids.stamp(img, STAGE["drape"], 12, 17)
+    grids.stamp(img, STAGE["drape"], 268, 17, flip=True)
     # plaque with a star
     img.ellipse(159.5, 24, 22, 9, K)
     img.ellipse(159.5, 24, 21, 8, W)
