@@ -28,7 +28,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pix import Img, K, C, R, W, star, text  # noqa: E402
+from pix import Img, K, C, R, W, star  # noqa: E402
 import grids  # noqa: E402
 import things  # noqa: E402
 from common import save_set, framed_screen, diff_box, assert_inside, Screen  # noqa: E402
@@ -223,14 +223,7 @@ def castle(img):
 
 
 def bravo(img):
-    x0, y0 = 168, 83
-    w = 96
-    img.poly([(x0 + 2, y0 + 3), (x0 + 14, y0 + 3), (x0 + 14, y0 + 14), (x0 + 2, y0 + 14), (x0 + 7, y0 + 8.5)], R)
-    img.poly([(x0 + w - 3, y0 + 3), (x0 + w - 15, y0 + 3), (x0 + w - 15, y0 + 14), (x0 + w - 3, y0 + 14),
-              (x0 + w - 8, y0 + 8.5)], R)
-    img.rect(x0 + 12, y0 + 1, x0 + w - 13, y0 + 12, W)
-    img.box(x0 + 12, y0 + 1, x0 + w - 13, y0 + 12, R)
-    text(img, "BRAVO!", x0 + 48 - 17, y0 + 3, K)
+    grids.stamp(img, STAGE["bravo"], 168, 83)
 
 
 SOLDIER_COL = 7  # where his first walk starts
