@@ -28,7 +28,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pix import Img, K, C, R, W, star  # noqa: E402
+from pix import Img, K, C, R, W  # noqa: E402
 import grids  # noqa: E402
 import things  # noqa: E402
 from common import save_set, framed_screen, diff_box, assert_inside, Screen  # noqa: E402
@@ -109,13 +109,8 @@ def stage(img):
     # the drapes tied back at both sides
     grids.stamp(img, STAGE["drape"], 12, 17)
     grids.stamp(img, STAGE["drape"], 268, 17, flip=True)
-    # plaque with a star
-    img.ellipse(159.5, 24, 22, 9, K)
-    img.ellipse(159.5, 24, 21, 8, W)
-    img.ring(159.5, 24, 19, 6, C, 1)
-    star(img, 159.5, 24, 5, R)
-    things.sparkle(img, 146, 24, R, 2)
-    things.sparkle(img, 173, 24, R, 2)
+    # the plaque over the stage
+    grids.stamp(img, STAGE["plaque"], 138, 15)
     # the stage's front: a dark apron under the boards' lit lip (rows 179-183, left dark as
     # the next scene's first boxes clear only to row 178), then the footlights in their
     # trough; on the printed card the typed line takes the footlights' text row, and the
