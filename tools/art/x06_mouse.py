@@ -125,7 +125,8 @@ MOUSE = grids.read("mouse")
 # where each of her grids lies on the screen: her feet on row 180, facing right beside her
 # cane, or facing left with the present on her way back from the fort
 MOUSE_AT = {"sit": (121, 118), "twitch": (121, 118), "alert": (121, 110), "look": (121, 118),
-            "carry": (107, 118), "cane": (112, 118), "cane held": (158, 126)}
+            "carry": (107, 118), "cane": (112, 118), "cane held": (158, 126),
+            "present": (111, 145), "dust": (145, 171)}
 
 
 def put(img, name):
@@ -265,10 +266,8 @@ def main():
     # she dashes back in from the fort with a present, a puff of dust at her heels, all
     # left of x 154, which the next scene clears
     put(back, "carry")
-    things.gift(back, 112, FLOOR - 30, 128, FLOOR - 16, R, W)
-    back.ellipse(150, FLOOR - 3, 3, 2.5, C)
-    back.ellipse(150, FLOOR - 4, 1.5, 1.5, W)
-    back.ellipse(146, FLOOR - 9, 1.5, 1.5, C)
+    put(back, "present")
+    put(back, "dust")
     sprites.append(back.crop(108, 75, 56, 106))
     # the next scene's walkers clear x 154-186 while the mouse still stands there
     assert all(back.get(x, y) == backdrop(x, y) for x in range(154, 164) for y in range(96, 182) if y < FLOOR), \
