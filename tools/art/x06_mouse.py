@@ -20,9 +20,10 @@ backcloth's night down to row 98, then its glowing horizon, snowy hills and the 
 flees (sprite 6 is the empty stage), so his margins leave the stage as it was. The night
 is plain black, and the horizon starts where the fort's box does, so the black box that
 clears the right of the stage after his first march leaves nothing missing for long: the
-night above row 99 was black already, and the fort covers the rest. The figures are grids
-(grids/soldier.txt, grids/mouse.txt, grids/castle.txt); everything is drawn on one
-screen-sized canvas and cut out at the sprites' own places."""
+night above row 99 was black already, and the fort covers the rest. The figures and props
+are grids (grids/stage.txt, soldier.txt, mouse.txt, castle.txt); code draws only what
+repeats: the night's stars, the backdrop's rows, the footlights and the fort's courses of
+stones. Everything is drawn on one screen-sized canvas and cut out at the sprites' own places."""
 
 import os
 import sys
