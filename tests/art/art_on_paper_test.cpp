@@ -3,10 +3,10 @@
 
 #include <string>
 
+#include "app/exit_codes.h"
 #include "show/scenes.h"
 #include "show/startup.h"
 #include "support/art_pass.h"
-#include "system/program_exit.h"
 
 namespace yulora {
 namespace {
@@ -30,7 +30,7 @@ PrintedPage mouseAndSoldierCard(const std::string& line) {
   // the greeting menu, a card on a bit-image printer, the full page, Mouse and Soldier
   testing::ArtPass pass("222\r1\r2\rY" + line + "\r");
   StartUp(*pass.state);
-  EXPECT_THROW(TitleScene(*pass.state), ProgramExit);  // back at the greeting menu
+  EXPECT_THROW(TitleScene(*pass.state), KeysRanOut);  // back at the greeting menu
   return {pass.disk.read("PRINTER.PRN")};
 }
 
