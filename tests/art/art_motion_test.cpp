@@ -167,10 +167,9 @@ TEST(ArtInMotion, TheSoldierMarchesEvenlyOverAnEmptyStage) {
   int before = -1;
   for (int k = 0; k < 16; ++k) {
     const ArtFrame& f = frames[nthWait(frames, 9000, k)];
-    int plume = -1;
+    int plume = -1;  // the first pixel of the top rows that is not the stage behind him
     for (int x = 12; x < 308 && plume < 0; ++x)
-      for (int y = 110; y <= 112 && plume < 0; ++y)
-        if (pixelAt(f.screen, x, y) != 0) plume = x;
+      if (!bareStage(f, {x, 110, x, 112})) plume = x;
     ASSERT_GE(plume, 0) << "draw " << k;
     if (before >= 0) {
       EXPECT_EQ(plume - before, 8) << "draw " << k;
