@@ -291,6 +291,28 @@ TEST(ArtInMotion, TheCarolersAreNeverSeenTwice) {
   }
 }
 
+// The street's far side (rows 77-95) is what the town picture shows there in every frame
+// from the carolers' walk-in on, but for the ride's wake: its black strips take it along
+// behind the riders, from the pier's right (x 44) up to some column and nothing beyond it,
+// so no box that crosses it ever shows an edge.
+TEST(ArtInMotion, TheStreetsFarSideIsOnlyTakenByTheRidesWake) {
+  const auto& frames = framesByStep().at(9);
+  const SpriteImage town = sprite("X07C", 10);
+  int wakes = 0;
+  for (std::size_t i = nthWait(frames, 11000, 0); i < frames.size(); ++i)
+    for (int y = 77; y <= 95; ++y) {
+      auto street = [&](int x) { return town.pixels[(y - 12) * town.width + x - 12]; };
+      int x = 12;
+      for (; x < 44; ++x)
+        ASSERT_EQ(pixelAt(frames[i].screen, x, y), street(x)) << i << " " << x << "," << y;
+      while (x < 308 && pixelAt(frames[i].screen, x, y) == 0) ++x;
+      wakes += x > 44;
+      for (; x < 308; ++x)
+        ASSERT_EQ(pixelAt(frames[i].screen, x, y), street(x)) << i << " " << x << "," << y;
+    }
+  EXPECT_GT(wakes, 0);
+}
+
 // The quiet scene is set over the street the ride left: when it ends the snow still runs
 // the whole width, and the carolers stand where their picture puts them.
 TEST(ArtInMotion, TheQuietSceneKeepsTheStreet) {
