@@ -76,6 +76,17 @@ bool bareStage(const ArtFrame& f, Rect r, const std::function<bool(int, int)>& s
   return true;
 }
 
+// Whether the street's snow (rows 179-187) shows, the whole width, what the ride's legs
+// carry in their trailing bytes: the snow the sleigh leaves, furrowed by its runners, the
+// same along every row.
+bool furrowedSnow(const ArtFrame& f) {
+  static const SpriteImage legs = sprite("X08C", 2);  // drawn at row 165
+  for (int y = 179; y <= 187; ++y)
+    for (int x = 12; x <= 307; ++x)
+      if (pixelAt(f.screen, x, y) != legs.pixels[(y - 165) * legs.width + x % 4]) return false;
+  return true;
+}
+
 // The index of the n-th frame (from 0) of the step whose paced delay has the given length.
 std::size_t nthWait(const std::vector<ArtFrame>& frames, int units, int n) {
   for (std::size_t i = 0; i < frames.size(); ++i)
@@ -265,9 +276,8 @@ TEST(ArtInMotion, TheReindeerHoldsTogetherAndTheRiderSits) {
       EXPECT_EQ(onSaddle, row127) << "the rider beside the sleigh at m = " << m;
     }
   }
-  // The snow along the street, as the new background brought it, outlasts the ride.
-  const SpriteImage town = sprite("X07C", 10);
-  EXPECT_TRUE(shows(frames.back(), town, 12, 12, {12, 179, 307, 187}));
+  // The snow along the street outlasts the ride, furrowed by its runners.
+  EXPECT_TRUE(furrowedSnow(frames.back()));
 }
 
 // The carolers ride in the sleigh only once the sleigh has passed in front of every one of
@@ -313,12 +323,12 @@ TEST(ArtInMotion, TheStreetsFarSideIsOnlyTakenByTheRidesWake) {
   EXPECT_GT(wakes, 0);
 }
 
-// The quiet scene is set over the street the ride left: when it ends the snow still runs
-// the whole width, and the carolers stand where their picture puts them.
+// The quiet scene is set over the street the ride left: when it ends the furrowed snow still
+// runs the whole width, and the carolers stand where their picture puts them.
 TEST(ArtInMotion, TheQuietSceneKeepsTheStreet) {
   const ArtFrame& last = framesByStep().at(11).back();
-  const SpriteImage town = sprite("X07C", 10), lit = sprite("X09C", 4);
-  EXPECT_TRUE(shows(last, town, 12, 12, {12, 179, 307, 187}));
+  const SpriteImage lit = sprite("X09C", 4);
+  EXPECT_TRUE(furrowedSnow(last));
   EXPECT_TRUE(shows(last, lit, 28, 12, {28, 12, 28 + lit.width - 1, 187}));
 }
 

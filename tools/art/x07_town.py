@@ -93,6 +93,8 @@ def town(window_lit=False, star_lit=False, girl_waits=False, ride_passed=False):
     img.rect(0, STREET + 1, 319, 199, K)
     far_side(img, 12 if ride_passed else 308)
     ground(img)
+    if ride_passed:
+        tracks(img, 12, 307)
     return img
 
 
@@ -133,6 +135,16 @@ def ground(img, x0=0, x1=319):
         for x in range(x0, x1 + 1):
             if x % 4 == (0 if y == 182 else 2):
                 img.set(x, y, C)
+
+
+TRACKS = (180, 184)  # the furrows the sleigh's runners leave, the far one and the near
+
+
+def tracks(img, x0, x1):
+    """The runners' furrows in the street's snow over x0-x1: the sleigh leaves them
+    behind it in the trailing bytes of its legs' box, which is all that box leaves."""
+    for y in TRACKS:
+        img.hline(x0, x1, y, C)
 
 
 # ---------------------------------------------------------------------------
@@ -232,6 +244,7 @@ def standing_pair():
 # the ride: a reindeer pulling a sleigh, drawn pixel by pixel in grids/ride.txt
 RIDE = grids.read("ride")
 SLEIGH_X, DEER_X = 8, 80  # where the sleigh and the deer stand in the ride, m * 4 = 0
+RUNNERS_END = SLEIGH_X + 68  # the runners' front curl: the furrows reach that far
 RIDE_W = 132  # the body's and the legs' width: to the deer's chest, past the last caroler
 
 
@@ -301,6 +314,7 @@ def main():
     def ride(stride):
         img = Img(400, 200, K)
         ground(img)
+        tracks(img, 0, 40 + RUNNERS_END)
         reindeer(img, 40, stride)
         return img
     r0, r1 = ride(0), ride(1)
@@ -318,7 +332,7 @@ def main():
         assert all(r.get(x, y) == K for x in range(180, 400) for y in range(0, 179)), "ahead"
         assert all(r.get(x, y) == K for x in range(40, 48) for y in range(129, 179)), "the body's first bytes"
     for spr in (legs0, legs1):
-        assert spr.crop(0, 14, 8, 9).px == ground_strip(8).px, "legs' trail keeps the snow"
+        assert spr.crop(0, 14, 8, 9).px == ground_strip(8).px, "legs' trail: the snow and its furrows"
         assert all(spr.get(x, y) == K for x in range(8) for y in range(14)), "legs' left margin"
     assert r0.crop(40, 100, 140, 65).px == r1.crop(40, 100, 140, 65).px, "body the same in both strides"
     # sprite 4: the town as the ride finds it, the girl out of her window and on the
@@ -348,8 +362,10 @@ def main():
 
 
 def ground_strip(w):
+    """The street's snow as the ride leaves it, furrowed."""
     g = Img(w, 200, K)
     ground(g)
+    tracks(g, 0, w - 1)
     return g.crop(0, GROUND, w, 9)
 
 
