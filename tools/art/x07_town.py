@@ -99,7 +99,7 @@ def town(window_lit=False, star_lit=False, girl_waits=False, ride_passed=False):
 
 
 # ---------------------------------------------------------------------------
-# the street's far side, rows 77-95: the bank at its left end, a pier, then the railing.
+# the street's far side, rows 77-95: a drift at its left end, a pier, then the railing.
 # Everything below it down to row 178 is the dark road: the script clears boxes there
 # (the carol's, and x 236-290 down to row 178), so nothing drawn there could stay whole.
 FAR_SIDE = 77
@@ -112,11 +112,10 @@ def far_side(img, railing_end=308, dx=0):
     def tile(name, x):
         if x + 4 > dx and x < dx + img.w:
             grids.stamp(img, TOWN[name], x - dx, FAR_SIDE)
-    for x in range(12, RAILING_X, 4):
-        tile("bank", x)
     for x in range(RAILING_X, railing_end, 4):
         tile("railing", x)
     if dx < RAILING_X:
+        grids.stamp(img, TOWN["drift"], 12 - dx, FAR_SIDE)
         grids.stamp(img, TOWN["pier"], RAILING_X - 8 - dx, FAR_SIDE)
         lamp = TOWN["lamp"]
         grids.stamp(img, lamp, RAILING_X - 8 - dx, FAR_SIDE - len(lamp))
