@@ -323,6 +323,38 @@ TEST(ArtInMotion, TheStreetsFarSideIsOnlyTakenByTheRidesWake) {
   EXPECT_GT(wakes, 0);
 }
 
+// The furrows grow behind the sleigh and never run ahead of it: in every frame of the ride,
+// along the furrows' rows right of where the street mouse last stands, the snow is furrowed
+// up to the runners' front (their cyan on rows 176-177) at most, and plain, as the town
+// picture shows it, from there on.
+TEST(ArtInMotion, TheFurrowsNeverRunAheadOfTheSleigh) {
+  const auto& frames = framesByStep().at(9);
+  const SpriteImage town = sprite("X07C", 10);
+  const std::size_t first = nthWait(frames, 20000, 1) + 1;
+  int furrowed = 0;
+  bool seen = false;  // the runners, until the sleigh has left at the right
+  for (std::size_t i = first; i < frames.size(); ++i) {
+    int runners = 35;
+    for (int x = 36; x < 308; ++x)
+      for (int y : {176, 177})
+        if (pixelAt(frames[i].screen, x, y) == 1) runners = x;
+    const bool gone = seen && runners == 35;
+    seen = seen || runners > 35;
+    for (int y : {180, 184}) {
+      int x = 36;
+      while (x < 308 && pixelAt(frames[i].screen, x, y) == 1) ++x;
+      if (!gone) {
+        EXPECT_LE(x - 1, runners) << "frame " << i - first << ", row " << y;
+      }
+      furrowed += x > 36;
+      for (; x < 308; ++x)
+        ASSERT_EQ(pixelAt(frames[i].screen, x, y), town.pixels[(y - 12) * town.width + x - 12])
+            << "frame " << i - first << " at " << x << "," << y;
+    }
+  }
+  EXPECT_GT(furrowed, 0);
+}
+
 // The quiet scene is set over the street the ride left: when it ends the furrowed snow still
 // runs the whole width, and the carolers stand where their picture puts them.
 TEST(ArtInMotion, TheQuietSceneKeepsTheStreet) {
