@@ -76,6 +76,17 @@ bool bareStage(const ArtFrame& f, Rect r, const std::function<bool(int, int)>& s
   return true;
 }
 
+// Whether the street's snow (rows 179-187) shows, the whole width, what the ride's legs
+// carry in their trailing bytes: the snow the sleigh leaves, furrowed by its runners, the
+// same along every row.
+bool furrowedSnow(const ArtFrame& f) {
+  static const SpriteImage legs = sprite("X08C", 2);  // drawn at row 165
+  for (int y = 179; y <= 187; ++y)
+    for (int x = 12; x <= 307; ++x)
+      if (pixelAt(f.screen, x, y) != legs.pixels[(y - 165) * legs.width + x % 4]) return false;
+  return true;
+}
+
 // The index of the n-th frame (from 0) of the step whose paced delay has the given length.
 std::size_t nthWait(const std::vector<ArtFrame>& frames, int units, int n) {
   for (std::size_t i = 0; i < frames.size(); ++i)
@@ -264,9 +275,8 @@ TEST(ArtInMotion, TheReindeerHoldsTogetherAndTheRiderSits) {
       EXPECT_EQ(onSaddle, row127) << "the rider beside the sleigh at m = " << m;
     }
   }
-  // The snow along the street, as the new background brought it, outlasts the ride.
-  const SpriteImage town = sprite("X07C", 10);
-  EXPECT_TRUE(shows(frames.back(), town, 12, 12, {12, 179, 307, 187}));
+  // The snow along the street outlasts the ride, furrowed by its runners.
+  EXPECT_TRUE(furrowedSnow(frames.back()));
 }
 
 // The carolers ride in the sleigh only once the sleigh has passed in front of every one of
@@ -290,12 +300,66 @@ TEST(ArtInMotion, TheCarolersAreNeverSeenTwice) {
   }
 }
 
-// The quiet scene is set over the street the ride left: when it ends the snow still runs
-// the whole width, and the carolers stand where their picture puts them.
+// The street's far side (rows 77-95) is what the town picture shows there in every frame
+// from the carolers' walk-in on, but for the ride's wake: its black strips take it along
+// behind the riders, from the pier's right (x 44) up to some column and nothing beyond it,
+// so no box that crosses it ever shows an edge.
+TEST(ArtInMotion, TheStreetsFarSideIsOnlyTakenByTheRidesWake) {
+  const auto& frames = framesByStep().at(9);
+  const SpriteImage town = sprite("X07C", 10);
+  int wakes = 0;
+  for (std::size_t i = nthWait(frames, 11000, 0); i < frames.size(); ++i)
+    for (int y = 77; y <= 95; ++y) {
+      auto street = [&](int x) { return town.pixels[(y - 12) * town.width + x - 12]; };
+      int x = 12;
+      for (; x < 44; ++x)
+        ASSERT_EQ(pixelAt(frames[i].screen, x, y), street(x)) << i << " " << x << "," << y;
+      while (x < 308 && pixelAt(frames[i].screen, x, y) == 0) ++x;
+      wakes += x > 44;
+      for (; x < 308; ++x)
+        ASSERT_EQ(pixelAt(frames[i].screen, x, y), street(x)) << i << " " << x << "," << y;
+    }
+  EXPECT_GT(wakes, 0);
+}
+
+// The furrows grow behind the sleigh and never run ahead of it: in every frame of the ride,
+// along the furrows' rows right of where the street mouse last stands, the snow is furrowed
+// up to the runners' front (their cyan on rows 176-177) at most, and plain, as the town
+// picture shows it, from there on.
+TEST(ArtInMotion, TheFurrowsNeverRunAheadOfTheSleigh) {
+  const auto& frames = framesByStep().at(9);
+  const SpriteImage town = sprite("X07C", 10);
+  const std::size_t first = nthWait(frames, 20000, 1) + 1;
+  int furrowed = 0;
+  bool seen = false;  // the runners, until the sleigh has left at the right
+  for (std::size_t i = first; i < frames.size(); ++i) {
+    int runners = 35;
+    for (int x = 36; x < 308; ++x)
+      for (int y : {176, 177})
+        if (pixelAt(frames[i].screen, x, y) == 1) runners = x;
+    const bool gone = seen && runners == 35;
+    seen = seen || runners > 35;
+    for (int y : {180, 184}) {
+      int x = 36;
+      while (x < 308 && pixelAt(frames[i].screen, x, y) == 1) ++x;
+      if (!gone) {
+        EXPECT_LE(x - 1, runners) << "frame " << i - first << ", row " << y;
+      }
+      furrowed += x > 36;
+      for (; x < 308; ++x)
+        ASSERT_EQ(pixelAt(frames[i].screen, x, y), town.pixels[(y - 12) * town.width + x - 12])
+            << "frame " << i - first << " at " << x << "," << y;
+    }
+  }
+  EXPECT_GT(furrowed, 0);
+}
+
+// The quiet scene is set over the street the ride left: when it ends the furrowed snow still
+// runs the whole width, and the carolers stand where their picture puts them.
 TEST(ArtInMotion, TheQuietSceneKeepsTheStreet) {
   const ArtFrame& last = framesByStep().at(11).back();
-  const SpriteImage town = sprite("X07C", 10), lit = sprite("X09C", 4);
-  EXPECT_TRUE(shows(last, town, 12, 12, {12, 179, 307, 187}));
+  const SpriteImage lit = sprite("X09C", 4);
+  EXPECT_TRUE(furrowedSnow(last));
   EXPECT_TRUE(shows(last, lit, 28, 12, {28, 12, 28 + lit.width - 1, 187}));
 }
 

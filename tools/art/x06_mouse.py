@@ -186,6 +186,7 @@ def castle(img):
     """The toy fort at screen x 180-307, rows 99-180: two towers with snowy cones, a keep
     with its gate and lit windows, curtain walls between; the stage's boards below."""
     base = FLOOR - 1
+    grids.stamp(img, CASTLE["night"], 180, 99)
     # curtain walls behind the towers and the keep
     for x0, x1 in ((206, 223), (264, 281)):
         stones(img, x0, 142, x1, base, 0)

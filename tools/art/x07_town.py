@@ -7,7 +7,8 @@ X07C  1      two carolers with a lantern, as they come on            16 x 90 at 
       7      a window lights up: the girl waits in it                 at (27, 57)
       8      the star on the church steeple shines                    at (21, 17)
       9      a little mouse running over the snow                     6 x 8 at row 180
-      10     the town above row 77, the night street, snow from row 179  74 x 176 at (3, 12)
+      10     the town above row 77, the street's far side (a lamp on a pier, an iron
+             railing, the kerb) to row 95, the dark road, snow from row 179  74 x 176 at (3, 12)
 
 X08C  1      the sleigh and the reindeer pulling it, down to the knees 33 x 36 at (m, 129)
       2, 3   the runners and the deer's legs from the knees, two strides 33 x 23 at (m, 165)
@@ -21,7 +22,9 @@ under the head's, so the deer's chest and forelegs stand below its head.
 
 The carolers stand below row 140, out of the carol's band; the ride's black strips wipe
 rows 77-175 behind it, and the snow below (rows 179-187, the same along every row) is
-carried in the legs' trailing bytes, so the street keeps its snow."""
+carried in the legs' trailing bytes, so the street keeps its snow. The far side's railing
+repeats every 4 pixels, so the riders' boxes carry it in their top rows; their strips take
+it along behind them, right of the pier, which the ride never reaches."""
 
 import math
 import os
@@ -42,7 +45,7 @@ STREET = 76  # last row of the town
 TOWN = grids.read("town")
 GIRL_HOUSE = 103  # her window's glass is x 109-116, rows 58-67 (sprite 7 at (27, 57))
 # name, left edge, wall colour, whether the windows are lit (left, right)
-STREET_ROW = [("house", 14, R, (True, False)), ("townhouse", 48, C, (False, True)),
+STREET_ROW = [("house", 10, R, (True, False)), ("townhouse", 48, C, (False, True)),
               ("steeple", 84, C, (True,)), ("house", GIRL_HOUSE, R, (True, True)),
               ("pine", 135, C, (False,)), ("townhouse", 148, C, (True, True)),
               ("house", 180, R, (False, True)), ("pine", 212, C, (False,)),
@@ -50,7 +53,9 @@ STREET_ROW = [("house", 14, R, (True, False)), ("townhouse", 48, C, (False, True
               ("pine", 291, C, (False,))]
 
 
-def town(window_lit=False, star_lit=False, girl_waits=False):
+def town(window_lit=False, star_lit=False, girl_waits=False, ride_passed=False):
+    """The whole screen of the village; ride_passed: as the ride leaves it, its black
+    strips having taken the street's far side right of the pier along."""
     img = Img(320, 200, K)
     things.starfield(img, 12, 12, 307, 44, 45, seed=21, avoid=[(80, 12, 104, 36), (240, 12, 276, 40)], big=3)
     things.moon(img, 258, 26, 10)
@@ -86,8 +91,34 @@ def town(window_lit=False, star_lit=False, girl_waits=False):
     if girl_waits:
         girl_at_window(img, 109, 58)
     img.rect(0, STREET + 1, 319, 199, K)
+    far_side(img, 12 if ride_passed else 308)
     ground(img)
+    if ride_passed:
+        tracks(img, 12, 307)
     return img
+
+
+# ---------------------------------------------------------------------------
+# the street's far side, rows 77-95: a drift at its left end, a pier, then the railing.
+# Everything below it down to row 178 is the dark road: the script clears boxes there
+# (the carol's, and x 236-290 down to row 178), so nothing drawn there could stay whole.
+FAR_SIDE = 77
+RAILING_X = 44  # the ride's strips wipe rows 77-127 from here on, and nothing left of it
+
+
+def far_side(img, railing_end=308, dx=0):
+    """The far side over img, which shows the screen from x = dx (a multiple of 4) on; the
+    railing runs from RAILING_X to railing_end."""
+    def tile(name, x):
+        if x + 4 > dx and x < dx + img.w:
+            grids.stamp(img, TOWN[name], x - dx, FAR_SIDE)
+    for x in range(RAILING_X, railing_end, 4):
+        tile("railing", x)
+    if dx < RAILING_X:
+        grids.stamp(img, TOWN["drift"], 12 - dx, FAR_SIDE)
+        grids.stamp(img, TOWN["pier"], RAILING_X - 8 - dx, FAR_SIDE)
+        lamp = TOWN["lamp"]
+        grids.stamp(img, lamp, RAILING_X - 8 - dx, FAR_SIDE - len(lamp))
 
 
 # ---------------------------------------------------------------------------
@@ -103,6 +134,16 @@ def ground(img, x0=0, x1=319):
         for x in range(x0, x1 + 1):
             if x % 4 == (0 if y == 182 else 2):
                 img.set(x, y, C)
+
+
+TRACKS = (180, 184)  # the furrows the sleigh's runners leave, the far one and the near
+
+
+def tracks(img, x0, x1):
+    """The runners' furrows in the street's snow over x0-x1: the sleigh leaves them
+    behind it in the trailing bytes of its legs' box, which is all that box leaves."""
+    for y in TRACKS:
+        img.hline(x0, x1, y, C)
 
 
 # ---------------------------------------------------------------------------
@@ -202,6 +243,7 @@ def standing_pair():
 # the ride: a reindeer pulling a sleigh, drawn pixel by pixel in grids/ride.txt
 RIDE = grids.read("ride")
 SLEIGH_X, DEER_X = 8, 80  # where the sleigh and the deer stand in the ride, m * 4 = 0
+RUNNERS_END = SLEIGH_X + 68  # the runners' front curl: the furrows reach that far
 RIDE_W = 132  # the body's and the legs' width: to the deer's chest, past the last caroler
 
 
@@ -271,6 +313,7 @@ def main():
     def ride(stride):
         img = Img(400, 200, K)
         ground(img)
+        tracks(img, 0, 40 + RUNNERS_END)
         reindeer(img, 40, stride)
         return img
     r0, r1 = ride(0), ride(1)
@@ -288,16 +331,18 @@ def main():
         assert all(r.get(x, y) == K for x in range(180, 400) for y in range(0, 179)), "ahead"
         assert all(r.get(x, y) == K for x in range(40, 48) for y in range(129, 179)), "the body's first bytes"
     for spr in (legs0, legs1):
-        assert spr.crop(0, 14, 8, 9).px == ground_strip(8).px, "legs' trail keeps the snow"
+        assert spr.crop(0, 14, 8, 9).px == ground_strip(8).px, "legs' trail: the snow and its furrows"
         assert all(spr.get(x, y) == K for x in range(8) for y in range(14)), "legs' left margin"
     assert r0.crop(40, 100, 140, 65).px == r1.crop(40, 100, 140, 65).px, "body the same in both strides"
     # sprite 4: the town as the ride finds it, the girl out of her window and on the
     # sleigh; its lower part travels at m + 3, sprite 5 (the same girl waving) after it
     t = t3.copy()
-    t.rect(48, 77, 131, 127, K)
+    t.rect(48, 96, 131, 127, K)
     girl(t, 48 + GIRL_X, 127, "gift")
     s4 = t.crop(48, 26, 84, 102)
-    g5 = Img(84, 51, K)
+    g5 = Img(84, 200, K)
+    far_side(g5, dx=RAILING_X + 32)  # any byte column: the railing repeats every 4 pixels
+    g5 = g5.crop(0, 77, 84, 51)
     riders(g5)
     girl(g5, GIRL_X, 50, "wave")
     x08 = [body, legs0, legs1, s4, g5, head]
@@ -316,8 +361,10 @@ def main():
 
 
 def ground_strip(w):
+    """The street's snow as the ride leaves it, furrowed."""
     g = Img(w, 200, K)
     ground(g)
+    tracks(g, 0, w - 1)
     return g.crop(0, GROUND, w, 9)
 
 

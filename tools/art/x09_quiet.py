@@ -146,7 +146,7 @@ def carolers(img, lit):
 
 def street():
     """The screen as the ride leaves it: the town above row 77, black below, the snow."""
-    return x07_town.town(window_lit=True, star_lit=True)
+    return x07_town.town(window_lit=True, star_lit=True, ride_passed=True)
 
 
 def snowbank(img):
