@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pix import Img, K, C, R, W, star, text  # noqa: E402
 import strokefont  # noqa: E402
 import things  # noqa: E402
+import grids  # noqa: E402
 from common import save_set, framed_screen, diff_box, assert_inside  # noqa: E402
 from common import preview, previews, run  # noqa: E402
 
@@ -64,49 +65,14 @@ GROUND_A = interp([(0, 130), (40, 126), (90, 131), (125, 135), (147, 152), (160,
                    (178, 144), (195, 142), (214, 144), (236, 149), (262, 139), (296, 134)])
 
 
+SNOWMAN = grids.read("snowman")
+
+
 def snowman(img, cx, ground, pose):
-    """The snowman standing on row `ground`; pose 1 arms down, pose 2 waving."""
-    # arms behind the body
-    if pose == 1:
-        img.line(cx - 8, ground - 33, cx - 22, ground - 26, R, 2)
-        img.line(cx - 22, ground - 26, cx - 26, ground - 28, R)
-        img.line(cx - 22, ground - 26, cx - 25, ground - 23, R)
-        img.line(cx + 8, ground - 33, cx + 22, ground - 26, R, 2)
-        img.line(cx + 22, ground - 26, cx + 26, ground - 28, R)
-        img.line(cx + 22, ground - 26, cx + 25, ground - 23, R)
-    else:
-        img.line(cx - 8, ground - 33, cx - 22, ground - 26, R, 2)
-        img.line(cx - 22, ground - 26, cx - 26, ground - 28, R)
-        img.line(cx - 22, ground - 26, cx - 25, ground - 23, R)
-        img.line(cx + 8, ground - 35, cx + 20, ground - 48, R, 2)
-        img.line(cx + 20, ground - 48, cx + 20, ground - 53, R)
-        img.line(cx + 20, ground - 48, cx + 25, ground - 50, R)
-        img.line(cx + 20, ground - 48, cx + 24, ground - 46, R)
-    # three balls, each a cyan disc under a white one for a shaded edge
-    for r, cy in ((12, ground - 11), (9, ground - 30), (7, ground - 45)):
-        img.ellipse(cx + 0.5, cy, r + 1, r + 1, C)
-        img.ellipse(cx - 0.5, cy - 1, r, r, W)
-    hy = ground - 45
-    # face
-    img.rect(cx - 3, hy - 2, cx - 2, hy - 1, K)
-    img.rect(cx + 2, hy - 2, cx + 3, hy - 1, K)
-    img.poly([(cx, hy), (cx + 7, hy + 1.5), (cx, hy + 2.5)], R)
-    for i in (-3, -1, 1, 3):
-        img.set(cx + i, hy + 4 + (1 if abs(i) == 1 else 0), K)
-    # scarf
-    img.rect(cx - 7, hy + 6, cx + 7, hy + 8, R)
-    img.rect(cx + 3, hy + 8, cx + 6, hy + 15, R)
-    img.hline(cx + 3, cx + 6, hy + 13, W)
-    # buttons
-    for by in (ground - 34, ground - 29, ground - 24):
-        img.rect(cx - 1, by, cx, by + 1, K)
-    # hat: black with a cyan rim so it shows against the sky, red band
-    tilt = 0 if pose == 1 else -1
-    img.rect(cx - 9, hy - 7 + tilt, cx + 9, hy - 6 + tilt, C)
-    img.rect(cx - 6, hy - 15 + tilt, cx + 6, hy - 7 + tilt, C)
-    img.rect(cx - 5, hy - 14 + tilt, cx + 5, hy - 7 + tilt, K)
-    img.rect(cx - 5, hy - 9 + tilt, cx + 5, hy - 8 + tilt, R)
-    img.rect(cx - 8, hy - 6 + tilt, cx + 8, hy - 6 + tilt, K)
+    """The snowman standing on row `ground`, centred on column cx; pose 1 arms down,
+    pose 2 waving."""
+    g = SNOWMAN[f"snowman {pose}"]
+    grids.stamp(img, g, cx - 29, ground - len(g) + 1)
 
 
 def village_house(img, x0, x1, ground, wall_h, roof_h, windows, door=None):
