@@ -17,6 +17,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pix import Img, K, C, R, W, star  # noqa: E402
 import things  # noqa: E402
+import grids  # noqa: E402
 from common import save_set, frame_sprites, diff_box, assert_inside, Screen  # noqa: E402
 from common import preview, previews, run  # noqa: E402
 import x07_town  # noqa: E402
@@ -83,60 +84,18 @@ def fir(img, lit):
 CAROLERS = [(78, R, C), (140, C, R), (202, W, R)]  # centres on screen, hat, coat
 
 
+QUIET = grids.read("quiet")
+
+
 def big_caroler(img, cx, floor, hat, coat, lit):
-    """A caroler close by, 73 rows tall, facing right, a candle held before her."""
+    """A caroler close by, 73 rows tall, facing right, a candle held before her; cx is
+    the middle of her coat, floor the row she stands on."""
     scarf = R if coat != R else C
-    # stockings and shoes
-    for lx in (cx - 6, cx + 3):
-        img.rect(lx, floor - 15, lx + 3, floor - 3, W)
-        img.ellipse(lx + 2.5, floor - 1.5, 3.5, 1.5, R)
-    # coat with a white hem and buttons
-    img.poly([(cx - 9, floor - 47), (cx + 9, floor - 47), (cx + 15, floor - 14), (cx - 15, floor - 14)], coat)
-    img.rect(cx - 15, floor - 16, cx + 15, floor - 14, W)
-    for by in range(floor - 42, floor - 18, 6):
-        img.rect(cx + 2, by, cx + 3, by + 1, K)
-    img.line(cx - 4, floor - 45, cx - 9, floor - 18, K)
-    # scarf, its end hanging behind
-    img.rect(cx - 9, floor - 49, cx + 9, floor - 46, scarf)
-    img.rect(cx - 9, floor - 46, cx - 6, floor - 35, scarf)
-    img.hline(cx - 9, cx - 6, floor - 36, W)
-    # head, singing
-    img.ellipse(cx + 1, floor - 58, 9, 9, W)
-    img.rect(cx + 5, floor - 61, cx + 6, floor - 60, K)
-    img.rect(cx + 4, floor - 56, cx + 5, floor - 55, R)
-    img.ellipse(cx + 8, floor - 54, 1.5, 1.5, K)
-    img.set(cx - 7, floor - 58, C)
-    # stocking cap with a white band, the tip and its bobble falling back
-    img.poly([(cx - 10, floor - 63), (cx + 11, floor - 63), (cx + 4, floor - 71), (cx - 13, floor - 71)], hat)
-    img.rect(cx - 10, floor - 64, cx + 11, floor - 62, W)
-    img.ellipse(cx - 14, floor - 70, 3, 3, W)
-    # the candle held in both hands, with a paper guard for the drips
-    x0 = cx + 14
-    img.rect(x0, floor - 52, x0 + 3, floor - 30, W)
-    img.vline(x0 + 3, floor - 52, floor - 30, C)
-    img.vline(x0, floor - 52, floor - 48, C)   # a run of wax
-    img.vline(x0 + 1, floor - 54, floor - 53, K)
-    img.hline(x0 - 4, x0 + 7, floor - 38, C)
-    img.hline(x0 - 3, x0 + 6, floor - 37, W)
-    img.line(cx + 5, floor - 44, x0 - 1, floor - 34, coat, 4)
-    img.ellipse(x0 + 1.5, floor - 33, 3.5, 3, R)
+    g = QUIET["big caroler"]
+    x0, y0 = cx - 16, floor - len(g) + 1
+    grids.stamp(img, g, x0, y0, {"h": hat, "o": coat, "p": (coat, K), "s": scarf})
     if lit:
-        fx, fy = x0 + 1.5, floor - 60   # the flame's middle
-        # its light on the dark around it, thinning out in a 2 x 2 weave
-        for y in range(int(fy) - 20, int(fy) + 16):
-            for x in range(int(fx) - 16, int(fx) + 18):
-                if img.get(x, y) != K:
-                    continue
-                d = (x - fx) ** 2 + ((y - fy) * 1.2) ** 2
-                if d < 40 and (x + y) % 2 == 0:
-                    img.set(x, y, R)
-                elif d < 130 and x % 2 == 0 and y % 2 == 0 and (x + y) % 4 == 0:
-                    img.set(x, y, R)
-        img.poly([(fx, fy - 10), (fx + 4, fy + 1), (fx, fy + 6), (fx - 4, fy + 1)], K)
-        img.poly([(fx, fy - 9), (fx + 3, fy + 1), (fx, fy + 5), (fx - 3, fy + 1)], W)
-        img.rect(int(fx) - 1, int(fy) + 1, int(fx), int(fy) + 4, R)
-        # the face and hands catch the light
-        img.rect(cx + 9, floor - 60, cx + 9, floor - 56, R)
+        grids.stamp(img, QUIET["flame"], x0 + 30, y0 + 11)
 
 
 def carolers(img, lit):
