@@ -248,62 +248,19 @@ def window(img, x, y, kind, lit):
     img.hline(x0 - 3, x1 + 3, y1 + 4, C)
 
 
-REINDEER = [
-    # stretched out, flying
-    ["...............c..c.",
-     "................cc..",
-     "...............ww...",
-     "...............wkwwr",
-     "..............wwww..",
-     "..wwwwwwwwwwwwwww...",
-     ".wwwwwwwwwwwwwww....",
-     "w.wwwwwwwwwwwww.....",
-     "..ww.........ww.....",
-     ".w............ww....",
-     "w...............w...",
-     "...................."],
-    # gathered, a stride later: body up a row, legs tucked
-    ["..............c..c..",
-     "...............cc...",
-     "..............ww....",
-     "..............wkwwr.",
-     ".............wwww...",
-     "..wwwwwwwwwwwwww....",
-     ".wwwwwwwwwwwwww.....",
-     "w.wwwwwwwwwwwww.....",
-     "...ww......w.ww.....",
-     "....w......w..w.....",
-     "...w........w.......",
-     "...................."],
-]
+SLEIGH_GRIDS = grids.read("sleigh")
 
 
 def sleigh(img, x, y, stride):
-    """Santa's sleigh and two reindeer flying right; stride 1 or 2 moves the team."""
-    for i, rx in enumerate((x + 34, x + 54)):
-        pose = (i + stride) % 2
-        img.art(REINDEER[pose], rx, y - 4 + (1 if pose else 0))
-    # the traces: sleigh to the first reindeer, and on to the second
-    img.line(x + 22, y + 9, x + 34, y + 4 + (stride - 1), C)
-    img.line(x + 49, y + 3 - (stride - 1), x + 55, y + 3 - (stride - 1) + (1 if stride == 1 else 0), C)
-    # sleigh
-    img.poly([(x + 2, y + 6), (x + 26, y + 8), (x + 24, y + 15), (x + 6, y + 15)], R)
-    img.rect(x + 2, y + 4, x + 6, y + 8, R)
-    img.hline(x + 4, x + 25, y + 11, W)
-    img.line(x + 3, y + 17, x + 28, y + 17, W)
-    img.line(x + 28, y + 17, x + 30, y + 14, W)
-    img.vline(x + 9, y + 15, y + 17, W)
-    img.vline(x + 21, y + 15, y + 17, W)
-    # Santa
-    img.rect(x + 10, y - 1, x + 17, y + 7, R)
-    img.rect(x + 12, y - 5, x + 16, y - 1, W)   # beard/face
-    img.rect(x + 13, y - 4, x + 15, y - 3, R)
-    img.set(x + 13, y - 4, W)
-    img.poly([(x + 11, y - 5), (x + 17, y - 5), (x + 13, y - 10)], R)
-    img.set(x + 12, y - 10, W)
-    img.hline(x + 11, x + 17, y - 5, W)
-    # sack
-    img.ellipse(x + 5, y + 2, 3.5, 4, C)
+    """Santa's sleigh and its two reindeer flying right, the sleigh's top-left at (x, y);
+    stride 1 or 2 puts the team's legs in one stride or the next, each deer opposite the
+    other."""
+    grids.stamp(img, SLEIGH_GRIDS["sleigh"], x, y)
+    for i, name in enumerate(("wheeler", "leader")):
+        dx = x + 36 + 20 * i
+        grids.stamp(img, SLEIGH_GRIDS[name], dx, y + 4)
+        legs = ("stretched", "gathered")[(i + stride) % 2]
+        grids.stamp(img, SLEIGH_GRIDS[legs], dx, y + 15)
 
 
 def scene_b(stride=1, lit=()):
@@ -390,7 +347,7 @@ def scene_b(stride=1, lit=()):
 
 
 RIDGE = 35                           # the roof's top row, scene B coordinates
-SLEIGH = (54, 16)                    # scene B coordinates
+SLEIGH = (52, 9)                     # scene B coordinates: the sleigh's top-left
 SPR5 = (15 * 4 - BX, 24 - BY, 80, 22)  # sprite 5's rectangle in scene B
 
 
