@@ -75,53 +75,6 @@ def snowman(img, cx, ground, pose):
     grids.stamp(img, g, cx - 29, ground - len(g) + 1)
 
 
-def village_house(img, x0, x1, ground, wall_h, roof_h, windows, door=None):
-    """A small house in silhouette: black walls edged in cyan, a snowy roof, lit windows."""
-    top = ground - wall_h
-    img.rect(x0, top, x1, ground, K)
-    img.box(x0, top, x1, ground + 2, C)
-    mid = (x0 + x1) / 2
-    img.poly([(x0 - 3, top + 1), (mid, top - roof_h), (x1 + 3, top + 1)], W)
-    img.line(x0 - 3, top + 1, mid, top - roof_h, C)
-    img.line(mid, top - roof_h, x1 + 3, top + 1, C)
-    for wx, wy in windows:
-        img.rect(wx, wy, wx + 4, wy + 5, W)
-        img.rect(wx + 2, wy, wx + 2, wy + 5, R)
-        img.rect(wx, wy + 2, wx + 4, wy + 2, R)
-    if door:
-        dx, dy = door
-        img.rect(dx, dy, dx + 4, ground, R)
-
-
-def church(img, x0, ground):
-    """A small church with a steeple, its windows glowing."""
-    x1 = x0 + 26
-    top = ground - 24
-    img.rect(x0, top, x1, ground, K)
-    img.box(x0, top, x1, ground + 2, C)
-    img.poly([(x0 - 3, top + 1), (x0 + 13, top - 12), (x1 + 3, top + 1)], W)
-    img.line(x0 - 3, top + 1, x0 + 13, top - 12, C)
-    img.line(x0 + 13, top - 12, x1 + 3, top + 1, C)
-    # steeple at the left end
-    sx0, sx1 = x0 - 4, x0 + 6
-    img.rect(sx0, top - 20, sx1, ground, K)
-    img.box(sx0, top - 20, sx1, ground + 2, C)
-    img.poly([(sx0 - 2, top - 19), (sx0 + 5.5, top - 40), (sx1 + 2, top - 19)], W)
-    img.line(sx0 - 2, top - 19, sx0 + 5, top - 40, C)
-    img.line(sx0 + 6, top - 40, sx1 + 2, top - 19, C)
-    img.vline(sx0 + 5, top - 48, top - 40, W)
-    img.hline(sx0 + 3, sx0 + 7, top - 45, W)
-    img.rect(sx0 + 3, top - 14, sx0 + 7, top - 9, R)  # belfry glow
-    img.rect(sx0 + 5, top - 14, sx0 + 5, top - 9, K)
-    # arched windows
-    for wx in (x0 + 10, x0 + 18):
-        img.rect(wx, top + 7, wx + 3, top + 15, W)
-        img.hline(wx + 1, wx + 2, top + 6, W)
-        img.hline(wx, wx + 3, top + 11, R)
-    img.rect(sx0 + 3, ground - 9, sx0 + 7, ground, R)  # door
-    img.hline(sx0 + 4, sx0 + 6, ground - 10, R)
-
-
 def scene_a(pose=1):
     img = Img(296, 178, K)
     g = GROUND_A
@@ -159,9 +112,7 @@ def scene_a(pose=1):
         img.set(x, int(far(x)), W)
         img.set(x, int(far(x)) + 1, C)
     # village on the plateau
-    church(img, 52, int(g(66)) - 1)
-    village_house(img, 8, 30, int(g(18)) - 1, 14, 9, [(13, 113), (22, 113)], door=None)
-    village_house(img, 90, 112, int(g(100)) - 1, 13, 9, [(95, 118), (104, 118)])
+    grids.stamp(img, grids.read("village")["village"], 2, 62)
     # ground
     for x in range(296):
         img.vline(x, int(g(x)), 177, W)
