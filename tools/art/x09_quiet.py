@@ -15,7 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pix import Img, K, C, R, W, star  # noqa: E402
+from pix import K, C, R, W  # noqa: E402
 import things  # noqa: E402
 import grids  # noqa: E402
 from common import save_set, frame_sprites, diff_box, assert_inside, Screen  # noqa: E402
@@ -23,68 +23,20 @@ from common import preview, previews, run  # noqa: E402
 import x07_town  # noqa: E402
 
 
-def dove():
-    """A white dove flying right with an olive sprig, 56 x 27, its wing raised."""
-    img = Img(56, 27, K)
-    # tail fan
-    img.poly([(19, 15), (3, 11), (1, 15), (4, 18), (1, 22), (19, 21)], W)
-    img.line(5, 17, 16, 18, C)
-    # body and breast
-    img.ellipse(31, 18, 13, 5.5, W)
-    img.line(21, 22, 39, 22, C)
-    img.line(24, 23, 36, 23, C)
-    # head and beak
-    img.ellipse(44, 13, 5, 4.5, W)
-    img.ellipse(41, 17, 4, 3, W)
-    img.poly([(48, 12), (54, 14), (48, 16)], R)
-    img.rect(45, 11, 46, 12, K)
-    # the raised wing, one sweep from the shoulder up and back, its feather tips notched
-    wing = [(22, 16), (16, 10), (11, 5), (10, 3), (15, 3), (20, 1), (26, 0), (31, 1), (35, 4),
-            (38, 9), (39, 16)]
-    img.poly(wing, W)
-    for nx, ny in ((14, 4), (19, 2), (25, 1)):
-        img.line(nx, ny, nx + 2, ny + 3, K)
-    for fx in (18, 24, 30):
-        img.line(fx, ny + 6, fx + 3, 12, C)
-    img.line(23, 15, 39, 15, C)
-    img.ellipse(31, 18, 10, 2, W)
-    # olive sprig in the beak
-    img.line(51, 15, 49, 25, C)
-    for ly, side in ((18, -1), (20, 1), (23, -1), (25, 1)):
-        img.ellipse(50 + side * 3, ly, 1.5, 1, C)
-    img.set(49, 26, R)
-    img.set(53, 21, R)
-    return img
-
-
-def scaled2(img):
-    o = Img(img.w * 2, img.h * 2, K)
-    for y in range(o.h):
-        for x in range(o.w):
-            o.px[y * o.w + x] = img.px[(y // 2) * img.w + x // 2]
-    return o
-
-
-TREE_X, TREE_TOP = 279, 86   # the fir's centre and the top of its star
+QUIET = grids.read("quiet")
 
 
 def fir(img, lit):
-    things.pine(img, TREE_X, 178, 86, 50, tiers=4)
-    star(img, TREE_X, TREE_TOP + 5, 6, R)
-    star(img, TREE_X, TREE_TOP + 5, 4, W)
+    """The tall fir, its star at the top; lit, its lights and the presents beneath it."""
+    grids.stamp(img, QUIET["fir"], 251, 84)
+    grids.stamp(img, QUIET["star"], 273, 85)
     if lit:
-        for bx, by, c in ((272, 122, R), (286, 128, W), (268, 144, W), (290, 150, R),
-                          (279, 138, R), (262, 162, R), (296, 166, W), (279, 158, W)):
-            img.ellipse(bx, by, 1.5, 1.5, K)
-            img.rect(bx - 1, by - 1, bx, by, c)
-        things.gift(img, 256, 166, 270, 177, R, W)
-        things.gift(img, 288, 168, 302, 177, C, R)
+        grids.stamp(img, QUIET["lights"], 251, 84)
+        grids.stamp(img, QUIET["red present"], 255, 166)
+        grids.stamp(img, QUIET["cyan present"], 288, 168)
 
 
 CAROLERS = [(78, R, C), (140, C, R), (202, W, R)]  # centres on screen, hat, coat
-
-
-QUIET = grids.read("quiet")
 
 
 def big_caroler(img, cx, floor, hat, coat, lit):
