@@ -33,7 +33,7 @@ def keycap(img, x, y, ch):
 def title():
     img = Img(296, 178, K)
     # sky with a few stars (kept out of the entry box and the menu)
-    things.starfield(img, 2, 40, 293, 176, 40, seed=3,
+    things.starfield(img, 2, 48, 293, 176, 40, seed=3,
                      avoid=[(0, 44, 156, 177), (BOX[0] - 2, BOX[1] - 2, BOX[2] + 2, BOX[3] + 2),
                             (160, 40, 295, 95)], big=3)
     # title words
@@ -61,7 +61,7 @@ def title():
             text(img, line, 44, y + 2 + i * 11, W if i == 0 else C)
     text(img, "PRESS A KEY", 44, 168, W, shadow=(R, 1, 1))
     # bells with a bow and holly, upper right, and a candle beside the entry box
-    for x, y, name, flip in ((211, 55, "bell", False), (241, 55, "bell", False),
+    for x, y, name, flip in ((210, 55, "bell", False), (242, 55, "bell", False),
                              (224, 36, "bow", False), (202, 40, "holly", False),
                              (256, 40, "holly", True)):
         grids.stamp(img, GRIDS[name], x, y, flip=flip)
