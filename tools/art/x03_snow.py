@@ -66,6 +66,14 @@ GROUND_A = interp([(0, 130), (40, 126), (90, 131), (125, 135), (147, 152), (160,
 
 
 SNOWMAN = grids.read("snowman")
+FIRS = grids.read("firs")
+
+
+def fir(img, height, cx, base):
+    """The fir `height` rows tall (96, 80, 50 or 36) standing on row `base`, centred on
+    column cx."""
+    g = FIRS[f"fir {height}"]
+    grids.stamp(img, g, cx - len(g[0]) // 2, base - len(g) + 1)
 
 
 def snowman(img, cx, ground, pose):
@@ -117,10 +125,10 @@ def scene_a(pose=1):
     for x in range(296):
         img.vline(x, int(g(x)), 177, W)
     # pines
-    things.pine(img, 126, int(g(126)) + 1, 44, 26)
-    things.pine(img, 40, int(g(40)) + 2, 30, 18)
-    things.pine(img, 274, int(g(274)) + 2, 78, 40, tiers=4)
-    things.pine(img, 252, int(g(252)) + 2, 40, 22)
+    fir(img, 50, 126, int(g(126)) + 1)
+    fir(img, 36, 40, int(g(40)) + 2)
+    fir(img, 80, 274, int(g(274)) + 2)
+    fir(img, 36, 252, int(g(252)) + 2)
     for x0, x1, y in ((4, 60, 150), (80, 140, 163), (170, 240, 166), (200, 280, 156),
                       (20, 90, 171), (250, 292, 170)):
         drift(img, x0, x1, y, AX + AY)
@@ -287,9 +295,9 @@ def scene_b(stride=1, lit=()):
     for x in range(0, 296, 2):
         pass
     # pines at both sides
-    things.pine(img, 30, ground + 2, 96, 44, tiers=4)
-    things.pine(img, 58, ground + 2, 52, 24)
-    things.pine(img, 276, ground + 2, 84, 36, tiers=4)
+    fir(img, 96, 30, ground + 2)
+    fir(img, 50, 58, ground + 2)
+    fir(img, 80, 276, ground + 2)
     for xa, xb, y in ((4, 70, 160), (200, 290, 163), (20, 120, 171), (230, 290, 172)):
         drift(img, xa, xb, y, BX + BY)
     # sleigh in the sky
