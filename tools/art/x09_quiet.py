@@ -61,14 +61,15 @@ def street():
 
 
 def snowbank(img):
-    """A drift along the back of the street, from x 30 where the scene's sprites begin:
-    a white crest thinning into the dark through a 2 x 2 weave, its shaded body cyan so
-    that the singers' white stockings stand out on it."""
+    """A drift along the back of the street, under the singers only (x 30 to 251, the
+    carolers' box): a white crest thinning into the dark through a 2 x 2 weave, its shaded
+    body cyan so that the singers' white stockings stand out on it."""
     def crest(x):
         return 164 + 3 * math.sin(x / 23.0) + 2 * math.sin(x / 9.0)
-    for x in range(30, 308):
-        # it rises gently out of the street's snow, so no edge shows where the box begins
-        top = int(crest(x) + max(0, 64 - x) * 0.5)
+    for x in range(30, 252):
+        # it rises gently out of the street's snow and sinks back into it before the fir,
+        # whose box is drawn first and alone: no edge shows where either box begins
+        top = int(crest(x) + max(0, 64 - x) * 0.5 + max(0, x - 222) * 0.55)
         for y in range(top, 179):
             if y < top + 2:
                 if (x + y) % 2 == 0:
