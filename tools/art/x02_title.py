@@ -11,7 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pix import Img, K, C, R, W, text, text_width  # noqa: E402
+from pix import Img, K, C, R, W, text  # noqa: E402
 import strokefont  # noqa: E402
 import things  # noqa: E402
 import grids  # noqa: E402
