@@ -10,13 +10,13 @@
 #include <memory>
 
 #include "benches.h"
-#include "targets.h"
 #include "core/paced_delay.h"
-#include "show/show_state.h"
 #include "host/headless_backend.h"
 #include "host/window/sdl_backend.h"
-#include "system/program_exit.h"
 #include "show/scene_script.h"
+#include "show/show_state.h"
+#include "system/program_stop.h"
+#include "targets.h"
 
 using namespace yulora;
 
@@ -75,8 +75,8 @@ bool benchPacing() {
         w.machine, w.wall, off, w.cpu, share);
     met = atMost("window wall against machine time", std::abs(off), 1, "%") && met;
     met = atMost("window share of one core", share, 5, "%") && met;
-  } catch (const ProgramExit& e) {
-    std::printf("window    skipped: %s (run under xvfb-run)\n", e.message.c_str());
+  } catch (const ProgramStop& e) {
+    std::printf("window    skipped: %s (run under xvfb-run)\n", e.what());
   }
   return met;
 }

@@ -95,9 +95,10 @@ get_target_property(app_sources yulora_app SOURCES)
 list(FILTER app_sources EXCLUDE REGEX "/(main|web_main)\\.cpp$")
 set_property(TARGET yulora_app PROPERTY SOURCES ${app_sources})
 # The page builder, apart from the commands: the page, its policy, its template for a list's
-# rows and the title picture. Only it sees nettle, for its policy's hashes, besides the list.
+# rows and the title picture. Only it sees nettle, for its policy's hashes, besides the list,
+# and zopfli, which compresses what the page holds.
 yulora_layer(app_page OBJECT app/page SEES show host greeting_list)
-target_link_libraries(yulora_app_page PRIVATE PkgConfig::NETTLE)
+target_link_libraries(yulora_app_page PRIVATE PkgConfig::NETTLE ${ZOPFLI_LIBRARY})
 target_link_libraries(yulora_app PRIVATE yulora_app_page)
 # Only the commands see CLI11.
 if(TARGET CLI11::CLI11)

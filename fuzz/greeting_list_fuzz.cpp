@@ -6,8 +6,8 @@
 #include "greeting_list/csv_records.h"
 #include "greeting_list/greetings_manifest.h"
 #include "greeting_list/greetings_plan.h"
+#include "greeting_list/list_errors.h"
 #include "greeting_list/recipient_list.h"
-#include "system/program_exit.h"
 
 using namespace yulora;
 
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<Recipient> list;
   try {
     list = readRecipientList(std::string_view(reinterpret_cast<const char*>(data), size));
-  } catch (const ProgramExit&) {
+  } catch (const ListError&) {
     return 0;
   }
   GreetingsSettings settings;

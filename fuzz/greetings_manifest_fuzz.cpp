@@ -6,7 +6,7 @@
 #include "greeting_list/csv_records.h"
 #include "greeting_list/greetings_manifest.h"
 #include "greeting_list/greetings_plan.h"
-#include "system/program_exit.h"
+#include "greeting_list/list_errors.h"
 
 using namespace yulora;
 
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   GreetingsManifest found;
   try {
     found.read(std::string_view(reinterpret_cast<const char*>(data), size));
-  } catch (const ProgramExit&) {
+  } catch (const ListError&) {
     return 0;
   }
   const std::string text = found.text();

@@ -5,7 +5,7 @@
 
 #include "core/field_input.h"
 #include "fuzz/fuzz_machine.h"
-#include "system/program_exit.h"
+#include "host/run_ends.h"
 
 using namespace yulora;
 
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
       s.machine.locate(10, 15);
       FieldInput(s.machine, mode, 10);
-    } catch (const ProgramExit&) {
+    } catch (const KeysRanOut&) {
       break;  // the script ran out
     }
   }

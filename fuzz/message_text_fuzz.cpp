@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "core/field_input.h"
+#include "greeting/greeting_errors.h"
 #include "greeting/message.h"
-#include "system/program_exit.h"
 
 using namespace yulora;
 
@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& line : message)
       if (!lineTyped(line)) __builtin_trap();
     if (Message::parse(message.text()) != message) __builtin_trap();
-  } catch (const ProgramExit& e) {
-    if (e.code == 0 || !oneShortLine(e.message)) __builtin_trap();
+  } catch (const MessageError& e) {
+    if (!oneShortLine(e.what())) __builtin_trap();
   }
   return 0;
 }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fuzz/fuzz_machine.h"
+#include "greeting/greeting_errors.h"
 #include "greeting/name_file.h"
-#include "system/program_exit.h"
 #include "show/scenes.h"
 #include "show/startup.h"
 
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto lines = s.MessageLines;
   try {
     WriteNameFile(s.machine.files(), s.MessageLines);
-  } catch (const ProgramExit&) {
+  } catch (const DiskError&) {
     return 0;
   }
   const auto saved = std::filesystem::file_size(fuzz::scratchDir() / kNameFile);

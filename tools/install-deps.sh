@@ -6,13 +6,16 @@
 #   all (the default): also the tests, the fuzz build and the package
 set -euo pipefail
 # python3 draws the pictures at build time; libcsv reads the recipient lists of `yulora greetings`;
-# GMime composes their mails and libcurl sends them.
+# GMime composes their mails and libcurl sends them; zopfli compresses what a web page holds.
+# binaryen's wasm-dis shows the page's program to the build, which finds what waits in it;
+# terser minifies the page's own script.
 # The tests run the greetings' cluster job on a Slurm of their own (slurm-wlm, munge) and the
 # README's GNU parallel line (parallel).
 program=(cmake ninja-build g++ make lld pkg-config ccache python3 libcli11-dev
   libsdl2-dev libpng-dev zlib1g-dev libcairo2-dev libcups2-dev libnotify-dev libcsv-dev nettle-dev
-  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libcurl4-openssl-dev libgmime-3.0-dev)
-web=(emscripten node-acorn)
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libcurl4-openssl-dev libgmime-3.0-dev
+  libzopfli-dev)
+web=(emscripten node-acorn binaryen terser)
 rest=(libgtest-dev xvfb xauth sox cups cups-daemon poppler-utils python3 python3-numpy chromium ffmpeg pulseaudio pulseaudio-utils
   firefox-esr python3-websocket
   desktop-file-utils appstream lintian dpkg-dev file man-db

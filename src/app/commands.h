@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/exit_codes.h"
 #include "app/options.h"
 #include "greeting/message.h"
 #include "machine/keyboard.h"
-#include "system/program_exit.h"
 #include "system/quoted_text.h"
 
 namespace yulora {
@@ -21,14 +21,16 @@ using CommandAction = std::function<int()>;
 inline constexpr double kMinSpeed = 0.01;
 inline constexpr double kMaxSpeed = 1000;
 
-// Runs a subcommand's work: a ProgramExit it throws becomes "yulora COMMAND: why" on standard
-// error and its exit code.
+// Runs a subcommand's work, or the show's (command null): a stop it throws becomes
+// "yulora COMMAND: why" ("yulora: why") on standard error and the exit code of its kind.
 inline int runCommand(const char* command, const std::function<int()>& work) {
   try {
     return work();
-  } catch (const ProgramExit& e) {
-    std::fprintf(stderr, "yulora %s: %s\n", command, e.message.c_str());
-    return e.code;
+  } catch (const ProgramStop& e) {
+    if (*e.what() != '\0')
+      std::fprintf(stderr, "yulora%s%s: %s\n", command ? " " : "", command ? command : "",
+                   e.what());
+    return exitCodeOf(e);
   }
 }
 
@@ -57,8 +59,8 @@ inline CLI::Validator messageCheck() {
       [](std::string& value) -> std::string {
         try {
           Message::parse(value);
-        } catch (const ProgramExit& e) {
-          return e.message;
+        } catch (const MessageError& e) {
+          return e.what();
         }
         return {};
       },

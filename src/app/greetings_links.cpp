@@ -4,7 +4,7 @@
 #include "greeting_list/csv_records.h"
 #include "greeting_list/greeting_link.h"
 #include "system/file_error.h"
-#include "system/program_exit.h"
+#include "system/program_stop.h"
 #include "system/replaced_files.h"
 
 namespace yulora {
@@ -68,7 +68,7 @@ void writeLinkedPage(const fs::path& outDir, const DriveDirs& programDisk, const
     all.stage(links, bytes(linksText));
     all.commit();
   } catch (const FileError& e) {
-    throw ProgramExit{kExitError, e.what()};
+    throw OutputFileError(e.what());
   }
 }
 

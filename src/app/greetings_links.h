@@ -23,7 +23,7 @@ void giveLinks(std::vector<RowPlan>& plans, const std::string& pageUrl);
 std::string linksCsv(const std::vector<RowPlan>& plans);
 
 // Writes the page without a message (its preview picture at previewUrl), the picture and the
-// links, all three or none. Throws ProgramExit (kExitError) saying why not.
+// links, all three or none. Throws OutputFileError saying why not.
 void writeLinkedPage(const std::filesystem::path& outDir, const DriveDirs& programDisk,
                      const std::filesystem::path& webBuild, const std::string& previewUrl,
                      const std::filesystem::path& links, const std::string& linksText);

@@ -10,21 +10,22 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/page/greeting_page_template.h"
+#include "app/exit_codes.h"
 #include "app/greetings_links.h"
 #include "app/named_choice.h"
+#include "app/page/greeting_page_template.h"
 #include "greeting/greeting_disk.h"
 #include "greeting_list/greeting_videos.h"
 #include "greeting_list/greetings_index.h"
 #include "greeting_list/greetings_manifest.h"
 #include "greeting_list/greetings_plan.h"
 #include "greeting_list/greetings_results.h"
+#include "greeting_list/list_errors.h"
 #include "greeting_list/recipient_list.h"
 #include "greeting_list/row_progress.h"
 #include "host/interrupt.h"
 #include "system/file_error.h"
 #include "system/leftovers.h"
-#include "system/program_exit.h"
 #include "system/regular_file.h"
 #include "system/replaced_files.h"
 #include "system/temporary_names.h"
@@ -42,7 +43,7 @@ constexpr auto kRecordsEvery = std::chrono::seconds(1);
 constexpr std::size_t kPagesAtOnce = 20;
 
 [[noreturn]] void refuse(const std::string& why) {
-  throw ProgramExit{kExitError, why};
+  throw ListError(why);
 }
 
 std::vector<Recipient> readList(const fs::path& file) {
@@ -52,8 +53,8 @@ std::vector<Recipient> readList(const fs::path& file) {
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   } catch (const FileError& e) {
     refuse(e.what());
-  } catch (const ProgramExit& e) {
-    refuse(file.string() + ": " + e.message);
+  } catch (const ListError& e) {
+    refuse(file.string() + ": " + e.what());
   }
 }
 
@@ -383,11 +384,7 @@ void Run::makePages() {
         batch.stage(r_.outDir / out.name,
                     std::span(reinterpret_cast<const std::uint8_t*>(page.data()), page.size()));
         staged.push_back({i, &out, contentHash(page)});
-      } catch (const FileError& e) {
-        outputFailed(i, e.what());
-      } catch (const ProgramExit& e) {
-        outputFailed(i, e.message);
-      } catch (const std::runtime_error& e) {
+      } catch (const std::runtime_error& e) {  // a page too large, a file not staged
         outputFailed(i, e.what());
       }
     }
@@ -502,7 +499,7 @@ int Run::go() {
   std::printf("%d made, %d up to date, %d failed%s%s; the list is %s\n", made_, upToDate_,
               refused + failed, ofThem.c_str(), stopped_ ? ", stopped before the rest" : "",
               runFilePath(r_.outDir, "index", ".html", r_.shardIndex, r_.shardCount).c_str());
-  if (stopped_) return interruptExitCode() != kExitDone ? interruptExitCode() : kExitInterrupted;
+  if (stopped_) return interruptExitCode();
   return failed > 0 ? kExitError : refused > 0 ? kExitRowsRefused : kExitDone;
 }
 

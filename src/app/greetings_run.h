@@ -43,7 +43,7 @@ struct GreetingsRequest {
 // results and index.html, and reports each row that could not be made with its row number and
 // why. Returns the exit code: kExitDone when every row of the run is in the folder,
 // kExitRowsRefused when only rows the list made unmakeable are not, kExitError when a row could
-// not be made, kExitInterrupted when it was stopped. Throws ProgramExit when the list cannot be
+// not be made, interruptExitCode() when it was stopped. Throws ListError when the list cannot be
 // read at all.
 int makeGreetings(const GreetingsRequest& request);
 

@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/exit_codes.h"
 #include "app/program.h"
-#include "system/program_exit.h"
 #include "system/temporary_names.h"
 
 int main(int argc, char** argv) {

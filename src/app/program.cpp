@@ -12,7 +12,6 @@
 #include "app/sound_options.h"
 #include "app/version.h"
 #include "greeting/message.h"
-#include "host/session.h"
 
 namespace yulora {
 
@@ -96,14 +95,10 @@ int runProgram(int argc, char** argv) {
     return kExitCommandLine;
   }
   if (action) return action();
-  if (!o.messageText.empty()) {
-    try {
-      o.message = messageArgument(o.messageText);
-    } catch (const ProgramExit& e) {
-      return reportExit(e);
-    }
-  }
-  return showCommand(o);
+  return runCommand(nullptr, [&] {
+    if (!o.messageText.empty()) o.message = messageArgument(o.messageText);
+    return showCommand(o);
+  });
 }
 
 }  // namespace yulora

@@ -4,16 +4,17 @@
 #include <memory>
 #include <string>
 
-#include "app/message_argument.h"
 #include "app/choice_option.h"
+#include "app/command_errors.h"
 #include "app/commands.h"
+#include "app/message_argument.h"
 #include "app/options.h"
+#include "app/page/title_picture.h"
 #include "app/progress_bar.h"
 #include "app/show_disk.h"
 #include "app/show_runner.h"
 #include "app/show_session.h"
 #include "app/sound_options.h"
-#include "app/page/title_picture.h"
 #include "greeting/greeting_disk.h"
 #include "greeting/message.h"
 #include "host/headless_backend.h"
@@ -69,7 +70,7 @@ class MeasuringBackend : public HeadlessBackend {
 };
 
 [[noreturn]] void refuse(const std::string& why) {
-  throw ProgramExit{kExitError, why};
+  throw RecordingError(why);
 }
 
 std::string lowerCase(std::string s) {
@@ -122,7 +123,8 @@ int recordInto(RecordingSink& sink, SessionSetup setup, const ShowOptions& o, in
           frames = n;
         });
   };
-  const int code = runSession(setup, [&](Machine& m, Backend& b) { playShow(m, b, o); });
+  const int code =
+      exitCodeOf(runSession(setup, [&](Machine& m, Backend& b) { playShow(m, b, o); }));
   progress.finish();
   return code;
 }
@@ -200,7 +202,7 @@ int record(const ShowOptions& program, const RecordOptions& r) {
   // made.
   ShowSpan span;
   setup.backend = [&] { return std::make_unique<MeasuringBackend>(span); };
-  if (int code = runSession(setup, [&](Machine& m, Backend& b) { playShow(m, b, o); });
+  if (int code = exitCodeOf(runSession(setup, [&](Machine& m, Backend& b) { playShow(m, b, o); }));
       code != kExitDone)
     return code;
 

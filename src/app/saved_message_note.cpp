@@ -5,12 +5,12 @@
 #include <string>
 #include <system_error>
 
-#include "app/program_files.h"
 #include "app/page/web_page.h"
+#include "app/program_files.h"
 #include "core/drive_folder.h"
 #include "greeting/name_file.h"
 #include "host/desktop_notice.h"
-#include "system/program_exit.h"
+#include "system/program_stop.h"
 #include "system/shell_word.h"
 
 namespace yulora {
@@ -64,8 +64,8 @@ void SavedMessageNote::writeGreetingPage() {
       fs::create_directories(desktopFolder_, ec);
       makeWebPage(request);
       page = request.out.string();
-    } catch (const ProgramExit& e) {
-      std::fprintf(stderr, "yulora: no greeting page: %s\n", e.message.c_str());
+    } catch (const ProgramStop& e) {
+      std::fprintf(stderr, "yulora: no greeting page: %s\n", e.what());
     }
   }
   if (!page.empty()) {

@@ -32,13 +32,13 @@ std::string password(const SendOptions& o) {
       std::string text(bytes.begin(), bytes.end());
       return text.substr(0, text.find_first_of("\r\n"));
     } catch (const FileError& e) {
-      throw ProgramExit{kExitError, e.what()};
+      throw MailError(e.what());
     }
   }
   if (const char* p = std::getenv(kPasswordVariable)) return p;
-  throw ProgramExit{kExitCommandLine, std::string("--user needs its password: --password-file F "
-                                                  "or the environment's ") +
-                                          kPasswordVariable};
+  throw UsageError(
+      std::string("--user needs its password: --password-file F or the environment's ") +
+      kPasswordVariable);
 }
 
 }  // namespace
@@ -86,7 +86,9 @@ void addSendCommand(CLI::App& app, CommandAction& action) {
     if (o->eml.empty() && o->smtp.empty())
       throw CLI::ValidationError("send", "name --smtp URL or --eml DIR");
     if (!o->eml.empty()) {
-      action = [o] { return runCommand("send", [&] { return writeEmlFiles(o->outDir, o->eml); }); };
+      action = [o] {
+        return runCommand("send", [&] { return exitCodeOf(writeEmlFiles(o->outDir, o->eml)); });
+      };
       return;
     }
     SendRequest r;
@@ -103,7 +105,7 @@ void addSendCommand(CLI::App& app, CommandAction& action) {
     action = [o, r]() mutable {
       return runCommand("send", [&] {
         if (!r.smtp.user.empty()) r.smtp.password = password(*o);
-        return sendMails(r);
+        return exitCodeOf(sendMails(r));
       });
     };
   });

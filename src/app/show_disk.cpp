@@ -4,7 +4,6 @@
 
 #include "greeting/greeting_disk.h"
 #include "machine/dos_files.h"
-#include "system/program_exit.h"
 
 namespace yulora {
 
@@ -27,18 +26,16 @@ std::string joined(const std::vector<std::string>& names) {
 void checkShowDisk(const fs::path& disk) {
   std::error_code ec;
   if (!fs::exists(disk, ec))
-    throw ProgramExit{kExitError,
-                      "the disk is missing: no folder " + disk.string() + "; " + kExpected};
+    throw DiskError("the disk is missing: no folder " + disk.string() + "; " + kExpected);
   if (!fs::is_directory(disk, ec))
-    throw ProgramExit{kExitError, "the disk " + disk.string() + " is not a folder; " + kExpected};
+    throw DiskError("the disk " + disk.string() + " is not a folder; " + kExpected);
   const std::vector<std::string> missing = missingShowPictures(DriveDirs{disk, {}});
   if (missing.size() + 1 == showPictureFiles().size())
-    throw ProgramExit{kExitError, "the folder " + disk.string() +
-                                      " holds none of the picture files; " + kExpected};
+    throw DiskError("the folder " + disk.string() + " holds none of the picture files; " +
+                    kExpected);
   if (!missing.empty())
-    throw ProgramExit{kExitError, "the disk " + disk.string() + " lacks " + joined(missing) +
-                                      ", so the show would play with figures missing; " +
-                                      kExpected};
+    throw DiskError("the disk " + disk.string() + " lacks " + joined(missing) +
+                    ", so the show would play with figures missing; " + kExpected);
 }
 
 }  // namespace yulora

@@ -34,8 +34,8 @@ void playShow(Machine& machine, Backend& backend, const ShowOptions& o) {
   if (o.paceReport) pace.print(stdout);
 }
 
-int runShow(const ShowOptions& o, const MachineSetup& setup, Backend& backend,
-            const ExitReport& report, std::optional<Machine>& machine) {
+std::exception_ptr runShow(const ShowOptions& o, const MachineSetup& setup, Backend& backend,
+                           const EndReport& report, std::optional<Machine>& machine) {
   return runMachine(
       setup, backend, {}, [&](Machine& m, Backend& b) { playShow(m, b, o); }, report, machine);
 }

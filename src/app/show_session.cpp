@@ -4,6 +4,7 @@
 
 #include "app/backend_choice.h"
 #include "app/desktop_user.h"
+#include "app/exit_codes.h"
 #include "app/program_files.h"
 #include "app/saved_message_note.h"
 #include "app/show_disk.h"
@@ -12,7 +13,6 @@
 #include "greeting/message.h"
 #include "host/print/cups_printer.h"
 #include "host/print/printer_sinks.h"
-#include "system/program_exit.h"
 
 namespace yulora {
 
@@ -75,13 +75,8 @@ ShowSession showSession(const ShowOptions& options) {
 
 int showCommand(ShowOptions o) {
   if (o.printerRaw && !namesPrintQueue(o.printer))
-    return reportExit(
-        ProgramExit{kExitCommandLine, "--printer-raw goes with a print queue: --printer lp:QUEUE"});
-  try {
-    checkShowDisk(o.disk.empty() ? defaultDisk() : o.disk);
-  } catch (const ProgramExit& e) {
-    return reportExit(e);
-  }
+    throw UsageError("--printer-raw goes with a print queue: --printer lp:QUEUE");
+  checkShowDisk(o.disk.empty() ? defaultDisk() : o.disk);
   if (o.paceReport) {
     o.headless = true;
     o.passes = 1;
@@ -93,10 +88,10 @@ int showCommand(ShowOptions o) {
   const DriveDirs drive = programDrive(o.disk);
   const ShowSession run = showSession(o);
   SavedMessageNote savedNote(drive, o.desktopFolder);
-  return runSession(run.setup, [&](Machine& machine, Backend& backend) {
+  return exitCodeOf(runSession(run.setup, [&](Machine& machine, Backend& backend) {
     machine.watch(savedNote);
     playShow(machine, backend, run.options);
-  });
+  }));
 }
 
 }  // namespace yulora

@@ -15,7 +15,8 @@ struct ShowSession {
 ShowSession showSession(const ShowOptions& options);
 // The same for music alone: the sound card without a window, and no machine disk.
 SessionSetup soundSession(const ShowOptions& options);
-// The show as the command line asks for it; returns the exit code.
+// The show as the command line asks for it; returns the exit code. Throws UsageError or
+// DiskError when it cannot begin.
 int showCommand(ShowOptions options);
 
 }  // namespace yulora

@@ -33,32 +33,31 @@ int play(const PlayOptions& o) {
       std::string names;
       for (const NamedSong& n : songNames())
         names += (names.empty() ? "" : ", ") + std::string(n.name);
-      return reportExit(
-          ProgramExit{kExitCommandLine, "no song named \"" + o.song + "\" (songs: " + names + ")"});
+      throw UsageError("no song named \"" + o.song + "\" (songs: " + names + ")");
     }
     steps = std::move(*named);
   }
   // Check every string before a note sounds, and that together they end in good time.
+  double seconds = 0;
   try {
-    const double seconds = musicSeconds(o.strings);
-    if (seconds > kLongestMusicSeconds)
-      return reportExit(ProgramExit{
-          kExitCommandLine, "the music strings last " + std::to_string(std::lround(seconds / 60)) +
-                                " minutes; at most " +
-                                std::to_string(static_cast<int>(kLongestMusicSeconds / 60)) +
-                                " minutes are played"});
+    seconds = musicSeconds(o.strings);
   } catch (const MusicError& e) {
-    return reportExit(ProgramExit{kExitCommandLine, e.what()});
+    throw UsageError(e.what());
   }
+  if (seconds > kLongestMusicSeconds)
+    throw UsageError("the music strings last " + std::to_string(std::lround(seconds / 60)) +
+                     " minutes; at most " +
+                     std::to_string(static_cast<int>(kLongestMusicSeconds / 60)) +
+                     " minutes are played");
 
-  return runSession(soundSession(o.sound), [&](Machine& machine, Backend& backend) {
+  return exitCodeOf(runSession(soundSession(o.sound), [&](Machine& machine, Backend& backend) {
     // The first notes play from here, not from where the full queue first lets the clock stop.
     backend.startRealTime(machine);
     ShowState s(machine);
     RunSongSteps(s, steps);
     for (const std::string& text : o.strings) PlayMusic(s, text);
     machine.waitSoundDone();
-  });
+  }));
 }
 
 }  // namespace
@@ -90,7 +89,7 @@ void addSongCommands(CLI::App& app, CommandAction& action) {
       ->check(numberBetween(kMinSpeed, kMaxSpeed));
   cmd->callback([o, &action] {
     if (o->strings.empty() && o->song.empty()) throw CLI::RequiredError("a music string or --song");
-    action = [o] { return play(*o); };
+    action = [o] { return runCommand(nullptr, [&] { return play(*o); }); };
   });
 }
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/exit_codes.h"
 #include "app/options.h"
 #include "app/show_runner.h"
 #include "host/web/page_card_printer.h"
 #include "host/web/web_backend.h"
 #include "machine/machine.h"
-#include "system/program_exit.h"
 
 namespace {
 
@@ -50,11 +50,10 @@ int main(int argc, char** argv) {
   WebBackend backend(WebSetup{o.pageTest, o.volume, o.speaker});
   std::string message;
   std::optional<Machine> machine;
-  const auto keepMessage = [&](const ProgramExit& e) {
-    if (message.empty()) message = e.message;
-    return e.code;
+  const auto keepMessage = [&](const std::exception& e) {
+    if (message.empty()) message = e.what();
   };
-  const int code = runShow(o, setup, backend, keepMessage, machine);
+  const int code = exitCodeOf(runShow(o, setup, backend, keepMessage, machine));
   backend.ended(machine ? &*machine : nullptr, code, message);
   return code;
 }

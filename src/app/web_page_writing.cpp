@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "system/program_exit.h"
+#include "app/exit_codes.h"
+#include "app/page/page_error.h"
 
 namespace yulora {
 
@@ -14,11 +15,10 @@ namespace {
 void checkWebBuild(const std::filesystem::path& webBuild) {
   std::error_code ec;
   if (std::filesystem::is_regular_file(webBuild / "yulora.wasm", ec)) return;
-  throw ProgramExit{kExitError,
-                    "no program built for the browser in " + webBuild.string() +
-                        "; in the source folder `make web` builds it (into build/web, with "
-                        "Emscripten, which it installs), or give one with --web-build DIR; "
-                        "the installed package carries it"};
+  throw PageError("no program built for the browser in " + webBuild.string() +
+                  "; in the source folder `make web` builds it (into build/web, with "
+                  "Emscripten, which it installs), or give one with --web-build DIR; "
+                  "the installed package carries it");
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "machine/dos_error.h"
 #include "machine/dos_files.h"
 #include "system/new_folder.h"
-#include "system/program_exit.h"
 #include "system/regular_file.h"
 #include "system/replaced_files.h"
 
@@ -24,7 +23,7 @@ std::string joined(const std::vector<std::string>& names) {
 }
 
 [[noreturn]] void refuse(const std::string& why) {
-  throw ProgramExit{kExitError, why};
+  throw DiskError(why);
 }
 
 // Anything of that name counts, a link that leads nowhere too.

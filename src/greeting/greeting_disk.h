@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "greeting/greeting_errors.h"
 #include "system/drive_folders.h"
 
 namespace yulora {
@@ -25,7 +26,7 @@ std::vector<std::uint8_t> readShowDiskFile(const std::filesystem::path& file,
 
 // Makes dir a greeting disk: the show's pictures but the program disk's mark, and the saved
 // NAME.DAT, all from the program disk (the NAME.DAT of the user's files when it has them). Creates
-// dir when needed. Refuses, with ProgramExit and a message saying why, when the program disk has no
+// dir when needed. Refuses, with DiskError saying why, when the program disk has no
 // complete NAME.DAT or lacks a picture, and, unless force, when dir already holds a file it would
 // replace or the mark. Returns the names of the files written.
 std::vector<std::string> MakeGreetingDisk(const DriveDirs& programDisk,

@@ -5,7 +5,6 @@
 #include "core/field_input.h"
 #include "machine/code_page.h"
 #include "machine/letter_folding.h"
-#include "system/program_exit.h"
 #include "system/quoted_text.h"
 
 namespace yulora {
@@ -13,7 +12,7 @@ namespace yulora {
 namespace {
 
 [[noreturn]] void refuse(const std::string& why) {
-  throw ProgramExit{kExitError, "the message " + why};
+  throw MessageError("the message " + why);
 }
 
 std::string lineKeptAsTyped(std::string_view typed, int number, std::vector<FoldedLetter>* folded) {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "greeting/greeting_errors.h"
+
 namespace yulora {
 
 // A letter given outside that the PC's character set lacks, taken as the plain letters that
@@ -31,8 +33,7 @@ class Message {
   // The message written as one UTF-8 text, "LINE 1/LINE 2/LINE 3", each line kept as the
   // typing screen keeps it: small letters become capitals, a letter the character set lacks
   // becomes its plain letter (told in folded). Fewer than three lines leave the rest empty.
-  // Throws ProgramExit (kExitError) with a message saying what the typing screen would not
-  // take.
+  // Throws MessageError saying what the typing screen would not take.
   static Message parse(std::string_view text, std::vector<FoldedLetter>* folded = nullptr);
   // This message's lines, given apart in UTF-8 (a greetings list's columns), checked and
   // kept as parse keeps them. Throws as parse does.

@@ -1,8 +1,8 @@
 #include "greeting/name_file.h"
 
 #include "core/drive_folder.h"
+#include "greeting/greeting_errors.h"
 #include "machine/dos_error.h"
-#include "system/program_exit.h"
 
 namespace yulora {
 
@@ -33,9 +33,8 @@ void WriteNameFile(DosFiles& files, const Message& message) {
     files.close();
   } catch (const DosError& e) {
     files.close();
-    throw ProgramExit{kExitError, std::string("the message was not saved in ") + kNameFile + " (" +
-                                      e.what() + "); any earlier " + kNameFile +
-                                      " is left as it was"};
+    throw DiskError(std::string("the message was not saved in ") + kNameFile + " (" + e.what() +
+                    "); any earlier " + kNameFile + " is left as it was");
   }
 }
 

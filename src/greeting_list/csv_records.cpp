@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "system/program_exit.h"
+#include "greeting_list/list_errors.h"
 
 namespace yulora {
 
@@ -16,8 +16,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kChunk = 64 * 1024;
 
 std::exception_ptr brokenRow(int row, const std::string& why) {
-  return std::make_exception_ptr(
-      ProgramExit{kExitError, "row " + std::to_string(row) + ": " + why});
+  return std::make_exception_ptr(ListError("row " + std::to_string(row) + ": " + why));
 }
 
 std::exception_ptr tooManyFields(int row, std::size_t most) {
@@ -87,7 +86,7 @@ class Parser {
  public:
   Parser() {
     if (csv_init(&p_, CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL) != 0)
-      throw ProgramExit{kExitError, "out of memory reading the list"};
+      throw ListError("out of memory reading the list");
     csv_set_space_func(&p_, noSpaces);
   }
   ~Parser() { csv_free(&p_); }
@@ -102,7 +101,7 @@ class Parser {
 };
 
 [[noreturn]] void brokenAt(int row, const std::string& why) {
-  throw ProgramExit{kExitError, "row " + std::to_string(row) + ": " + why};
+  throw ListError("row " + std::to_string(row) + ": " + why);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ struct CsvReading {
 // The records of a CSV text as spreadsheets write it: fields in double quotes may hold commas,
 // line breaks and doubled quotes; lines end in CR LF, LF or CR; a leading byte order mark is
 // dropped; blanks around a field are kept. Empty lines are no record. Each record is handed to
-// `take` as it ends. Throws ProgramExit (kExitError) naming the row where the text breaks those
+// `take` as it ends. Throws ListError naming the row where the text breaks those
 // rules or a record goes past the limits.
 void readCsvRecords(std::string_view text, const CsvReading& reading,
                     const std::function<void(CsvRecord&&)>& take);

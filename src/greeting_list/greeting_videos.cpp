@@ -12,8 +12,8 @@
 #include <cstring>
 #include <map>
 
+#include "greeting_list/list_errors.h"
 #include "host/interrupt.h"
-#include "system/program_exit.h"
 #include "system/unix_fd.h"
 
 extern char** environ;
@@ -23,15 +23,6 @@ namespace yulora {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool interrupted() {
-  try {
-    throwIfInterrupted();
-  } catch (const ProgramExit&) {
-    return true;
-  }
-  return false;
-}
 
 // What a job writes to its errors: only its last line is told, so only the end is read.
 constexpr std::size_t kErrorsTail = 64 * 1024;
@@ -48,7 +39,7 @@ pid_t start(const fs::path& program, const VideoJob& job, const UnixFd& errors) 
   const pid_t parent = ::getpid();
 
   const pid_t pid = ::fork();
-  if (pid < 0) throw ProgramExit{kExitError, cannot + std::strerror(errno)};
+  if (pid < 0) throw VideoJobError(cannot + std::strerror(errno));
   if (pid == 0) {
     // Only calls that are safe between fork and exec.
     if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent) ::_exit(127);
@@ -69,7 +60,7 @@ pid_t start(const fs::path& program, const VideoJob& job, const UnixFd& errors) 
 UnixFd errorsFile() {
   UnixFd fd(::memfd_create("recorder errors", MFD_CLOEXEC));
   if (!fd.ok())
-    throw ProgramExit{kExitError, std::string("cannot start a recording: ") + std::strerror(errno)};
+    throw VideoJobError(std::string("cannot start a recording: ") + std::strerror(errno));
   return fd;
 }
 
@@ -115,7 +106,7 @@ bool runVideoJobs(const fs::path& program, const std::vector<VideoJob>& jobs, in
   std::size_t next = 0;
   bool stopping = false;
   while (!running.empty() || (!stopping && next < jobs.size())) {
-    if (!stopping && interrupted()) {
+    if (!stopping && interruptRequested()) {
       stopping = true;
       // Those started from a terminal heard Ctrl+C already; a request sent to this process
       // alone is passed on.
@@ -132,8 +123,7 @@ bool runVideoJobs(const fs::path& program, const std::vector<VideoJob>& jobs, in
     const pid_t pid = waitpid(-1, &status, 0);
     if (pid < 0) {
       if (errno == EINTR) continue;
-      throw ProgramExit{kExitError,
-                        std::string("cannot wait for a recording: ") + std::strerror(errno)};
+      throw VideoJobError(std::string("cannot wait for a recording: ") + std::strerror(errno));
     }
     const auto it = running.find(pid);
     if (it == running.end()) continue;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "system/program_exit.h"
+#include "greeting_list/list_errors.h"
 
 namespace yulora {
 
@@ -16,10 +16,10 @@ struct VideoJob {
   std::vector<std::string> args;  // after the program's name
 };
 
-// How a recording ended: its exit code, or the signal that ended it, and the last line it
+// How a recording ended: its exit status, or the signal that ended it, and the last line it
 // wrote to its errors, without the program's name.
 struct VideoJobEnd {
-  int code = kExitDone;
+  int code = 0;
   int signal = 0;
   std::string said;
 };

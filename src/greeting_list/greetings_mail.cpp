@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "greeting_list/csv_records.h"
-#include "system/program_exit.h"
+#include "greeting_list/list_errors.h"
 
 namespace yulora {
 
@@ -29,7 +29,7 @@ std::string folded(std::string s) {
 std::string runToken() {
   unsigned char bytes[12] = {};
   if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))
-    throw ProgramExit{kExitError, "no random bytes for the mails' Message-IDs"};
+    throw MailError("no random bytes for the mails' Message-IDs");
   std::string hex;
   for (unsigned char b : bytes) {
     char two[3];
@@ -125,14 +125,13 @@ std::vector<fs::path> mailsFiles(const fs::path& dir) {
 std::vector<PreparedMail> readMails(const std::string& text) {
   const std::vector<CsvRecord> records = readCsvRecords(text);
   if (records.empty() || records.front().fields != kColumns)
-    throw ProgramExit{kExitError, std::string("not a mails file of `yulora greetings --mail`")};
+    throw MailError("not a mails file of `yulora greetings --mail`");
   std::vector<PreparedMail> mails;
   for (std::size_t k = 1; k < records.size(); ++k) {
     const CsvRecord& r = records[k];
     if (r.fields.size() != kColumns.size())
-      throw ProgramExit{kExitError, "row " + std::to_string(r.row) + " has " +
-                                        std::to_string(r.fields.size()) + " fields, not " +
-                                        std::to_string(kColumns.size())};
+      throw MailError("row " + std::to_string(r.row) + " has " + std::to_string(r.fields.size()) +
+                      " fields, not " + std::to_string(kColumns.size()));
     const auto& f = r.fields;
     mails.push_back({r.row, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]});
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "greeting_list/greetings_plan.h"
+#include "greeting_list/list_errors.h"
 #include "host/mime/greeting_mail.h"
 
 namespace yulora {
@@ -44,7 +45,7 @@ struct PreparedMail {
 // Every mails file in the folder, whichever run wrote it, in name order.
 std::vector<std::filesystem::path> mailsFiles(const std::filesystem::path& dir);
 
-// Reads the mails file. Throws ProgramExit (kExitError) when it is not one.
+// Reads the mails file. Throws MailError (ListError for its CSV) when it is not one.
 std::vector<PreparedMail> readMails(const std::string& text);
 
 }  // namespace yulora

@@ -8,8 +8,8 @@
 
 #include "greeting_list/csv_records.h"
 #include "greeting_list/greetings_plan.h"
+#include "greeting_list/list_errors.h"
 #include "system/file_error.h"
-#include "system/program_exit.h"
 #include "system/regular_file.h"
 
 namespace yulora {
@@ -87,12 +87,12 @@ void GreetingsManifest::read(std::string_view text) {
   const std::vector<CsvRecord> records = readCsvRecords(text);
   if (records.empty() ||
       (records.front().fields != kHeader && records.front().fields != kOlderHeader))
-    throw ProgramExit{kExitError, "not a manifest of greetings"};
+    throw ListError("not a manifest of greetings");
   const std::size_t columns = records.front().fields.size();
   for (std::size_t i = 1; i < records.size(); ++i) {
     const auto& f = records[i].fields;
     if (f.size() != columns)
-      throw ProgramExit{kExitError, "row " + std::to_string(records[i].row) + ": not an entry"};
+      throw ListError("row " + std::to_string(records[i].row) + ": not an entry");
     ManifestEntry e{f[0], f[1], f[2], f[3], {}};
     if (columns == kHeader.size())
       e.stamp = {number(f[4]), static_cast<std::int64_t>(number(f[5]) & ~(std::uint64_t{1} << 63))};
@@ -128,13 +128,13 @@ GreetingsManifest readManifests(const fs::path& dir, bool force) {
       continue;
     } catch (const FileError& e) {
       why = e.what();
-    } catch (const ProgramExit& e) {
-      why = file.string() + ": " + e.message;
+    } catch (const ListError& e) {
+      why = file.string() + ": " + e.what();
     }
     if (!force)
-      throw ProgramExit{kExitError, why +
-                                        ": not a manifest this program wrote, so left as it "
-                                        "is (--force makes its greetings again and replaces it)"};
+      throw ListError(why +
+                      ": not a manifest this program wrote, so left as it is (--force makes its "
+                      "greetings again and replaces it)");
     std::fprintf(stderr, "yulora greetings: %s; its greetings are made again\n", why.c_str());
   }
   return manifest;

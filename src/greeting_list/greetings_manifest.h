@@ -58,7 +58,7 @@ class GreetingsManifest {
   // Adds the other's entries beside its own (several may then be noted for one output).
   void merge(const GreetingsManifest& other);
   // Adds the entries of a manifest's text, of this run's kind or of an older run's (no sizes
-  // and times); throws ProgramExit (kExitError) when it is not one.
+  // and times); throws ListError when it is not one.
   void read(std::string_view text);
 
  private:
@@ -71,7 +71,7 @@ std::filesystem::path manifestPath(const std::filesystem::path& dir, int shardIn
                                    int shardCount);
 
 // Every manifest in dir, whichever run wrote it. A file under a manifest's name that is not one
-// was not written by this program: it stops the run (ProgramExit, kExitError) rather than be
+// was not written by this program: it stops the run (ListError) rather than be
 // replaced, unless `force`, when it is passed over with a warning on standard error (its
 // outputs are then made again, and it is replaced).
 GreetingsManifest readManifests(const std::filesystem::path& dir, bool force);

@@ -4,7 +4,6 @@
 
 #include "greeting/message.h"
 #include "machine/code_page.h"
-#include "system/program_exit.h"
 
 namespace yulora {
 
@@ -87,8 +86,8 @@ std::vector<RowPlan> planGreetings(const std::vector<Recipient>& list,
         p.lines = r.lines.checked(&folded);
         p.folded = foldedNote(folded);
         p.message = p.lines.text();
-      } catch (const ProgramExit& e) {
-        p.problem = e.message;
+      } catch (const MessageError& e) {
+        p.problem = e.what();
       }
     }
     if (p.problem.empty()) {

@@ -6,13 +6,13 @@
 #include <stdexcept>
 #include <thread>
 
+#include "greeting_list/list_errors.h"
 #include "greeting_list/outgoing_mail.h"
 #include "greeting_list/row_progress.h"
 #include "greeting_list/sent_journal.h"
 #include "host/interrupt.h"
 #include "host/mime/greeting_mail.h"
 #include "system/file_error.h"
-#include "system/program_exit.h"
 #include "system/replaced_files.h"
 
 namespace yulora {
@@ -41,7 +41,7 @@ bool waitUntil(Clock::time_point then) {
 class Sending {
  public:
   explicit Sending(const SendRequest& r) : r_(r), outbox_(r.outDir), journal_(r.outDir) {}
-  int go();
+  MailsOutcome go();
 
  private:
   // Sends one mail; false when sending must stop.
@@ -63,7 +63,7 @@ void Sending::writeTable(bool now) {
   try {
     replaceFile(r_.outDir / kSentFile, sentCsv(outbox_.mails(), journal_.states()));
   } catch (const FileError& e) {
-    throw ProgramExit{kExitError, e.what()};
+    throw MailError(e.what());
   }
   tableWritten_ = Clock::now();
 }
@@ -85,8 +85,8 @@ bool Sending::sendOne(SmtpSession& session, const PreparedMail& m) {
     bytes = outbox_.composed(m);
     from = parseMailAddress(m.from).address;
     to = parseMailAddress(m.to).address;
-  } catch (const ProgramExit& e) {
-    done(m, "failed", e.message);
+  } catch (const MailError& e) {
+    done(m, "failed", e.what());
     return true;
   } catch (const std::invalid_argument& e) {
     done(m, "failed", e.what());
@@ -133,7 +133,7 @@ bool Sending::sendOne(SmtpSession& session, const PreparedMail& m) {
   }
 }
 
-int Sending::go() {
+MailsOutcome Sending::go() {
   std::vector<const PreparedMail*> todo;
   int refused = 0, skipped = 0;
   for (const PreparedMail& m : outbox_.mails()) {
@@ -184,14 +184,14 @@ int Sending::go() {
   std::printf(
       "%d sent, %d failed, %d refused, %d unconfirmed, %d left; every row's state is in %s\n",
       sent_, failed_, refused, unconfirmed_ + skipped, left, (r_.outDir / kSentFile).c_str());
-  if (stopped && fatal_.empty() && interruptExitCode() != kExitDone) return interruptExitCode();
-  if (sent_ != static_cast<int>(todo.size()) || skipped > 0) return kExitError;
-  return refused > 0 ? kExitRowsRefused : kExitDone;
+  if (stopped && fatal_.empty() && interruptRequested()) return MailsOutcome::Stopped;
+  if (sent_ != static_cast<int>(todo.size()) || skipped > 0) return MailsOutcome::SomeFailed;
+  return refused > 0 ? MailsOutcome::RowsRefused : MailsOutcome::AllDone;
 }
 
 }  // namespace
 
-int sendMails(const SendRequest& request) {
+MailsOutcome sendMails(const SendRequest& request) {
   installInterruptHandler();
   Sending s(request);
   return s.go();

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "greeting_list/greetings_plan.h"
+#include "greeting_list/list_errors.h"
 #include "system/file_error.h"
-#include "system/program_exit.h"
 #include "system/regular_file.h"
 
 namespace yulora {
@@ -23,7 +23,7 @@ std::string readText(const fs::path& file, std::size_t limit, const std::string&
     const auto bytes = readWholeFile(file, limit, kind);
     return {bytes.begin(), bytes.end()};
   } catch (const FileError& e) {
-    throw ProgramExit{kExitError, e.what()};
+    throw MailError(e.what());
   }
 }
 
@@ -36,23 +36,23 @@ std::string typeOf(const std::string& name) {
 Outbox::Outbox(const fs::path& outDir) : dir_(outDir) {
   const std::vector<fs::path> files = mailsFiles(outDir);
   if (files.empty())
-    throw ProgramExit{kExitError, outDir.string() +
-                                      " holds no mails: make them with `yulora "
-                                      "greetings LIST.csv OUTDIR --mail --from ...`"};
+    throw MailError(outDir.string() +
+                    " holds no mails: make them with `yulora greetings LIST.csv OUTDIR --mail "
+                    "--from ...`");
   for (const fs::path& file : files) {
     try {
       const std::vector<PreparedMail> mails = readMails(readText(file, kMailsLimit, "mails file"));
       mails_.insert(mails_.end(), mails.begin(), mails.end());
-    } catch (const ProgramExit& e) {
-      throw ProgramExit{kExitError, file.string() + ": " + e.message};
+    } catch (const ProgramStop& e) {
+      throw MailError(file.string() + ": " + e.what());
     }
   }
   // A mail's file names its greeting, its mail file and its line in sent.csv: never two.
   std::set<std::string> seen;
   for (const PreparedMail& m : mails_)
     if (!fileNameProblem(m.file).empty() || !seen.insert(m.file).second)
-      throw ProgramExit{kExitError, outDir.string() + ": the mails name \"" + m.file +
-                                        "\" twice or as no file of the folder"};
+      throw MailError(outDir.string() + ": the mails name \"" + m.file +
+                      "\" twice or as no file of the folder");
   preview_ = readText(outDir / kPreviewFile, kPreviewLimit, "preview");
 }
 
@@ -62,7 +62,7 @@ std::string Outbox::composed(const PreparedMail& m) const {
     mail.from = parseMailAddress(m.from);
     mail.to = parseMailAddress(m.to);
   } catch (const std::invalid_argument& e) {
-    throw ProgramExit{kExitError, e.what()};
+    throw MailError(e.what());
   }
   mail.subject = m.subject;
   mail.messageId = m.messageId;
@@ -71,8 +71,7 @@ std::string Outbox::composed(const PreparedMail& m) const {
   mail.preview = preview_;
   if (m.link.empty()) {
     if (!fileNameProblem(m.attachment).empty())
-      throw ProgramExit{
-          kExitError, "the attachment \"" + m.attachment + "\" is not a file of " + dir_.string()};
+      throw MailError("the attachment \"" + m.attachment + "\" is not a file of " + dir_.string());
     mail.attachmentName = m.attachment;
     mail.attachmentType = typeOf(m.attachment);
     mail.attachment = readText(dir_ / m.attachment, kLargestMailVideo, "greeting");

@@ -12,11 +12,11 @@ namespace yulora {
 // the preview, read once.
 class Outbox {
  public:
-  // Throws ProgramExit (kExitError) when the folder holds no mails of `greetings --mail`.
+  // Throws MailError when the folder holds no mails of `greetings --mail`.
   explicit Outbox(const std::filesystem::path& outDir);
 
   const std::vector<PreparedMail>& mails() const { return mails_; }
-  // The mail as it goes out now. Throws ProgramExit (kExitError) when its attachment cannot
+  // The mail as it goes out now. Throws MailError when its attachment cannot
   // be read or an address is not one.
   std::string composed(const PreparedMail& mail) const;
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "greeting_list/csv_records.h"
-#include "system/program_exit.h"
+#include "greeting_list/list_errors.h"
 #include "system/quoted_text.h"
 
 namespace yulora {
@@ -68,8 +68,8 @@ Columns findColumns(const CsvRecord& header) {
     }
     auto& slot = found[own - kRecipientColumns.begin()];
     if (slot)
-      throw ProgramExit{kExitError, "row " + std::to_string(header.row) +
-                                        ": the header names the column \"" + name + "\" twice"};
+      throw ListError("row " + std::to_string(header.row) + ": the header names the column \"" +
+                      name + "\" twice");
     slot = i;
   }
   std::string missing;
@@ -80,12 +80,11 @@ Columns findColumns(const CsvRecord& header) {
       missing += std::string(missing.empty() ? "" : ", ") + kRecipientColumns[k];
   }
   if (!missing.empty())
-    throw ProgramExit{kExitError,
-                      "row " + std::to_string(header.row) + ": the header lacks the column" +
-                          (missing.find(',') != std::string::npos ? "s " : " ") + missing +
-                          " (a list's first row names its columns: file, line1, line2, "
-                          "line3, and any of your own)" +
-                          markHint(header)};
+    throw ListError("row " + std::to_string(header.row) + ": the header lacks the column" +
+                    (missing.find(',') != std::string::npos ? "s " : " ") + missing +
+                    " (a list's first row names its columns: file, line1, line2, "
+                    "line3, and any of your own)" +
+                    markHint(header));
   return c;
 }
 
@@ -94,8 +93,7 @@ Columns findColumns(const CsvRecord& header) {
 std::vector<Recipient> readRecipientList(std::string_view text) {
   if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") ||
       text.substr(0, text.find('\n')).find('\0') != std::string_view::npos)
-    throw ProgramExit{kExitError,
-                      "the list is UTF-16 text; save it as UTF-8 (a spreadsheet's \"CSV UTF-8\")"};
+    throw ListError("the list is UTF-16 text; save it as UTF-8 (a spreadsheet's \"CSV UTF-8\")");
   std::optional<Columns> columns;
   std::size_t fields = 0;
   const auto field = [](const CsvRecord& r, std::size_t i) {
@@ -109,14 +107,13 @@ std::vector<Recipient> readRecipientList(std::string_view text) {
       return;
     }
     if (list.size() == kMaxRows)
-      throw ProgramExit{kExitError, "row " + std::to_string(row.row) + ": more than " +
-                                        std::to_string(kMaxRows) +
-                                        " recipients; a list holds at most that many"};
+      throw ListError("row " + std::to_string(row.row) + ": more than " + std::to_string(kMaxRows) +
+                      " recipients; a list holds at most that many");
     fields += row.fields.size();
     if (fields > kMaxFields)
-      throw ProgramExit{kExitError, "row " + std::to_string(row.row) + ": more than " +
-                                        std::to_string(kMaxFields) +
-                                        " fields in all; a list holds at most that many"};
+      throw ListError("row " + std::to_string(row.row) + ": more than " +
+                      std::to_string(kMaxFields) +
+                      " fields in all; a list holds at most that many");
     Recipient r;
     r.row = row.row;
     r.index = static_cast<int>(list.size());
@@ -126,9 +123,9 @@ std::vector<Recipient> readRecipientList(std::string_view text) {
     list.push_back(std::move(r));
   });
   if (!columns)
-    throw ProgramExit{kExitError,
-                      "no header: a list's first row names its columns: file, line1, line2, "
-                      "line3, and any of your own"};
+    throw ListError(
+        "no header: a list's first row names its columns: file, line1, line2, "
+        "line3, and any of your own");
   return list;
 }
 

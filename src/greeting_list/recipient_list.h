@@ -26,8 +26,8 @@ struct Recipient {
 inline constexpr std::array<const char*, 4> kRecipientColumns = {"file", "line1", "line2", "line3"};
 
 // Reads a greeting list written as CSV (see readCsvRecords): a header, then a row for each
-// recipient; rows whose fields are all empty or blank are left out. Throws ProgramExit
-// (kExitError) when the text is no such list: UTF-16, no header, a column missing or named
+// recipient; rows whose fields are all empty or blank are left out. Throws ListError
+// when the text is no such list: UTF-16, no header, a column missing or named
 // twice, broken quoting, more than 256 columns, a row of more than 64 KB, more than 25,000
 // recipients or 250,000 fields in all.
 std::vector<Recipient> readRecipientList(std::string_view text);

@@ -9,8 +9,8 @@
 #include <ctime>
 
 #include "greeting_list/csv_records.h"
+#include "greeting_list/list_errors.h"
 #include "system/file_error.h"
-#include "system/program_exit.h"
 #include "system/regular_file.h"
 
 namespace yulora {
@@ -22,7 +22,7 @@ namespace {
 constexpr std::size_t kJournalLimit = 512u << 20;
 
 [[noreturn]] void refuse(const fs::path& file, const std::string& why) {
-  throw ProgramExit{kExitError, file.string() + ": " + why};
+  throw MailError(file.string() + ": " + why);
 }
 
 std::string utcNow() {
@@ -42,8 +42,8 @@ SentJournal::SentJournal(const fs::path& outDir) : path_(outDir / kSendJournal) 
   fd_ = UnixFd(::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (!fd_.ok()) refuse(path_, std::string("cannot open it for adding: ") + std::strerror(errno));
   if (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0)
-    throw ProgramExit{kExitError, "another `yulora send` is sending the mails of " +
-                                      outDir.string() + "; wait for it to end"};
+    throw MailError("another `yulora send` is sending the mails of " + outDir.string() +
+                    "; wait for it to end");
   std::error_code ec;
   if (fs::exists(fs::symlink_status(path_, ec))) {
     std::string text;
@@ -61,8 +61,8 @@ SentJournal::SentJournal(const fs::path& outDir) : path_(outDir / kSendJournal) 
         if (r.fields.size() != 4) refuse(path_, "row " + std::to_string(r.row) + " is broken");
         states_[r.fields[0]] = {r.fields[1], r.fields[2], r.fields[3]};
       }
-    } catch (const ProgramExit& e) {
-      refuse(path_, e.message);
+    } catch (const ListError& e) {
+      refuse(path_, e.what());
     }
   }
 }

@@ -25,14 +25,14 @@ inline constexpr const char* kSentFile = "sent.csv";
 
 class SentJournal {
  public:
-  // Reads what earlier runs noted (a line cut short by a crash is left out). Throws ProgramExit
-  // (kExitError) when the journal cannot be read or opened for adding.
-  // Held by one run at a time: throws ProgramExit (kExitError) when another holds it.
+  // Reads what earlier runs noted (a line cut short by a crash is left out). Throws MailError
+  // when the journal cannot be read or opened for adding.
+  // Held by one run at a time: throws MailError when another holds it.
   explicit SentJournal(const std::filesystem::path& outDir);
 
   // The last state of each mail, by its file.
   const std::map<std::string, SentState>& states() const { return states_; }
-  // Notes a mail's new state, on the disk before it returns. Throws ProgramExit (kExitError).
+  // Notes a mail's new state, on the disk before it returns. Throws MailError.
   void note(const std::string& file, const std::string& state, const std::string& detail);
 
  private:

@@ -3,7 +3,7 @@
 #include <csignal>
 #include <initializer_list>
 
-#include "system/program_exit.h"
+#include "host/run_ends.h"
 #include "system/temporary_names.h"
 
 namespace yulora {
@@ -49,12 +49,12 @@ bool interruptRequested() {
   return requested != 0;
 }
 
-int interruptExitCode() {
-  return requested != 0 ? exitCodeForSignal(requested) : kExitDone;
+int interruptSignal() {
+  return requested;
 }
 
 void throwIfInterrupted() {
-  if (requested != 0) throw ProgramExit{interruptExitCode(), {}};
+  if (requested != 0) throw Interrupted(requested);
 }
 
 }  // namespace yulora

@@ -17,10 +17,10 @@ bool interruptRequested();
 // (non-zero once a request came).
 int* interruptFlag();
 
-// The exit code a request asks for (exitCodeForSignal of its signal); kExitDone when none came.
-int interruptExitCode();
+// The signal of the request; 0 when none came.
+int interruptSignal();
 
-// Throws ProgramExit (interruptExitCode()) once a request came.
+// Throws Interrupted, with the request's signal, once a request came.
 void throwIfInterrupted();
 
 class InterruptWatch : public MachineObserver {

@@ -1,35 +1,36 @@
 #include "host/machine_run.h"
 
-#include <exception>
+#include "system/program_stop.h"
 
 namespace yulora {
 
-int runMachine(const MachineSetup& setup, Backend& backend,
-               std::span<MachineObserver* const> watchers, const SessionBody& body,
-               const ExitReport& report, std::optional<Machine>& machine) {
-  int code = kExitDone;
+std::exception_ptr runMachine(const MachineSetup& setup, Backend& backend,
+                              std::span<MachineObserver* const> watchers, const SessionBody& body,
+                              const EndReport& report, std::optional<Machine>& machine) {
+  std::exception_ptr first;
+  bool normalEnd = false;
   try {
     machine.emplace(setup, backend);
     for (MachineObserver* watcher : watchers) machine->watch(*watcher);
     body(*machine, backend);
-  } catch (const ProgramExit& e) {
-    code = report(e);
+  } catch (const NormalEnd& e) {
+    report(e);
+    first = std::current_exception();
+    normalEnd = true;
   } catch (const std::exception& e) {
-    code = report(ProgramExit{kExitError, e.what()});
+    report(e);
+    first = std::current_exception();
   }
-  if (!machine) return code;
+  if (!machine) return first;
   // A backend that writes (a recording) can fail at the end too; one that plays the last
   // notes out can be stopped there.
-  int failed = kExitDone;
   try {
     backend.finish(*machine);
-  } catch (const ProgramExit& e) {
-    failed = report(e);
   } catch (const std::exception& e) {
-    failed = report(ProgramExit{kExitError, e.what()});
+    report(e);
+    if (!first || normalEnd) first = std::current_exception();
   }
-  if (code == kExitDone) code = failed;
-  return code;
+  return first;
 }
 
 }  // namespace yulora

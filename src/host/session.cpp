@@ -10,21 +10,27 @@
 #include "host/record/screen_dump.h"
 #include "host/record/sound_log.h"
 #include "host/record/wav_file.h"
+#include "system/program_stop.h"
 
 namespace yulora {
 
-int reportExit(const ProgramExit& e) {
-  if (!e.message.empty()) std::fprintf(stderr, "yulora: %s\n", e.message.c_str());
-  return e.code;
+namespace {
+
+// What the end says, if anything: "yulora: why".
+void reportEnd(const std::exception& end) {
+  if (*end.what() != '\0') std::fprintf(stderr, "yulora: %s\n", end.what());
 }
 
-int runSession(const SessionSetup& setup, const SessionBody& body) {
+}  // namespace
+
+std::exception_ptr runSession(const SessionSetup& setup, const SessionBody& body) {
   installInterruptHandler();
   std::unique_ptr<Backend> backend;
   try {
     backend = setup.backend();
-  } catch (const ProgramExit& e) {
-    return reportExit(e);
+  } catch (const ProgramStop& e) {
+    reportEnd(e);
+    return std::current_exception();
   }
 
   InterruptWatch interrupt;
@@ -36,30 +42,31 @@ int runSession(const SessionSetup& setup, const SessionBody& body) {
     if (!setup.dumpScreens.empty()) watchers.push_back(&dump.emplace(setup.dumpScreens));
     if (!setup.soundLog.empty()) watchers.push_back(&soundLog.emplace(setup.soundLog));
     if (!setup.wav.empty()) watchers.push_back(&wav.emplace(setup.wav.string(), setup.wavVoice));
-  } catch (const ProgramExit& e) {
-    return reportExit(e);
   } catch (const std::exception& e) {
-    return reportExit(ProgramExit{kExitError, e.what()});
+    reportEnd(e);
+    return std::current_exception();
   }
 
   std::optional<Machine> machine;
-  int code = runMachine(setup.machine, *backend, watchers, body, reportExit, machine);
-  if (!machine) return code;
+  std::exception_ptr end = runMachine(setup.machine, *backend, watchers, body, reportEnd, machine);
+  if (!machine) return end;
   if (wav) {
     try {
       wav->finish(std::max(machine->now(), machine->sound().endTime()));
     } catch (const std::exception& e) {
-      code = reportExit(ProgramExit{kExitError, e.what()});
+      reportEnd(e);
+      end = std::current_exception();
     }
   }
   if (soundLog) {
     try {
       soundLog->finish();
     } catch (const std::exception& e) {
-      code = reportExit(ProgramExit{kExitError, e.what()});
+      reportEnd(e);
+      end = std::current_exception();
     }
   }
-  return code;
+  return end;
 }
 
 }  // namespace yulora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -8,16 +9,15 @@
 #include "host/machine_run.h"
 #include "host/voice/tone_synth.h"
 #include "machine/machine.h"
-#include "system/program_exit.h"
 
 namespace yulora {
 
-// One run of the machine on a backend, ended by a ProgramExit, an error or the end of the
+// One run of the machine on a backend, ended by a stop, an error or the end of the
 // work, with the files asked for written along the way (screen dumps, sound log) and the
 // sound written to a WAV file afterwards.
 struct SessionSetup {
   // Made inside the run, so that a backend that cannot start (no display) ends it like any
-  // other ProgramExit.
+  // other stop.
   std::function<std::unique_ptr<Backend>()> backend;
   MachineSetup machine;
   std::filesystem::path dumpScreens;  // empty: no dumps
@@ -26,10 +26,9 @@ struct SessionSetup {
   VoiceSetup wavVoice;                // the WAV file's volume, pace and speaker
 };
 
-// Returns the exit code.
-int runSession(const SessionSetup& setup, const SessionBody& body);
-
-// Prints the exit's message, if any, and gives its code.
-int reportExit(const ProgramExit& e);
+// Says every way it ended on standard error and returns the end that decides the exit code
+// (none when it ran to its end): the machine's first (runMachine), or a file of the run that
+// could not be completed after it.
+std::exception_ptr runSession(const SessionSetup& setup, const SessionBody& body);
 
 }  // namespace yulora

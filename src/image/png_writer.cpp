@@ -28,10 +28,12 @@ void appendTo(png_structp png, png_bytep data, png_size_t length) {
 void noFlush(png_structp) {}
 
 // One PNG in memory: the header as colourType, what `describe` adds to it, then
-// `bytesPerRow` bytes of each row from `pixels`.
+// `bytesPerRow` bytes of each row from `pixels`, or the image data as `compressed` holds it.
 template <class Describe>
 std::vector<std::uint8_t> makePng(int width, int height, int colourType, int bytesPerRow,
-                                  const std::uint8_t* pixels, Describe&& describe) {
+                                  const std::uint8_t* pixels, Describe&& describe,
+                                  const std::vector<std::uint8_t>* compressed = nullptr,
+                                  int bitDepth = 8) {
   std::vector<std::uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -41,15 +43,28 @@ std::vector<std::uint8_t> makePng(int width, int height, int colourType, int byt
                              std::to_string(height) + " pixels");
   }
   png_set_write_fn(png, &out, appendTo, noFlush);
-  png_set_IHDR(png, info, width, height, 8, colourType, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, width, height, bitDepth, colourType, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   describe(png, info);
   png_write_info(png, info);
+  if (compressed) {
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), compressed->data(),
+                    compressed->size());
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
+    png_destroy_write_struct(&png, &info);
+    return out;
+  }
   for (int y = 0; y < height; ++y)
     png_write_row(png, const_cast<png_bytep>(pixels + static_cast<std::size_t>(y) * bytesPerRow));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return out;
+}
+
+void setPalette(png_structp png, png_infop info, const Palette& palette) {
+  png_color colours[4];
+  for (int i = 0; i < 4; ++i) colours[i] = {palette[i][0], palette[i][1], palette[i][2]};
+  png_set_PLTE(png, info, colours, 4);
 }
 
 }  // namespace
@@ -58,10 +73,7 @@ std::vector<std::uint8_t> indexedPng(const IndexedImage& image, const Palette& p
                                      int dotsPerInch) {
   return makePng(image.width, image.height, PNG_COLOR_TYPE_PALETTE, image.width,
                  image.pixels.data(), [&](png_structp png, png_infop info) {
-                   png_color colours[4];
-                   for (int i = 0; i < 4; ++i)
-                     colours[i] = {palette[i][0], palette[i][1], palette[i][2]};
-                   png_set_PLTE(png, info, colours, 4);
+                   setPalette(png, info, palette);
                    if (dotsPerInch > 0) {
                      const auto perMetre = static_cast<png_uint_32>(dotsPerInch / 0.0254 + 0.5);
                      png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
@@ -69,8 +81,19 @@ std::vector<std::uint8_t> indexedPng(const IndexedImage& image, const Palette& p
                  });
 }
 
-std::vector<std::uint8_t> bytesPng(std::string_view bytes, int width) {
+std::vector<std::uint8_t> bytesPng(std::string_view bytes, int width,
+                                   const RowCompressor& compress) {
   const std::size_t rows = std::max<std::size_t>(1, (bytes.size() + width - 1) / width);
+  if (compress) {
+    // The rows as the image data holds them, compressed by the caller; libpng frames them.
+    std::vector<std::uint8_t> filtered(rows * (width + 1), 0);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      filtered[i / width * (width + 1) + 1 + i % width] = static_cast<std::uint8_t>(bytes[i]);
+    const std::vector<std::uint8_t> data = compress(filtered);
+    return makePng(
+        width, static_cast<int>(rows), PNG_COLOR_TYPE_GRAY, width, nullptr,
+        [](png_structp, png_infop) {}, &data);
+  }
   std::vector<std::uint8_t> pixels(rows * width, 0);
   std::copy(bytes.begin(), bytes.end(), pixels.begin());
   return makePng(width, static_cast<int>(rows), PNG_COLOR_TYPE_GRAY, width, pixels.data(),
@@ -92,7 +115,23 @@ void writeIndexedPng(const IndexedImage& image, const Palette& palette, const st
   replaceFile(path, indexedPng(image, palette, dotsPerInch));
 }
 
-std::vector<std::uint8_t> indexedPngBytes(const IndexedImage& image, const Palette& palette) {
+std::vector<std::uint8_t> indexedPngBytes(const IndexedImage& image, const Palette& palette,
+                                          const RowCompressor& compress) {
+  if (compress) {
+    // Four pixels to a byte, the leftmost in the highest bits, each row unfiltered.
+    const int bytesPerRow = (image.width + 3) / 4;
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(image.height) * (bytesPerRow + 1), 0);
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x)
+        rows[static_cast<std::size_t>(y) * (bytesPerRow + 1) + 1 + x / 4] |=
+            static_cast<std::uint8_t>(
+                (image.pixels[static_cast<std::size_t>(y) * image.width + x] & 3)
+                << (6 - 2 * (x % 4)));
+    const std::vector<std::uint8_t> data = compress(rows);
+    return makePng(
+        image.width, image.height, PNG_COLOR_TYPE_PALETTE, bytesPerRow, nullptr,
+        [&](png_structp png, png_infop info) { setPalette(png, info, palette); }, &data, 2);
+  }
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(image.width);

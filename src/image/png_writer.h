@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,13 +36,20 @@ std::vector<std::uint8_t> screenPng(const ScreenMemory& screen, const Palette& p
 // refuses) on failure.
 void writeIndexedPng(const IndexedImage& image, const Palette& palette, const std::string& path,
                      int dotsPerInch = 0);
-// The same PNG as writeIndexedPng makes, in memory; throws std::runtime_error on failure.
-std::vector<std::uint8_t> indexedPngBytes(const IndexedImage& image, const Palette& palette);
+// A PNG's rows, each its filter byte and its pixels, compressed as its image data: a zlib
+// stream.
+using RowCompressor = std::function<std::vector<std::uint8_t>(std::span<const std::uint8_t> rows)>;
+// The same picture as writeIndexedPng makes, in memory, two bits a pixel; with `compress`, its
+// rows unfiltered and compressed by it. Throws std::runtime_error on failure.
+std::vector<std::uint8_t> indexedPngBytes(const IndexedImage& image, const Palette& palette,
+                                          const RowCompressor& compress = {});
 void writeScreenPng(const ScreenMemory& screen, const Palette& palette, const std::string& path);
 // Any bytes as the grey pixels of a PNG, `width` to a row, the last row padded with zeros,
-// unfiltered and compressed at the best level: its pixels are the bytes, and its compressed
-// rows are each a zero byte followed by the row's bytes.
-std::vector<std::uint8_t> bytesPng(std::string_view bytes, int width);
+// unfiltered and compressed (by `compress` when given, else by libpng at its best level): its
+// pixels are the bytes, and its compressed rows are each a zero byte followed by the row's
+// bytes.
+std::vector<std::uint8_t> bytesPng(std::string_view bytes, int width,
+                                   const RowCompressor& compress = {});
 // Writes a PNG with an alpha channel; throws std::runtime_error on failure.
 void writeRgbaPng(const RgbaImage& image, const std::string& path);
 

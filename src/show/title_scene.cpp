@@ -1,9 +1,9 @@
 #include "core/field_input.h"
 #include "greeting/greeting_menu.h"
 #include "greeting/holiday_message.h"
-#include "system/program_exit.h"
 #include "show/scene_script.h"
 #include "show/scenes.h"
+#include "show/show_end.h"
 
 namespace yulora {
 
@@ -45,7 +45,7 @@ void TitleScene(ShowState& s) {
         GreetingMenu(desk, s.MessageLines);
         again = true;
       } else if (k == "E" || k == "e") {
-        throw ProgramExit{kExitDone, {}};
+        throw ExitChosen();
       }
     }
   }

@@ -8,16 +8,16 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <random>
 #include <exception>
 #include <mutex>
+#include <random>
 #include <set>
 #include <string>
 #include <system_error>
 #include <thread>
 
 #include "system/leftovers.h"
-#include "system/program_exit.h"
+#include "system/program_stop.h"
 #include "system/temporary_names.h"
 
 namespace yulora {
@@ -185,7 +185,7 @@ OutputFile beginRunFile(const fs::path& target, std::string_view what) {
   try {
     return OutputFile(target);
   } catch (const FileError& e) {
-    throw ProgramExit{kExitError, std::string(what) + ": " + e.what()};
+    throw OutputFileError(std::string(what) + ": " + e.what());
   }
 }
 

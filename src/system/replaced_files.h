@@ -69,7 +69,7 @@ class OutputFile {
 };
 
 // An OutputFile for one of the files a run writes as it goes (a log); one that cannot be begun
-// ends the run: ProgramExit (kExitError) saying what the file is for ("the sound log: ...").
+// ends the run: OutputFileError saying what the file is for ("the sound log: ...").
 OutputFile beginRunFile(const std::filesystem::path& target, std::string_view what);
 
 // Files that replace others all together or not at all: each written whole first (stage),

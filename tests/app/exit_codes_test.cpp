@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <set>
+#include <stdexcept>
 #include <string>
 
+#include "app/exit_codes.h"
 #include "support/child_process.h"
 #include "support/test_machine.h"
 
@@ -128,6 +132,56 @@ TEST(ExitCodes, TheNoDisplayHintNamesTheProgramAsItIsTyped) {
   EXPECT_EQ(r.code, 2) << r.output;
   const std::string typed = fs::relative(program, top).string();
   EXPECT_NE(r.output.find("(" + typed + " record greeting.mp4"), std::string::npos) << r.output;
+}
+
+// Each kind of end the layers raise, as they raise it, and the code it must give: a kind added
+// to the table without a case here, or one that slips to another code, fails.
+TEST(ExitCodes, EachKindOfEndGivesItsCode) {
+  struct KindCase {
+    const char* kind;
+    std::exception_ptr end;
+    int code;
+  };
+  const auto raised = [](const auto& e) { return std::make_exception_ptr(e); };
+  const KindCase cases[] = {
+      {"ExitChosen", raised(ExitChosen()), 0},
+      {"WindowClosed", raised(WindowClosed()), 0},
+      {"UsageError", raised(UsageError("--printer-raw goes with a print queue")), 2},
+      {"NoDisplay", raised(NoDisplay("no display")), 2},
+      {"KeysRanOut", raised(KeysRanOut("headless: the key script ran out")), 3},
+      {"Interrupted", raised(Interrupted(SIGINT)), 130},
+      {"MessageError", raised(MessageError("the message is too long")), 1},
+      {"DiskError", raised(DiskError("the disk is missing")), 1},
+      {"ListError", raised(ListError("row 2: not an entry")), 1},
+      {"MailError", raised(MailError("holds no mails")), 1},
+      {"VideoJobError", raised(VideoJobError("cannot start a recording")), 1},
+      {"RecordingError", raised(RecordingError("cannot record x")), 1},
+      {"PageError", raised(PageError("no program built for the browser")), 1},
+      {"NoSoundDevice", raised(NoSoundDevice("no sound device")), 1},
+      {"OutputFileError", raised(OutputFileError("the sound log: cannot write")), 1},
+      {"FileError", raised(FileError(2, "cannot open x")), 1},
+      {"DosError", raised(DosError(kDeviceTimeout, "the printer does not answer")), 1},
+      {"PictureError", raised(PictureError("not a picture")), 1},
+      {"MusicError", raised(MusicError("CX", 1, "no note X")), 1},
+  };
+  std::set<std::string> covered;
+  for (const KindCase& c : cases) {
+    SCOPED_TRACE(c.kind);
+    covered.insert(c.kind);
+    EXPECT_EQ(exitCodeOf(c.end), c.code);
+  }
+  for (const ExitKind& kind : kExitKinds) EXPECT_TRUE(covered.contains(kind.name)) << kind.name;
+
+  // A stop asked for by a signal gives that signal's code, as a shell reports it.
+  EXPECT_EQ(exitCodeOf(raised(Interrupted(SIGTERM))), 143);
+  EXPECT_EQ(exitCodeOf(raised(Interrupted(SIGHUP))), 129);
+  // What no layer names is an error; a run that ended with none is done.
+  EXPECT_EQ(exitCodeOf(raised(std::logic_error("unexpected"))), 1);
+  EXPECT_EQ(exitCodeOf(std::exception_ptr()), 0);
+  // The mails' runs: every mail, all but the refused rows', some failed.
+  EXPECT_EQ(exitCodeOf(MailsOutcome::AllDone), 0);
+  EXPECT_EQ(exitCodeOf(MailsOutcome::RowsRefused), 4);
+  EXPECT_EQ(exitCodeOf(MailsOutcome::SomeFailed), 1);
 }
 
 }  // namespace

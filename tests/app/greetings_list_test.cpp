@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "app/exit_codes.h"
 #include "greeting_list/greetings_index.h"
 #include "greeting_list/greetings_manifest.h"
 #include "greeting_list/greetings_plan.h"
 #include "greeting_list/greetings_results.h"
 #include "greeting_list/recipient_list.h"
-#include "system/program_exit.h"
 
 namespace yulora {
 namespace {
@@ -18,8 +18,8 @@ namespace {
 std::string problemOf(const std::string& text) {
   try {
     readRecipientList(text);
-  } catch (const ProgramExit& e) {
-    return e.message;
+  } catch (const ListError& e) {
+    return e.what();
   }
   return "";
 }
@@ -279,7 +279,7 @@ TEST(GreetingsManifest, KeepsAnyTextWholeAndMatchesOnlyTheSameEntry) {
   EXPECT_FALSE(back.holds({"ann.html", "B//", "page 1", contentHash("new"), {}}));
   EXPECT_FALSE(back.holds({"ann.html", "A//", "page 2", contentHash("new"), {}}));
   EXPECT_NE(contentHash("ab"), contentHash("ba"));
-  EXPECT_THROW(back.read("output,message\nx,y\n"), ProgramExit);
+  EXPECT_THROW(back.read("output,message\nx,y\n"), ListError);
 
   // The size and time round trip; a manifest of an older run, without them, is still read.
   const ManifestEntry stamped{"s.html", "A//", "page 1", "h", {123, 1767225600123456789}};

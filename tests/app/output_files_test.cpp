@@ -74,7 +74,9 @@ struct Inputs {
     writeAll(stream,
              readAll(corpus / "okidata-full-page") + "\f" + readAll(corpus / "other-full-page"));
     writeAll(webBuild / "page.html",
-             "<html>@TITLE@ @KIND@ @PREVIEW@ @COVER@ @FILES@ @TEMPLATE@ @WASM@ @SCRIPT@ @SCRIPTS@ @STYLES@</html>");
+             "<html>@TITLE@ @KIND@ @PREVIEW@ @COVER@ @FILES@ @TEMPLATE@ @PICTURES@ @WASM@ @SCRIPT@ "
+             "@SCRIPTS@ @STYLES@<script type=\"application/octet-stream\" "
+             "id=\"yulora-page\">// the page</script></html>");
     writeAll(webBuild / "yulora.js", "// the program");
     writeAll(webBuild / "yulora.wasm", "\0asm");
   }
@@ -121,8 +123,8 @@ const std::vector<Writer>& writers() {
        {"audio.log"},
        [](const Inputs&, const fs::path& out) {
          // The sound card that takes the tones without sounding them, so its log has lines.
-         std::vector<std::string> args = yulora(
-             {"play", "--audio-log", (out / "audio.log").string(), "L16CDEFGAB"});
+         std::vector<std::string> args =
+             yulora({"play", "--audio-log", (out / "audio.log").string(), "L16CDEFGAB"});
          args.insert(args.begin(), {"env", "SDL_AUDIODRIVER=dummy"});
          return args;
        }},

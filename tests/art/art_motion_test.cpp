@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "app/exit_codes.h"
 #include "graphics/picture_file.h"
 #include "show/scenes.h"
 #include "show/startup.h"
 #include "support/art_pass.h"
-#include "system/program_exit.h"
 
 namespace yulora {
 namespace {
@@ -89,7 +89,7 @@ std::size_t nthWait(const std::vector<ArtFrame>& frames, int units, int n) {
 TEST(ArtInMotion, TheGreetingMenuShowsNothingOfTheTitle) {
   testing::ArtPass pass("2");
   StartUp(*pass.state);
-  EXPECT_THROW(TitleScene(*pass.state), ProgramExit);  // waiting at the greeting menu
+  EXPECT_THROW(TitleScene(*pass.state), KeysRanOut);  // waiting at the greeting menu
   ArtFrame menu;
   menu.screen = pass.machine->screen().bytes();
   EXPECT_TRUE(black(menu, {307, 11, 307, 188}));

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/exit_codes.h"
 #include "core/drive_folder.h"
 #include "core/field_input_screen.h"
 #include "support/test_machine.h"
-#include "system/program_exit.h"
 
 namespace yulora {
 namespace {
@@ -155,9 +155,9 @@ TEST(FieldInput, HeadlessRunOutOfKeysNamesTheField) {
   try {
     FieldInput(*t.machine, "A+", 10);
     FAIL() << "the field should not end without Enter";
-  } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, 3);
-    EXPECT_NE(e.message.find("row 21, column 23"), std::string::npos) << e.message;
+  } catch (const KeysRanOut& e) {
+    EXPECT_EQ(exitCodeOf(e), 3);
+    EXPECT_NE(std::string(e.what()).find("row 21, column 23"), std::string::npos) << e.what();
   }
 }
 

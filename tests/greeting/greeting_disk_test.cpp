@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "system/program_exit.h"
+#include "app/exit_codes.h"
 #include "support/child_process.h"
 #include "support/file_size_limit.h"
 #include "support/test_machine.h"
@@ -32,9 +32,9 @@ std::string refusal(const fs::path& from, const fs::path& to, bool force = false
   try {
     MakeGreetingDisk(DriveDirs{from, {}}, to, force);
     return "";
-  } catch (const ProgramExit& e) {
-    EXPECT_NE(e.code, 0);
-    return e.message;
+  } catch (const DiskError& e) {
+    EXPECT_NE(exitCodeOf(e), 0);
+    return e.what();
   }
 }
 

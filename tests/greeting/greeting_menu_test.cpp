@@ -6,11 +6,11 @@
 
 #include <cstdlib>
 
+#include "app/exit_codes.h"
 #include "core/field_input_screen.h"
-#include "system/program_exit.h"
-#include "support/file_size_limit.h"
 #include "show/scenes.h"
 #include "show/startup.h"
+#include "support/file_size_limit.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -32,8 +32,8 @@ bool runsOutOfKeys(void (*screen)(ShowState&), testing::TestMachine& t) {
   try {
     screen(*t.state);
     return false;
-  } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, 3) << e.message;
+  } catch (const KeysRanOut& e) {
+    EXPECT_EQ(exitCodeOf(e), 3) << e.what();
     return true;
   }
 }
@@ -184,10 +184,11 @@ void expectSaveFails(testing::TestMachine& t, const std::string& old) {
   try {
     createGreetingDisk(*t.state);
     FAIL() << "the save should have stopped the program";
-  } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, 1);
-    EXPECT_NE(e.message.find("NAME.DAT"), std::string::npos) << e.message;
-    EXPECT_NE(e.message.find(": "), std::string::npos) << e.message;  // and the reason
+  } catch (const DiskError& e) {
+    const std::string message = e.what();
+    EXPECT_EQ(exitCodeOf(e), 1);
+    EXPECT_NE(message.find("NAME.DAT"), std::string::npos) << message;
+    EXPECT_NE(message.find(": "), std::string::npos) << message;  // and the reason
   }
   EXPECT_EQ(t.disk.read("NAME.DAT"), old);
 }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/exit_codes.h"
 #include "core/field_input_screen.h"
-#include "system/program_exit.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -54,7 +54,7 @@ TEST(EnterHolidayMessage, ShowsEachLineCentredOverItsErasedField) {
 TEST(EnterHolidayMessage, ShowsTheEmptyFieldsWhileTheFirstIsTyped) {
   testing::TestMachine t("ab");
   EXPECT_THROW(EnterHolidayMessage(*t.machine, t.state->MessageLines),
-               ProgramExit);  // the script runs out at line 1
+               KeysRanOut);  // the script runs out at line 1
   EXPECT_EQ(screenText(t.machine->screen(), 20, 23, 3), "AB_");
   EXPECT_EQ(screenText(t.machine->screen(), 21, 23, 10), "__________");
   EXPECT_EQ(screenText(t.machine->screen(), 22, 23, 10), "__________");

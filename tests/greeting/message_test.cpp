@@ -1,13 +1,13 @@
 #include "greeting/message.h"
-#include "show/startup.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
+#include "app/exit_codes.h"
 #include "greeting/holiday_message.h"
-#include "system/program_exit.h"
+#include "show/startup.h"
 #include "support/test_machine.h"
 
 namespace yulora {
@@ -53,9 +53,9 @@ TEST(MessageText, RefusesWhatTheTypingScreenWouldNotTake) {
     try {
       Message::parse(c.text);
       ADD_FAILURE() << "taken";
-    } catch (const ProgramExit& e) {
-      EXPECT_EQ(e.code, 1);
-      EXPECT_NE(e.message.find(c.says), std::string::npos) << e.message;
+    } catch (const MessageError& e) {
+      EXPECT_EQ(exitCodeOf(e), 1);
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
     }
   }
 }
@@ -96,7 +96,7 @@ TEST(MessageText, FoldsLettersTheCharacterSetLacksAndSaysSo) {
   EXPECT_TRUE(folded.empty()) << "letters of the set are not folded";
   EXPECT_EQ(foldedNote(folded), "");
   // The folded letters count towards the line's length.
-  EXPECT_THROW(Message::parse("STRAUßBERGß"), ProgramExit);
+  EXPECT_THROW(Message::parse("STRAUßBERGß"), MessageError);
 }
 
 TEST(MessageText, MakesTheRunAGreetingDiskRun) {

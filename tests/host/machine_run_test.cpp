@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/exit_codes.h"
 #include "core/drive_folder.h"
 #include "host/headless_backend.h"
 #include "support/test_machine.h"
@@ -21,7 +23,7 @@ class FinishingBackend : public HeadlessBackend {
   void finish(Machine&) override {
     finished = true;
     if (at_ == AtFinish::Error) throw std::runtime_error("the file could not be closed");
-    if (at_ == AtFinish::Exit) throw ProgramExit{130, {}};
+    if (at_ == AtFinish::Exit) throw Interrupted(SIGINT);
   }
   bool finished = false;
 
@@ -40,8 +42,9 @@ struct EndCase {
 TEST(MachineRun, EveryEndBecomesTheExitCodeAndTheFirstOneWins) {
   using At = FinishingBackend::AtFinish;
   const SessionBody done = [](Machine&, Backend&) {};
-  const SessionBody outOfKeys = [](Machine&, Backend&) { throw ProgramExit{3, "no keys"}; };
+  const SessionBody outOfKeys = [](Machine&, Backend&) { throw KeysRanOut("no keys"); };
   const SessionBody error = [](Machine&, Backend&) { throw std::runtime_error("bad file"); };
+  const SessionBody exitChosen = [](Machine&, Backend&) { throw ExitChosen(); };
   const std::vector<EndCase> cases = {
       {"done", done, At::Nothing, 0, {}},
       {"exit", outOfKeys, At::Nothing, 3, {"no keys"}},
@@ -53,6 +56,13 @@ TEST(MachineRun, EveryEndBecomesTheExitCodeAndTheFirstOneWins) {
        3,
        {"no keys", "the file could not be closed"}},
       {"stopped at the finish", done, At::Exit, 130, {""}},
+      // The user's own end is the work's end: what fails after it still counts.
+      {"exit chosen", exitChosen, At::Nothing, 0, {""}},
+      {"finish fails after the user's end",
+       exitChosen,
+       At::Error,
+       1,
+       {"", "the file could not be closed"}},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -63,14 +73,10 @@ TEST(MachineRun, EveryEndBecomesTheExitCodeAndTheFirstOneWins) {
     FinishingBackend backend(c.atFinish);
     std::vector<std::string> reported;
     std::optional<Machine> machine;
-    const int code = runMachine(
-        setup, backend, {}, c.body,
-        [&](const ProgramExit& e) {
-          reported.push_back(e.message);
-          return e.code;
-        },
+    const std::exception_ptr end = runMachine(
+        setup, backend, {}, c.body, [&](const std::exception& e) { reported.push_back(e.what()); },
         machine);
-    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(exitCodeOf(end), c.code);
     EXPECT_EQ(reported, c.reported);
     EXPECT_TRUE(backend.finished);
     EXPECT_TRUE(machine.has_value());

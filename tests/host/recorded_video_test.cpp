@@ -5,10 +5,11 @@
 #include <cmath>
 #include <set>
 
+#include "app/exit_codes.h"
 #include "app/options.h"
+#include "app/page/title_picture.h"
 #include "app/show_runner.h"
 #include "app/show_session.h"
-#include "app/page/title_picture.h"
 #include "host/decoded_video.h"
 #include "host/headless_backend.h"
 #include "machine/machine.h"
@@ -111,7 +112,7 @@ void record(Recording& rec) {
   for (int run = 0; run < 2; ++run) {
     rec.reference = std::make_unique<HeadlessReference>(wanted);
     setup.backend = [&] { return std::make_unique<Borrowed>(*rec.reference); };
-    ASSERT_EQ(runSession(setup, play), 0);
+    ASSERT_EQ(exitCodeOf(runSession(setup, play)), 0);
     wanted.insert(static_cast<long>(std::ceil(rec.showSeconds() * kFps - 1e-9)) - 1);
   }
   ASSERT_TRUE(recording.waitFor(std::chrono::minutes(10)));

@@ -8,7 +8,6 @@
 
 #include "host/voice/tone_synth.h"
 #include "machine/machine.h"
-#include "system/program_exit.h"
 #include "support/test_machine.h"
 
 namespace yulora {

@@ -1,5 +1,6 @@
 // Bytes packed as a PNG's pixels come back whole from a PNG reader, whatever their length
-// against the row (the page reads them as a picture where the browser cannot inflate).
+// against the row and whoever compressed the rows (the page reads them as a picture where the
+// browser cannot inflate).
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/page/smallest_zlib.h"
 #include "image/png_writer.h"
 
 namespace yulora {
@@ -37,17 +39,22 @@ TEST(BytesPng, TheBytesComeBackWholeAndTheLastRowIsPaddedWithZeros) {
     std::size_t length;
     int rows;
   };
-  for (const Case c :
-       {Case{0, 1}, Case{1, 1}, Case{15, 1}, Case{16, 1}, Case{17, 2}, Case{1000, 63}}) {
-    SCOPED_TRACE(c.length);
-    std::string bytes;
-    for (std::size_t i = 0; i < c.length; ++i) bytes += static_cast<char>((i * 37 + 11) % 256);
-    const Read r = readGrey(bytesPng(bytes, kWidth));
-    ASSERT_EQ(r.width, kWidth);
-    ASSERT_EQ(r.height, c.rows);
-    EXPECT_EQ(std::string(r.grey.begin(), r.grey.begin() + c.length), bytes);
-    for (std::size_t i = c.length; i < r.grey.size(); ++i) EXPECT_EQ(r.grey[i], 0) << i;
-  }
+  const struct {
+    const char* name;
+    RowCompressor compress;
+  } compressors[] = {{"libpng", {}}, {"the page's", smallestZlib}};
+  for (const auto& by : compressors)
+    for (const Case c :
+         {Case{0, 1}, Case{1, 1}, Case{15, 1}, Case{16, 1}, Case{17, 2}, Case{1000, 63}}) {
+      SCOPED_TRACE(std::string(by.name) + " " + std::to_string(c.length));
+      std::string bytes;
+      for (std::size_t i = 0; i < c.length; ++i) bytes += static_cast<char>((i * 37 + 11) % 256);
+      const Read r = readGrey(bytesPng(bytes, kWidth, by.compress));
+      ASSERT_EQ(r.width, kWidth);
+      ASSERT_EQ(r.height, c.rows);
+      EXPECT_EQ(std::string(r.grey.begin(), r.grey.begin() + c.length), bytes);
+      for (std::size_t i = c.length; i < r.grey.size(); ++i) EXPECT_EQ(r.grey[i], 0) << i;
+    }
 }
 
 }  // namespace

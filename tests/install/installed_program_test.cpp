@@ -257,9 +257,9 @@ TEST(Installed, ManPageListsEveryOptionAndCommandOfHelp) {
   }
   EXPECT_TRUE(page.output.starts_with(".TH YULORA 1 ")) << page.output.substr(0, 80);
   EXPECT_NE(page.output.find("\"User Commands\""), std::string::npos);
-  // Every exit code the program has, as the table in system/program_exit.h gives them.
+  // Every exit code the program has, as the table in app/exit_codes.h gives them.
   const std::string exits = page.output.substr(page.output.find(".SH EXIT STATUS"));
-  const std::string table = readFile(fs::path(YULORA_SOURCE_DIR) / "src/system/program_exit.h");
+  const std::string table = readFile(fs::path(YULORA_SOURCE_DIR) / "src/app/exit_codes.h");
   const std::regex code(R"(constexpr int kExit\w+ = (\d+);)");
   int codes = 0;
   for (std::sregex_iterator m(table.begin(), table.end(), code), end; m != end; ++m, ++codes)

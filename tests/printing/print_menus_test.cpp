@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/exit_codes.h"
 #include "core/drive_folder.h"
 #include "graphics/picture_file.h"
 #include "host/headless_backend.h"
@@ -13,7 +14,6 @@
 #include "printing/quarter_page.h"
 #include "show/scenes.h"
 #include "support/test_machine.h"
-#include "system/program_exit.h"
 
 namespace yulora {
 namespace {
@@ -63,8 +63,8 @@ struct PrintRig {
       CardDesk desk = cardDesk(*state);
       PrintGreetingCard(desk);
       return true;
-    } catch (const ProgramExit& e) {
-      EXPECT_EQ(e.code, 3) << e.message;
+    } catch (const KeysRanOut& e) {
+      EXPECT_EQ(exitCodeOf(e), 3) << e.what();
       return false;
     }
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/exit_codes.h"
 #include "core/drive_folder.h"
 #include "host/print/device_printer.h"
 #include "show/music_player.h"
@@ -16,7 +17,6 @@
 #include "support/scene_model.h"
 #include "support/show_test_disk.h"
 #include "support/test_machine.h"
-#include "system/program_exit.h"
 
 namespace yulora {
 namespace {
@@ -29,8 +29,8 @@ using testing::ShowRig;
 int runUntilExit(const std::function<void()>& run) {
   try {
     run();
-  } catch (const ProgramExit& e) {
-    return e.code;
+  } catch (const ProgramStop& e) {
+    return exitCodeOf(e);
   }
   return -1;
 }

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <functional>
 
-#include "system/program_exit.h"
+#include "app/exit_codes.h"
 #include "show/scene_order.h"
 #include "show/scenes.h"
 #include "support/scene_model.h"
@@ -471,8 +471,8 @@ TEST(ShowScreens, TwoPassesMatchTheScriptsAtEveryDelay) {
   try {
     TitleScene(s);
     FAIL() << "the title menu returned";
-  } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, 0);
+  } catch (const ExitChosen& e) {
+    EXPECT_EQ(exitCodeOf(e), 0);
   }
   EXPECT_EQ(testing::firstDifference(rig.machine->screen().bytes(), titleScreen()), "");
 }

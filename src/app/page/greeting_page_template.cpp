@@ -1,10 +1,10 @@
 #include "app/page/greeting_page_template.h"
 
+#include "app/page/page_error.h"
 #include "greeting/greeting_disk.h"
 #include "greeting/name_file.h"
 #include "greeting_list/greetings_manifest.h"
 #include "system/file_error.h"
-#include "system/program_exit.h"
 #include "system/regular_file.h"
 
 namespace yulora {
@@ -19,7 +19,7 @@ std::string hashOf(const fs::path& file) {
   try {
     return contentHash(readWholeFile(file, kPartLimit, "part of the page"));
   } catch (const FileError& e) {
-    throw ProgramExit{kExitError, e.what()};
+    throw PageError(e.what());
   }
 }
 
@@ -72,8 +72,8 @@ std::string GreetingPageTemplate::page(const Message& message) const {
   if (before_.empty()) return pages_.page(message);
   std::string page = spliced(message);
   if (page.size() > kGreetingPageLimit)
-    throw ProgramExit{kExitError, "the greeting page would be " + std::to_string(page.size()) +
-                                      " bytes, more than " + std::to_string(kGreetingPageLimit)};
+    throw PageError("the greeting page would be " + std::to_string(page.size()) +
+                    " bytes, more than " + std::to_string(kGreetingPageLimit));
   return page;
 }
 

@@ -16,8 +16,7 @@ namespace yulora {
 class GreetingPageTemplate {
  public:
   // Reads the program built for the browser and the program disk's pictures, and plays a
-  // greeting through headless as the page will. Throws ProgramExit (kExitError) saying why it
-  // cannot.
+  // greeting through headless as the page will. Throws PageError saying why it cannot.
   // previewUrl: where a hosted page's preview picture is (GreetingPages).
   GreetingPageTemplate(const DriveDirs& programDisk, const std::filesystem::path& webBuild,
                        const std::string& previewUrl = {});

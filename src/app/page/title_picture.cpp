@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "app/page/page_error.h"
 #include "core/drive_folder.h"
 #include "host/headless_backend.h"
+#include "host/run_ends.h"
 #include "machine/machine.h"
 #include "show/scenes.h"
 #include "show/startup.h"
-#include "system/program_exit.h"
 
 namespace yulora {
 
@@ -44,13 +45,12 @@ TitlePicture titlePicture(const std::filesystem::path& disk, bool alternatePalet
     // A greeting disk has no title menu; its picture is drawn as the program disk draws it.
     s.ShowLoopFlag = true;
     TitleScene(s);
-  } catch (const ProgramExit&) {
+  } catch (const KeysRanOut&) {
     // The title menu waits for a key: its picture is kept by then.
   } catch (const std::exception& e) {
-    throw ProgramExit{kExitError,
-                      std::string("the disk does not draw its title picture: ") + e.what()};
+    throw PageError(std::string("the disk does not draw its title picture: ") + e.what());
   }
-  if (!backend.kept) throw ProgramExit{kExitError, "the disk does not draw its title picture"};
+  if (!backend.kept) throw PageError("the disk does not draw its title picture");
   for (int y = kMenuTop; y <= kMenuBottom; ++y)
     for (int x = kMenuLeft; x <= kMenuRight; ++x) backend.picture.screen.setPixel(x, y, 0);
   return backend.picture;

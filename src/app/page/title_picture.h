@@ -15,8 +15,8 @@ struct TitlePicture {
   Palette palette{};
 };
 
-// Draws it from the disk's pictures, in the alternate colours when asked. Throws ProgramExit
-// (kExitError) when the disk cannot draw it.
+// Draws it from the disk's pictures, in the alternate colours when asked. Throws PageError
+// when the disk cannot draw it.
 TitlePicture titlePicture(const std::filesystem::path& disk, bool alternatePalette = false);
 
 }  // namespace yulora

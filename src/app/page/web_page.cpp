@@ -11,10 +11,14 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/exit_codes.h"
+#include "app/page/page_error.h"
 #include "app/page/page_policy.h"
+#include "app/page/page_text.h"
+#include "app/page/smallest_zlib.h"
+#include "app/page/title_picture.h"
 #include "app/program_files.h"
 #include "app/show_runner.h"
-#include "app/page/title_picture.h"
 #include "core/drive_folder.h"
 #include "graphics/picture_file.h"
 #include "greeting/greeting_disk.h"
@@ -29,7 +33,6 @@
 #include "show/startup.h"
 #include "system/html_text.h"
 #include "system/leftovers.h"
-#include "system/program_exit.h"
 #include "system/regular_file.h"
 #include "system/replaced_files.h"
 #include "system/temporary_names.h"
@@ -41,7 +44,7 @@ namespace fs = std::filesystem;
 namespace {
 
 [[noreturn]] void refuse(const std::string& why) {
-  throw ProgramExit{kExitError, why};
+  throw PageError(why);
 }
 
 std::string base64(const std::vector<std::uint8_t>& data) {
@@ -53,7 +56,9 @@ std::string base64(const std::vector<std::uint8_t>& data) {
 constexpr int kPackedRow = 4096;
 
 std::string packed(std::string_view bytes) {
-  return "png:" + std::to_string(bytes.size()) + ":" + base64(bytesPng(bytes, kPackedRow));
+  const std::vector<std::uint8_t> png = bytesPng(bytes, kPackedRow, smallestZlib);
+  return "png:" + std::to_string(bytes.size()) + ":" +
+         pageText({reinterpret_cast<const char*>(png.data()), png.size()});
 }
 
 std::string packed(const std::vector<std::uint8_t>& bytes) {
@@ -134,21 +139,20 @@ void playThrough(const fs::path& disk, WebPageKind kind) {
   setup.disk = driveFolder(disk);
   setup.driveA = setup.disk;
   HeadlessBackend backend;
-  std::optional<ProgramExit> end;
+  std::optional<std::string> said;
   std::optional<Machine> machine;
-  const auto keepFirst = [&](const ProgramExit& e) {
-    if (!end) end = e;
-    return e.code;
+  const auto keepFirst = [&](const std::exception& e) {
+    if (!said) said = e.what();
   };
-  runShow(o, setup, backend, keepFirst, machine);
-  const bool waitsForKeys = kind == WebPageKind::Program && end && end->code == kExitOutOfKeys;
-  if (end && !waitsForKeys) refuse("the disk does not play through: " + end->message);
+  const std::exception_ptr end = runShow(o, setup, backend, keepFirst, machine);
+  const bool waitsForKeys = kind == WebPageKind::Program && exitCodeOf(end) == kExitOutOfKeys;
+  if (end && !waitsForKeys) refuse("the disk does not play through: " + *said);
 }
 
 // The title picture as a PNG: the page's cover and its preview.
 std::vector<std::uint8_t> titleCover(const fs::path& disk) {
   const TitlePicture title = titlePicture(disk);
-  return indexedPngBytes(screenImage(title.screen), title.palette);
+  return indexedPngBytes(screenImage(title.screen), title.palette, smallestZlib);
 }
 
 // The same picture for a link's preview beside a hosted page: the monitor's 4:3, large
@@ -207,6 +211,21 @@ std::string packedFile(const std::vector<std::uint8_t>& bytes) {
   return bytes.size() < kSmallFile ? base64(bytes) : packed(bytes);
 }
 
+PackedDisk packDisk(const std::map<std::string, std::vector<std::uint8_t>>& files) {
+  PackedDisk disk;
+  std::string together;
+  for (const auto& [name, bytes] : files) {
+    if (bytes.size() < kSmallFile || name == kProgramDiskMark) {
+      disk.files[name] = packedFile(bytes);
+      continue;
+    }
+    disk.files[name] = "in:" + std::to_string(together.size()) + ":" + std::to_string(bytes.size());
+    together.append(bytes.begin(), bytes.end());
+  }
+  if (!together.empty()) disk.pictures = packed(together);
+  return disk;
+}
+
 std::string packedFiles(const std::map<std::string, std::string>& files) {
   std::string json = "{";
   for (const auto& [name, data] : files)
@@ -220,6 +239,8 @@ PackedWebParts packWebParts(const WebPageParts& parts) {
   p.title = htmlText(parts.title);
   p.script = packed(parts.script);
   p.scriptSource = policySource(parts.script);
+  p.pageScript = packed(parts.pageScript);
+  p.pageScriptSource = policySource(parts.pageScript);
   p.wasm = packed(parts.wasm);
   p.cover = base64(parts.cover);
   // Only a hosted page names its picture for link previews: they fetch no data: address.
@@ -231,10 +252,24 @@ PackedWebParts packWebParts(const WebPageParts& parts) {
                 url + "\">";
   }
   if (!parts.pageTemplate.empty()) p.pageTemplate = packed(parts.pageTemplate);
-  std::map<std::string, std::string> files;
-  for (const auto& [name, bytes] : parts.files) files[name] = packedFile(bytes);
-  p.files = packedFiles(files);
+  const PackedDisk disk = packDisk(parts.files);
+  p.pictures = disk.pictures;
+  p.files = packedFiles(disk.files);
   return p;
+}
+
+PageTemplate splitPageTemplate(std::string page) {
+  const std::string open = "<script type=\"application/octet-stream\" id=\"yulora-page\">";
+  const std::size_t at = page.find(open);
+  const std::size_t end = at == std::string::npos ? at : page.find("</script>", at);
+  if (end == std::string::npos)
+    throw std::runtime_error("the page template has no script of its own");
+  const std::size_t from = at + open.size();
+  PageTemplate t;
+  t.script = page.substr(from, end - from);
+  page.replace(from, end - from, "@PAGE@");
+  t.text = std::move(page);
+  return t;
 }
 
 std::string fillWebPage(std::string page, const PackedWebParts& parts) {
@@ -245,12 +280,15 @@ std::string fillWebPage(std::string page, const PackedWebParts& parts) {
   replaceEvery(page, "@COVER@", parts.cover);
   replaceOnce(page, "@FILES@", parts.files);
   replaceOnce(page, "@TEMPLATE@", parts.pageTemplate);
+  replaceOnce(page, "@PICTURES@", parts.pictures);
+  replaceOnce(page, "@PAGE@", parts.pageScript);
   replaceOnce(page, "@WASM@", parts.wasm);
   replaceOnce(page, "@SCRIPT@", parts.script);
   // The policy names every script and style the page holds, and the program's script it
   // starts: nothing else may run. Nothing in them is a place, so they are whole by now.
   replaceOnce(page, "@SCRIPTS@",
-              policySources(page, "<script>", "</script>") + " " + parts.scriptSource);
+              policySources(page, "<script>", "</script>") + " " + parts.pageScriptSource + " " +
+                  parts.scriptSource);
   replaceOnce(page, "@STYLES@", policySources(page, "<style>", "</style>"));
   return page;
 }
@@ -273,6 +311,15 @@ void checkSources(const DriveDirs& programDisk, const fs::path& webBuild) {
     if (!fs::is_regular_file(webBuild / part, ec))
       refuse("the program built for the browser is missing (" + (webBuild / part).string() +
              "); build it with `make web`, which needs emcc");
+}
+
+PageTemplate splitTemplate(const fs::path& webBuild) {
+  std::string text = readText(webBuild / "page.html", kLargestTemplate, "page template");
+  try {
+    return splitPageTemplate(std::move(text));
+  } catch (const std::runtime_error& e) {
+    refuse((webBuild / "page.html").string() + ": " + e.what());
+  }
 }
 
 void checkSize(const std::string& page) {
@@ -301,10 +348,10 @@ std::uintmax_t makeWebPage(const WebPageRequest& r) {
           readBytes(entry.path(), kLargestPictureFile, "picture file");
   parts.script = readText(r.webBuild / "yulora.js", kLargestScript, "browser program's script");
   parts.wasm = readBytes(r.webBuild / "yulora.wasm", kLargestWasm, "browser program");
-  const std::string pageTemplate =
-      readText(r.webBuild / "page.html", kLargestTemplate, "page template");
-  if (r.kind == WebPageKind::Program) parts.pageTemplate = pageTemplate;
-  const std::string page = fillWebPage(pageTemplate, parts);
+  const PageTemplate pageTemplate = splitTemplate(r.webBuild);
+  if (r.kind == WebPageKind::Program) parts.pageTemplate = pageTemplate.text;
+  parts.pageScript = pageTemplate.script;
+  const std::string page = fillWebPage(pageTemplate.text, parts);
   if (r.kind == WebPageKind::Greeting) checkSize(page);
   if (r.previewFile.empty()) {
     writeWhole(r.out, page);
@@ -338,11 +385,17 @@ GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBu
   parts.title = "A holiday greeting for you";
   parts.script = readText(webBuild / "yulora.js", kLargestScript, "browser program's script");
   parts.wasm = readBytes(webBuild / "yulora.wasm", kLargestWasm, "browser program");
-  parts_ = packWebParts(parts);
+  PageTemplate pageTemplate = splitTemplate(webBuild);
+  parts.pageScript = std::move(pageTemplate.script);
+  std::map<std::string, std::vector<std::uint8_t>> pictures;
   for (const std::string& n : showPictureFiles())
     if (n != kProgramDiskMark)
-      pictures_[n] = packedFile(readBytes(scratch.path() / n, kLargestPictureFile, "picture file"));
-  template_ = readText(webBuild / "page.html", kLargestTemplate, "page template");
+      pictures[n] = readBytes(scratch.path() / n, kLargestPictureFile, "picture file");
+  PackedDisk disk = packDisk(pictures);
+  parts_ = packWebParts(parts);
+  parts_.pictures = std::move(disk.pictures);
+  pictures_ = std::move(disk.files);
+  template_ = std::move(pageTemplate.text);
 }
 
 std::string GreetingPages::page(const Message& message) const {

@@ -20,7 +20,8 @@ enum class WebPageKind { Greeting, Program };
 struct WebPageParts {
   WebPageKind kind = WebPageKind::Greeting;
   std::string title;
-  std::string script;  // the program's JavaScript
+  std::string script;      // the program's JavaScript
+  std::string pageScript;  // the page's own, which the page starts from its bytes too
   std::vector<std::uint8_t> wasm;
   std::map<std::string, std::vector<std::uint8_t>> files;
   std::vector<std::uint8_t> cover;  // the title picture as a PNG
@@ -31,23 +32,47 @@ struct WebPageParts {
   std::string pageTemplate;
 };
 
-// The parts as the page holds them: the program, the pictures and the template compressed
-// as the pixels of a PNG ("png:LENGTH:" before it), everything in base64. Packing is the
-// slow part of making a page: parts packed once fill any number of pages.
+// The parts as the page holds them: the programs, the pictures and the template compressed
+// as the pixels of a PNG, in the page's text ("png:LENGTH:" before it, app/page/page_text.h),
+// the rest in base64. Packing is the slow part of making a page: parts packed once fill any
+// number of pages.
 struct PackedWebParts {
   WebPageKind kind = WebPageKind::Greeting;
   std::string title;  // as HTML text
-  std::string script, wasm, cover, pageTemplate;
+  std::string script, pageScript, wasm, cover, pageTemplate;
   std::string preview;  // a hosted page's link-preview tags (its picture's address), else none
-  std::string scriptSource;  // the program's script as the page's policy names it
-  std::string files;         // a JSON object: name to base64, "png:LENGTH:" before a compressed one
+  // The program's script and the page's own as the page's policy names them.
+  std::string scriptSource, pageScriptSource;
+  // The greeting disk's pictures one after another, compressed (as PackedDisk's).
+  std::string pictures;
+  // A JSON object: name to base64, "png:LENGTH:" before a compressed one, "in:AT:LENGTH" for
+  // one of the pictures.
+  std::string files;
 };
 PackedWebParts packWebParts(const WebPageParts& parts);
 // One file of the page's disk as the page holds it: a small one as it is, a larger one
 // compressed.
 std::string packedFile(const std::vector<std::uint8_t>& bytes);
+// The files of a page's disk as the page holds them: the greeting disk's pictures (each but
+// a small file and the program disk's mark, which a greeting page made from the page leaves
+// out) compressed together, as the one part `pictures`, each named in `files` by where it is
+// in it ("in:AT:LENGTH"); the others each on its own (packedFile).
+struct PackedDisk {
+  std::string pictures;
+  std::map<std::string, std::string> files;
+};
+PackedDisk packDisk(const std::map<std::string, std::vector<std::uint8_t>>& files);
 // The files as the page holds them, in name order.
 std::string packedFiles(const std::map<std::string, std::string>& packed);
+
+// The page template as `make web` leaves it, with the page's own script in it, taken apart:
+// the template with the script's place (@PAGE@) where the script was, and the script. Throws
+// std::runtime_error when the template holds no such script.
+struct PageTemplate {
+  std::string text;
+  std::string script;
+};
+PageTemplate splitPageTemplate(std::string page);
 
 // The page template with every part in its place. Throws std::runtime_error when the
 // template lacks a place.
@@ -75,15 +100,15 @@ struct WebPageRequest {
 inline constexpr std::size_t kGreetingPageLimit = 600'000;
 
 // Writes the page: checks that the disk plays as the page will play it, then writes out in
-// one piece. Throws ProgramExit (kExitError) saying why it cannot, with nothing written. Returns
+// one piece. Throws PageError saying why it cannot, with nothing written. Returns
 // the page's size in bytes.
 std::uintmax_t makeWebPage(const WebPageRequest& request);
 
 // Greeting pages for many messages: the program, the pictures, the title picture and the
 // template read and packed once, after which each page is only its message written in (the
-// same page makeWebPage writes for that message). The constructor throws ProgramExit (kExitError)
-// as makeWebPage does. page() takes the message as the typing screen keeps it and does not
-// check it; it throws ProgramExit (kExitError) when the page would pass kGreetingPageLimit.
+// same page makeWebPage writes for that message). The constructor throws PageError as
+// makeWebPage does. page() takes the message as the typing screen keeps it and does not
+// check it; it throws PageError when the page would pass kGreetingPageLimit.
 class GreetingPages {
  public:
   // previewUrl: as WebPageRequest's.
@@ -98,7 +123,7 @@ class GreetingPages {
   std::vector<std::uint8_t> preview_;
   std::string template_;
   PackedWebParts parts_;
-  std::map<std::string, std::string> pictures_;  // as the page holds them
+  std::map<std::string, std::string> pictures_;  // as the page's files name them (PackedDisk)
 };
 
 }  // namespace yulora

@@ -14,7 +14,7 @@ namespace yulora {
 // unchanged, for a dot-matrix printer on a raw queue. No print service, no such queue, a
 // service that does not answer within the time given (to connect and find the queue, then to
 // take the job) or a job the service refuses is a printer error. Ctrl+C or a termination
-// request ends every wait on the service at once (ProgramExit).
+// request ends every wait on the service at once (Interrupted).
 class CupsPrinter : public PrinterSink {
  public:
   enum class Send { PdfPage, PrinterBytes };

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "host/run_ends.h"
 #include "machine/machine.h"
-#include "system/program_exit.h"
 
 namespace yulora {
 
@@ -68,9 +68,8 @@ void RecordingBackend::sync(Machine& machine) {
 }
 
 void RecordingBackend::noKey(Machine&, std::string_view where) {
-  throw ProgramExit{
-      kExitOutOfKeys,
-      "recording: the key script ran out while waiting for a key at " + std::string(where)};
+  throw KeysRanOut("recording: the key script ran out while waiting for a key at " +
+                   std::string(where));
 }
 
 void RecordingBackend::finish(Machine& machine) {

@@ -1,7 +1,5 @@
 #include "host/record/sound_log.h"
 
-#include "system/program_exit.h"
-
 namespace yulora {
 namespace {
 

@@ -12,7 +12,7 @@ namespace yulora {
 // beside its name and takes it when the run ends, so an old log stays whole until then.
 class SoundLog : public MachineObserver {
  public:
-  // Throws ProgramExit (kExitError) when the file cannot be written.
+  // Throws OutputFileError when the file cannot be written.
   explicit SoundLog(const std::filesystem::path& file);
   // A log not finished is completed here, what went wrong then left unsaid.
   ~SoundLog() override;

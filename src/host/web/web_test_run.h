@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "host/backend.h"
+#include "host/run_ends.h"
 #include "host/web/page_calls.h"
 #include "machine/machine.h"
-#include "system/program_exit.h"
 
 namespace yulora {
 
@@ -19,8 +19,8 @@ class WebTestRun : public Backend {
  public:
   void noKey(Machine& machine, std::string_view where) override {
     yulora_web_mark("nokeys", screenHash(machine).c_str());
-    throw ProgramExit{kExitOutOfKeys, "test: the key script ran out while waiting for a key at " +
-                                          std::string(where)};
+    throw KeysRanOut("test: the key script ran out while waiting for a key at " +
+                     std::string(where));
   }
   void soundQueued(const SoundEntry& entry) override {
     yulora_web_sound(static_cast<double>(entry.start), entry.frequency, entry.ticks);

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "system/program_exit.h"
+#include "system/program_stop.h"
 
 namespace yulora {
 
@@ -18,7 +18,7 @@ AudioLog::~AudioLog() {
   if (committed_) return;
   try {
     commit();
-  } catch (const ProgramExit&) {
+  } catch (const OutputFileError&) {
     // The temporary goes with out_; the old log stays.
   }
 }
@@ -53,7 +53,7 @@ void AudioLog::commit() {
       failure_ = e.what();
     }
   }
-  throw ProgramExit{kExitError, "the audio log: " + failure_};
+  throw OutputFileError("the audio log: " + failure_);
 }
 
 }  // namespace yulora

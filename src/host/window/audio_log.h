@@ -14,14 +14,14 @@ namespace yulora {
 // write to stream() as they go.
 class AudioLog {
  public:
-  // Throws ProgramExit (kExitError) when the file cannot be begun.
+  // Throws OutputFileError when the file cannot be begun.
   explicit AudioLog(const std::filesystem::path& file);
   ~AudioLog();
   AudioLog(const AudioLog&) = delete;
   AudioLog& operator=(const AudioLog&) = delete;
 
   std::FILE* stream() const { return stream_; }
-  // Takes the name. Throws ProgramExit (kExitError) with the first reason a write failed.
+  // Takes the name. Throws OutputFileError with the first reason a write failed.
   void commit();
 
  private:

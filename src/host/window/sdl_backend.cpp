@@ -9,8 +9,8 @@
 #include "host/window/quiet_stderr.h"
 #include "host/window/sdl_audio.h"
 #include "host/window/sdl_window.h"
+#include "host/window/window_ends.h"
 #include "machine/machine.h"
-#include "system/program_exit.h"
 
 namespace yulora {
 
@@ -39,7 +39,7 @@ std::unique_ptr<SdlWindow> openWindow(const WindowSetup& setup, std::FILE* log) 
                                                        setup.command, log);
   QuietStderr quiet;
   if (SDL_Init(SDL_INIT_EVENTS) != 0)
-    throw ProgramExit{kExitError, std::string("cannot start SDL (") + SDL_GetError() + ")"};
+    throw NoSoundDevice(std::string("cannot start SDL (") + SDL_GetError() + ")");
   return nullptr;
 }
 
@@ -63,8 +63,8 @@ SdlBackend::SdlBackend(const WindowSetup& setup)
     const std::string why = SDL_GetError();
     audio_.reset();
     SDL_Quit();
-    throw ProgramExit{kExitError, "no sound device (" + why +
-                             "); to hear it elsewhere, write it to a file: --headless --wav FILE"};
+    throw NoSoundDevice("no sound device (" + why +
+                        "); to hear it elsewhere, write it to a file: --headless --wav FILE");
   }
 }
 

@@ -38,8 +38,8 @@ struct WindowSetup {
 // backend sleeps until the wall clock catches up, presenting frames meanwhile.
 class SdlBackend : public Backend {
  public:
-  // Throws ProgramExit: kExitCommandLine when there is no display for the window, kExitError
-  // when there is no sound card for a run without a window.
+  // Throws NoDisplay when there is no display for the window, NoSoundDevice when there is no
+  // sound card for a run without a window.
   explicit SdlBackend(const WindowSetup& setup);
   ~SdlBackend() override;
 

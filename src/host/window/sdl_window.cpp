@@ -7,7 +7,7 @@
 
 #include "host/window/quiet_stderr.h"
 #include "host/window/wall_seconds.h"
-#include "system/program_exit.h"
+#include "host/window/window_ends.h"
 
 namespace yulora {
 
@@ -61,14 +61,12 @@ SdlWindow::SdlWindow(int scale, bool fullscreen, const std::string& command, std
     QuietStderr quiet;
     started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
-  if (started != 0)
-    throw ProgramExit{kExitCommandLine,
-                      std::string("no display (") + SDL_GetError() + ")" + advice};
+  if (started != 0) throw NoDisplay(std::string("no display (") + SDL_GetError() + ")" + advice);
   // SDL falls back to drivers that show nothing; unless asked for by name they mean no display.
   const std::string driver = SDL_GetCurrentVideoDriver();
   if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
     SDL_Quit();
-    throw ProgramExit{kExitCommandLine, "no display" + advice};
+    throw NoDisplay("no display" + advice);
   }
   const int w = 320 * scale, h = 240 * scale;
   window_ = SDL_CreateWindow(
@@ -93,7 +91,7 @@ SdlWindow::SdlWindow(int scale, bool fullscreen, const std::string& command, std
     std::string why = SDL_GetError();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
-    throw ProgramExit{kExitCommandLine, "no display (" + why + ")" + advice};
+    throw NoDisplay("no display (" + why + ")" + advice);
   }
   pictureFormat_ = SDL_AllocFormat(pictureFormatFor(window_, renderer_));
   SDL_StartTextInput();

@@ -24,9 +24,8 @@ class SdlWindow {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // Starts SDL's video and events. Throws ProgramExit kExitCommandLine when there is no
-  // display, with the hints for a run without one (`command` is how the user types this
-  // program).
+  // Starts SDL's video and events. Throws NoDisplay when there is no display, with the hints
+  // for a run without one (`command` is how the user types this program).
   SdlWindow(int scale, bool fullscreen, const std::string& command, std::FILE* log);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;

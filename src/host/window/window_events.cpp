@@ -2,14 +2,16 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <string_view>
 #include <thread>
 #include <utility>
 
+#include "host/run_ends.h"
 #include "host/window/sdl_window.h"
+#include "host/window/window_ends.h"
 #include "machine/code_page.h"
 #include "machine/machine.h"
-#include "system/program_exit.h"
 
 namespace yulora {
 
@@ -70,7 +72,7 @@ void WindowEvents::wait(std::chrono::steady_clock::duration span, Machine& machi
 }
 
 void WindowEvents::handle(Machine& machine, const SDL_Event& e) {
-  if (e.type == SDL_QUIT) throw ProgramExit{kExitDone, {}};
+  if (e.type == SDL_QUIT) throw WindowClosed();
   if ((e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET) && window_)
     window_->mustRedraw();
   if (e.type == SDL_TEXTINPUT) {
@@ -87,7 +89,7 @@ void WindowEvents::handle(Machine& machine, const SDL_Event& e) {
     if (window_) window_->toggleFullscreen();
     return;
   }
-  if (sym.sym == SDLK_c && (sym.mod & KMOD_CTRL)) throw ProgramExit{kExitInterrupted, {}};
+  if (sym.sym == SDLK_c && (sym.mod & KMOD_CTRL)) throw Interrupted(SIGINT);
   Key k = keyFor(sym);
   if (!k.empty()) machine.keyboard().type(std::move(k));
 }
