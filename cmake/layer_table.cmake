@@ -64,6 +64,7 @@ set(YULORA_WEB_PARTS
   system:system machine:machine paper:paper core:core graphics:graphics printing:printing
   greeting:greeting show:show
   host:host/voice/square_waves.cpp host:host/voice/speaker.cpp host:host/voice/tone_synth.cpp
+  host:host/real_time/real_time_clock.cpp
   host:host/print/printer_failure.cpp host:host/machine_run.cpp
   host:host/web/web_backend.cpp host:host/web/page_card_printer.cpp
   app:app/colour_set.cpp app:app/show_runner.cpp app:app/web_main.cpp)

@@ -51,12 +51,13 @@ yulora_layer(greeting STATIC greeting SEES printing)
 yulora_layer(show     STATIC show     SEES greeting)
 
 # The host is one layer, but its folders are compiled apart so that each sees only its own
-# outside library: SDL only the window, FFmpeg only the recorder, cairo and CUPS only the
+# outside library (the real-time pacing core, which both the window and the page use, none): SDL only the window, FFmpeg only the recorder, cairo and CUPS only the
 # printers, libcurl only the mail's sending and web addresses, GMime only the mail's
 # composing, libnotify only the desktop notice. Their objects all go into yulora_host (its
 # top and the recorder call each other).
 yulora_layer(host STATIC host SEES paper)
 yulora_layer(host_voice  OBJECT host/voice  SEES paper)
+yulora_layer(host_real_time OBJECT host/real_time SEES paper)
 yulora_layer(host_window OBJECT host/window OWN_PCH SEES paper)
 target_link_libraries(yulora_host_window PRIVATE PkgConfig::SDL2)
 yulora_layer(host_record OBJECT host/record SEES paper)
@@ -79,7 +80,7 @@ target_include_directories(yulora_host_notice PRIVATE ${YULORA_LAYERS_DIR}/host)
 target_include_directories(yulora_host_notice SYSTEM PRIVATE ${NOTIFY_INCLUDE_DIRS})
 target_compile_options(yulora_host_notice PRIVATE ${NOTIFY_CFLAGS_OTHER})
 target_link_libraries(yulora_host_notice PRIVATE ${NOTIFY_LINK_LIBRARIES})
-target_link_libraries(yulora_host PRIVATE yulora_host_voice yulora_host_window
+target_link_libraries(yulora_host PRIVATE yulora_host_voice yulora_host_real_time yulora_host_window
   yulora_host_record yulora_host_print yulora_host_mail yulora_host_mime yulora_host_notice)
 
 # The greeting list below the commands: reading it, planning its rows, the manifest, the index,

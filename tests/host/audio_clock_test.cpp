@@ -1,7 +1,7 @@
 // The window's audio clock against a simulated sound device: the program runs the machine
 // clock in steps and sleeps to the wall clock, waking late under load; the device pulls blocks
 // at its own pace, which may be off the wall clock's, while the program may stall.
-#include "host/voice/audio_clock.h"
+#include "host/real_time/audio_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "host/voice/device_queue.h"
+#include "host/real_time/device_queue.h"
 #include "host/voice/square_waves.h"
 #include "show/music_player.h"
 #include "show/songs.h"
@@ -48,6 +48,7 @@ struct Playback {
   std::vector<float> voice;   // the voice as the machine made it, uncorrected
   std::vector<float> played;  // what the device played
   int dryRuns = 0;
+  double target = 0;  // s: where the clock keeps the sound at the end, for the pictures
 };
 
 Playback simulate(const std::vector<SoundEntry>& schedule, const Device& d) {
@@ -68,7 +69,10 @@ Playback simulate(const std::vector<SoundEntry>& schedule, const Device& d) {
   auto devicePullsUntil = [&](double t) {
     for (; nextPull <= t; nextPull += kBlock / (kRate * d.pace)) {
       float block[kBlock];
+      const int dry = queue.dryRuns();
       queue.pull(block);
+      // As the sound card's feed does.
+      if (queue.dryRuns() != dry) clock.afterStall();
       run.played.insert(run.played.end(), block, block + kBlock);
     }
   };
@@ -92,6 +96,7 @@ Playback simulate(const std::vector<SoundEntry>& schedule, const Device& d) {
   }
   devicePullsUntil(wall);
   run.dryRuns = queue.dryRuns();
+  run.target = clock.target() / double(kRate);
   return run;
 }
 
@@ -132,6 +137,15 @@ std::map<double, double> lagsOfTones(const Playback& run, double pace) {
   return lags;
 }
 
+// How many rests between the tones the device played shorter than the voice has them.
+int restsShortened(const Playback& run) {
+  const std::vector<Tone> made = tonesIn(run.voice), heard = tonesIn(run.played);
+  int shortened = 0;
+  for (std::size_t i = 1; i < made.size() && i < heard.size(); ++i)
+    if (heard[i].begin - heard[i - 1].end < made[i].begin - made[i - 1].end) ++shortened;
+  return shortened;
+}
+
 // A tone's edge without a fade: from sound straight to silence or back.
 int hardEdges(const std::vector<float>& x) {
   int edges = 0;
@@ -143,28 +157,31 @@ int hardEdges(const std::vector<float>& x) {
   return edges;
 }
 
-TEST(AudioClock, TheDeviceSoundStaysInStepWithTheMachineAndNoToneIsTouched) {
+TEST(AudioClock, TheDeviceSoundStaysInStepWithTheMachineAndNoToneOrRestIsTouched) {
   const std::vector<SoundEntry> schedule = songSchedule();
-  // Steady: within one frame of the target lag. Drifting 3 %: the queue passes through the
+  // Steady: within one frame of the target lag. 3 % fast: the queue passes through the
   // target mid-note, and a 1.5 s note drifts 45 ms, so a tone may start up to about 25 ms
-  // off; what matters there is that the lag does not grow.
+  // off. 3 % slow: nothing is dropped to pull it back, so the lag grows with the drift, and
+  // no faster.
   struct Case {
     Device device;
     double spread;  // s: the most a tone may start off the target lag
+    double growth;  // s a second of the song: how much later than that it may come
   };
   const Case cases[] = {
-      {{"steady", 1.0, -1, 0.0}, 0.017},
-      {{"steady, loaded", 1.0, -1, 0.008}, 0.017},
-      {{"3 % fast, loaded", 1.03, -1, 0.008}, 0.035},
-      {{"3 % slow, loaded", 0.97, -1, 0.008}, 0.035},
+      {{"steady", 1.0, -1, 0.0}, 0.017, 0},
+      {{"steady, loaded", 1.0, -1, 0.008}, 0.017, 0},
+      {{"3 % fast, loaded", 1.03, -1, 0.008}, 0.035, 0},
+      {{"3 % slow, loaded", 0.97, -1, 0.008}, 0.035, 0.03},
       // The show's paced delays: the machine runs up to 150 ms ahead, then waits for it.
-      {{"long waits, loaded", 1.0, -1, 0.008, 0.150}, 0.017},
+      {{"long waits, loaded", 1.0, -1, 0.008, 0.150}, 0.017, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device.name);
     const Playback run = simulate(schedule, c.device);
     EXPECT_EQ(run.dryRuns, 0);
-    // Every tone plays whole and exactly as the voice made it: corrections stay in the rests.
+    // Every tone plays whole and exactly as the voice made it: corrections stay in the rests,
+    // and only ever lengthen one.
     const std::vector<Tone> made = tonesIn(run.voice), heard = tonesIn(run.played);
     ASSERT_EQ(heard.size(), made.size());
     for (std::size_t i = 0; i < made.size(); ++i)
@@ -172,53 +189,56 @@ TEST(AudioClock, TheDeviceSoundStaysInStepWithTheMachineAndNoToneIsTouched) {
                              run.played.begin() + heard[i].begin,
                              run.played.begin() + heard[i].end))
           << "tone " << i;
+    EXPECT_EQ(restsShortened(run), 0);
     const std::map<double, double> lags = lagsOfTones(run, c.device.pace);
     ASSERT_EQ(lags.size(), made.size());
-    const double target = 0.050;
-    for (const auto& [when, lag] : lags)
-      EXPECT_NEAR(lag, target, c.spread + kBlock / double(kRate)) << "tone at " << when << " s";
+    const double target = 0.050, block = kBlock / double(kRate);
+    for (const auto& [when, lag] : lags) {
+      EXPECT_GE(lag, target - c.spread - block) << "tone at " << when << " s";
+      EXPECT_LE(lag, target + c.spread + block + c.growth * when) << "tone at " << when << " s";
+    }
   }
 }
 
-TEST(AudioClock, AStallFadesTheSoundOutAndInAndTheLagRecoversAtTheNextRests) {
+// Fault: the clock took a stall's lateness back out of the rests after it, hurrying the tune.
+// The sound stays where the stall left it, and the clock says so to the pictures.
+TEST(AudioClock, AStallFadesTheSoundOutAndInAndThePicturesFollowWhereItIsLeft) {
   const std::vector<SoundEntry> schedule = songSchedule();
   const Playback run = simulate(schedule, {"stall", 1.0, 10.0, 0.008});
   EXPECT_EQ(run.dryRuns, 1);
   EXPECT_EQ(hardEdges(run.played), 0);
+  EXPECT_EQ(restsShortened(run), 0);
   const std::map<double, double> lags = lagsOfTones(run, 1.0);
   double worst = 0, worstAfter = 0;
   for (const auto& [when, lag] : lags) {
     worst = std::max(worst, lag);
-    if (when > 15.0) worstAfter = std::max(worstAfter, std::fabs(lag - 0.050));
+    if (when > 12.0) worstAfter = std::max(worstAfter, std::fabs(lag - run.target));
   }
-  // The stall reached the sound, and was gone again within a few seconds of rests.
   EXPECT_GT(worst, 0.15);
   EXPECT_LT(worstAfter, 0.017 + kBlock / double(kRate));
 }
 
-// After a stall the sound is left where it is, so that the next stall finds a margin; the
-// margin comes back only where nothing has sounded for a while, never moving a tune's notes.
-TEST(AudioClock, AfterAStallTheTargetStaysWhereTheSoundIsAndComesBackInSilence) {
+// After a stall the sound is left where it is, so that the next stall finds a margin; it
+// stays there through tones and silence alike, and nothing of either is taken out.
+TEST(AudioClock, AfterAStallTheTargetStaysWhereTheSoundIs) {
   AudioClock clock(kRate, AudioClock::marksFor(kRate, kBlock));
   std::vector<float> fresh(4'800, 0.0f);
   clock.fit(fresh, 0, 4'800, 0.0);
   const int target = clock.target();
   ASSERT_EQ(clock.added(), target);
   clock.afterStall();
-  // 100 ms later than the target, with a tone sounding: nothing is dropped.
+  // 100 ms later than the target.
   auto fitAt = [&](int lag, float value, double elapsed) {
     std::vector<float> x(4'800, value);
     clock.fit(x, lag, 4'800, elapsed);
+    return x.size();
   };
-  fitAt(target + 4'800, 0.5f, 0.1);
-  EXPECT_EQ(clock.dropped(), 0);
+  EXPECT_EQ(fitAt(target + 4'800, 0.5f, 0.1), 4'800u);
   EXPECT_EQ(clock.target(), target + 4'800);
-  fitAt(target + 4'800, 0.5f, 0.5);
+  // Seconds of silence leave it too, the card playing as fast as it is fed.
+  for (int i = 0; i < 60; ++i) EXPECT_EQ(fitAt(target + 4'800, 0.0f, 0.1), 4'800u);
   EXPECT_EQ(clock.target(), target + 4'800);
-  // Two seconds and more of silence: it begins to come back.
-  for (int i = 0; i < 5; ++i) fitAt(target + 4'800, 0.0f, 0.5);
-  EXPECT_LT(clock.target(), target + 4'800);
-  EXPECT_GT(clock.target(), target + 4'000);
+  EXPECT_EQ(clock.added(), target);
 }
 
 // Fault: a sound server asked for its first sound a third of a second after the sound
@@ -254,7 +274,6 @@ TEST(AudioClock, SoundThatStartsLateKeepsEveryNoteWhereTheFirstPutIt) {
   ASSERT_GE(got.size(), 15u);
   for (std::size_t k = 1; k < got.size(); ++k)
     EXPECT_EQ(got[k] - got[0], want[k] - want[0]) << "note " << k;
-  EXPECT_EQ(clock.dropped(), 0);
   // The pictures follow the sound where it is.
   EXPECT_GE(clock.target(), static_cast<int>((kFirst - 0.01) * kRate));
 }

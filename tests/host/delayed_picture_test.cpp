@@ -1,5 +1,5 @@
 // The window's pictures shown late, in step with a sound card that plays late.
-#include "host/window/delayed_picture.h"
+#include "host/real_time/delayed_picture.h"
 
 #include <gtest/gtest.h>
 

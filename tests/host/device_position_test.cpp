@@ -1,5 +1,5 @@
 // Where a sound device has got to, from when it takes its blocks.
-#include "host/voice/device_position.h"
+#include "host/real_time/device_position.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Each server as the script starts it: the computer's own real-time sound system, and a
+// desktop's with its default settings (not ahead of the programs, shared memory, the sink's
+// latency what the programs ask), which bursts and wakes late at first.
 TEST(SoundServer, ASongPlaysWholeAndInStepWithTheMachineClock) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "the sanitizers' own slowness is not the program's timing";
@@ -21,10 +24,15 @@ TEST(SoundServer, ASongPlaysWholeAndInStepWithTheMachineClock) {
           "command -v pulseaudio parec >/dev/null 2>&1 && /usr/bin/python3 -c 'import numpy'") != 0)
     GTEST_SKIP() << "pulseaudio, parec or NumPy is missing";
   const fs::path tool = fs::path(YULORA_SOURCE_DIR) / "tools/audio/measure_sync.sh";
-  // Every note found where it is due to within 20 ms, and no hard edge: nothing cut.
-  EXPECT_EQ(testing::runShell("YULORA=" + std::string(YULORA_BINARY) + " timeout 120 sh " +
-                              tool.string() + " 0 --song town --check 20 >/dev/null 2>&1"),
-            0);
+  for (const char* server : {"", "--desktop"}) {
+    SCOPED_TRACE(server);
+    // Every note found where it is due to within 20 ms, no hard edge, nothing cut, and no
+    // silence dropped from a rest by the sound card's clock.
+    EXPECT_EQ(testing::runShell("YULORA=" + std::string(YULORA_BINARY) + " timeout 120 sh " +
+                                tool.string() + " 0 " + server +
+                                " --song town --check 20 >/dev/null 2>&1"),
+              0);
+  }
 }
 
 }  // namespace

@@ -12,13 +12,18 @@ chrt -r 5 true 2>/dev/null && first="chrt -r 5"
 
 stop_sound_system() { for p in $pids; do kill "$p" 2>/dev/null || true; done; }
 
-# start_sound_server DIR: a server whose files and socket live in DIR, whatever the user's
-# session has.
+# start_sound_server DIR [desktop]: a server whose files and socket live in DIR, whatever the
+# user's session has. "desktop": as a desktop session's server runs with its default settings
+# (no real-time priority, shared memory between it and its programs, the sink's latency what
+# the programs ask for), rather than ahead of everything.
 start_sound_server() {
   unset PULSE_SERVER PULSE_SINK PULSE_SOURCE
   export XDG_RUNTIME_DIR="$1/run"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
-  $first pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes \
+  ahead=$first settings="--disable-shm=yes"
+  [ "${2:-}" != desktop ] || ahead="" settings="--realtime=no --high-priority=no"
+  # shellcheck disable=SC2086
+  $ahead pulseaudio -n --daemonize=no --exit-idle-time=-1 $settings \
     --load=module-native-protocol-unix --load="module-null-sink sink_name=rec rate=48000" \
     >"$1/pulseaudio.log" 2>&1 &
   server=$!
@@ -32,7 +37,7 @@ start_sound_server() {
   pactl set-default-sink rec
   # The server starts only its output thread first; its main thread, which takes the
   # programs' sound off the socket, goes first too.
-  [ -z "$first" ] || chrt -a -r -p 5 "$server" >/dev/null 2>&1 || true
+  [ -z "$ahead" ] || chrt -a -r -p 5 "$server" >/dev/null 2>&1 || true
 }
 
 # start_recorder FILE [PAREC-OPTION...]: what the sink plays, as 48 kHz mono floats.
@@ -42,11 +47,19 @@ start_recorder() {
   pids="$pids $!"
 }
 
-# start_busy_loops N
+# start_stamped_recorder FILE STAMPS: the same, with the moment each piece of it arrived
+# (stamp_arrivals.py), in small pieces.
+start_stamped_recorder() {
+  $first parec -d rec.monitor --format=float32le --rate=48000 --channels=1 --raw \
+    --latency-msec=10 | $first /usr/bin/python3 "${here:-$(dirname "$0")}/stamp_arrivals.py" "$1" "$2" &
+  pids="$pids $!"
+}
+
+# start_busy_loops N [CPU]: on that processor only, when given.
 start_busy_loops() {
   i=0
   while [ "$i" -lt "$1" ]; do
-    sh -c 'while :; do :; done' &
+    ${2:+taskset -c "$2"} sh -c 'while :; do :; done' &
     pids="$pids $!"
     i=$((i + 1))
   done

@@ -45,7 +45,9 @@ GreetingPageTemplate::GreetingPageTemplate(const DriveDirs& programDisk, const f
   for (const char* part : {"yulora.js", "yulora.wasm", "page.html"})
     everything += hashOf(webBuild / part);
   fingerprint_ = contentHash(everything);
+}
 
+void GreetingPageTemplate::findPlace() const {
   const std::string probe = pages_.page(kProbe);
   const std::string message = packedMessage(kProbe);
   const std::size_t at = probe.find(message);
@@ -69,6 +71,7 @@ std::string GreetingPageTemplate::spliced(const Message& message) const {
 }
 
 std::string GreetingPageTemplate::page(const Message& message) const {
+  std::call_once(finding_, [this] { findPlace(); });
   if (before_.empty()) return pages_.page(message);
   std::string page = spliced(message);
   if (page.size() > kGreetingPageLimit)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 #include "app/page/web_page.h"
@@ -11,8 +12,8 @@ namespace yulora {
 // The one-file greeting page for any message: its parts (the program built for the browser,
 // the pictures, the picture shown before the show) are made once, and each page is the
 // template with its message written in, the page `create-disk --web` makes of that message.
-// The message's place is found once: a page is then the text before it, the message packed
-// as the page holds it, and the text after.
+// The message's place is found once, with the first page: a page is then the text before it,
+// the message packed as the page holds it, and the text after.
 class GreetingPageTemplate {
  public:
   // Reads the program built for the browser and the program disk's pictures, and plays a
@@ -29,12 +30,14 @@ class GreetingPageTemplate {
 
  private:
   std::string spliced(const Message& message) const;
+  void findPlace() const;
 
   GreetingPages pages_;
   std::string fingerprint_;
   // Around the message; both empty when its place could not be told, and every page is then
   // made whole.
-  std::string before_, after_;
+  mutable std::once_flag finding_;
+  mutable std::string before_, after_;
 };
 
 }  // namespace yulora

@@ -378,30 +378,35 @@ GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBu
   stageDisk(r, scratch.path());
   // Every page plays as this one: the disk is checked once, as makeWebPage checks each.
   playThrough(scratch.path(), WebPageKind::Greeting);
-  WebPageParts parts;
-  parts.cover = titleCover(scratch.path());
+  parts_.cover = titleCover(scratch.path());
   if (!previewUrl.empty()) preview_ = previewPicture(scratch.path());
-  parts.preview = previewUrl;
-  parts.title = "A holiday greeting for you";
-  parts.script = readText(webBuild / "yulora.js", kLargestScript, "browser program's script");
-  parts.wasm = readBytes(webBuild / "yulora.wasm", kLargestWasm, "browser program");
+  parts_.preview = previewUrl;
+  parts_.title = "A holiday greeting for you";
+  parts_.script = readText(webBuild / "yulora.js", kLargestScript, "browser program's script");
+  parts_.wasm = readBytes(webBuild / "yulora.wasm", kLargestWasm, "browser program");
   PageTemplate pageTemplate = splitTemplate(webBuild);
-  parts.pageScript = std::move(pageTemplate.script);
-  std::map<std::string, std::vector<std::uint8_t>> pictures;
+  parts_.pageScript = std::move(pageTemplate.script);
   for (const std::string& n : showPictureFiles())
     if (n != kProgramDiskMark)
-      pictures[n] = readBytes(scratch.path() / n, kLargestPictureFile, "picture file");
-  PackedDisk disk = packDisk(pictures);
-  parts_ = packWebParts(parts);
-  parts_.pictures = std::move(disk.pictures);
-  pictures_ = std::move(disk.files);
+      pictures_[n] = readBytes(scratch.path() / n, kLargestPictureFile, "picture file");
   template_ = std::move(pageTemplate.text);
 }
 
+const GreetingPages::Packed& GreetingPages::packed() const {
+  std::call_once(packing_, [this] {
+    PackedDisk disk = packDisk(pictures_);
+    packed_.parts = packWebParts(parts_);
+    packed_.parts.pictures = std::move(disk.pictures);
+    packed_.pictures = std::move(disk.files);
+  });
+  return packed_;
+}
+
 std::string GreetingPages::page(const Message& message) const {
-  std::map<std::string, std::string> withMessage = pictures_;
+  const Packed& p = packed();
+  std::map<std::string, std::string> withMessage = p.pictures;
   withMessage[kNameFile] = packedFile(nameFileBytes(message));
-  PackedWebParts parts = parts_;
+  PackedWebParts parts = p.parts;
   parts.files = packedFiles(withMessage);
   std::string page = fillWebPage(template_, parts);
   checkSize(page);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,10 +106,10 @@ inline constexpr std::size_t kGreetingPageLimit = 600'000;
 std::uintmax_t makeWebPage(const WebPageRequest& request);
 
 // Greeting pages for many messages: the program, the pictures, the title picture and the
-// template read and packed once, after which each page is only its message written in (the
-// same page makeWebPage writes for that message). The constructor throws PageError as
-// makeWebPage does. page() takes the message as the typing screen keeps it and does not
-// check it; it throws PageError when the page would pass kGreetingPageLimit.
+// template read once and packed for the first page, after which each page is only its message
+// written in (the same page makeWebPage writes for that message). The constructor throws
+// PageError as makeWebPage does. page() takes the message as the typing screen keeps it and
+// does not check it; it throws PageError when the page would pass kGreetingPageLimit.
 class GreetingPages {
  public:
   // previewUrl: as WebPageRequest's.
@@ -120,10 +121,20 @@ class GreetingPages {
   const std::vector<std::uint8_t>& preview() const { return preview_; }
 
  private:
+  // The parts as read, packed when a page first needs them: a run with no page to make (all
+  // up to date) never waits for the compression.
+  struct Packed {
+    PackedWebParts parts;
+    std::map<std::string, std::string> pictures;  // as the page's files name them (PackedDisk)
+  };
+  const Packed& packed() const;
+
   std::vector<std::uint8_t> preview_;
   std::string template_;
-  PackedWebParts parts_;
-  std::map<std::string, std::string> pictures_;  // as the page's files name them (PackedDisk)
+  WebPageParts parts_;
+  std::map<std::string, std::vector<std::uint8_t>> pictures_;
+  mutable std::once_flag packing_;
+  mutable Packed packed_;
 };
 
 }  // namespace yulora

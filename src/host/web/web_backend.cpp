@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/real_time/pacing_times.h"
+#include "host/real_time/real_time_clock.h"
 #include "host/web/page_calls.h"
 #include "host/web/web_test_run.h"
 #include "machine/machine.h"
@@ -36,14 +38,8 @@ constexpr double kFirstSoundAfter = 0.03;
 // kept both busy for nothing.
 constexpr double kRenderAhead = 1.0;
 constexpr double kRenderRefill = 0.5;
-// Behind by more than this (a page asleep in the background, a long stall) the show picks up
-// from here. Short of it the machine catches up at its own speed; should the sound card have
-// run dry meanwhile, the page goes on with the sound a little later, faded at the break.
-constexpr double kGiveUp = 1.0;
-// The pictures follow the sound while the music plays and this long after.
-constexpr double kPictureFollowsSound = 2.0;
 // At most one picture a frame of machine time goes to the page.
-constexpr MachineTicks kFrame = kTicksPerSecond / 60;
+constexpr auto kFrame = static_cast<MachineTicks>(kFrameSeconds * kTicksPerSecond);
 
 // The page sends a control key as its code, a character as its Unicode code point and a
 // function or cursor key as minus its scan code.
@@ -70,7 +66,6 @@ class RealTimePage : public Backend {
   void finish(Machine& machine) override;
 
  private:
-  double wallFor(MachineTicks t) const;
   double pictureLag(Machine& machine) const;
   // How long after the page's clock reaches a machine time its sound is heard.
   double soundLag() const;
@@ -83,8 +78,7 @@ class RealTimePage : public Backend {
   WebSetup setup_;
   std::unique_ptr<ToneSynth> synth_;
   std::vector<float> samples_;
-  double anchorWall_ = 0;
-  MachineTicks anchorMachine_ = 0;
+  RealTimeClock clock_;
   bool anchored_ = false;
   // Up to where the sound went to the page.
   MachineTicks fedUntil_ = 0;
@@ -95,13 +89,8 @@ class RealTimePage : public Backend {
   bool offeredAny_ = false;
 };
 
-double RealTimePage::wallFor(MachineTicks t) const {
-  return anchorWall_ + toSeconds(t - anchorMachine_);
-}
-
 void RealTimePage::startRealTime(Machine& machine) {
-  anchorWall_ = yulora_web_clock() - (kSoundAhead - kFirstSoundAfter);
-  anchorMachine_ = machine.now();
+  clock_.anchor(yulora_web_clock() - (kSoundAhead - kFirstSoundAfter), machine.now());
   fedUntil_ = machine.now();
   anchored_ = true;
   synth_.reset();
@@ -122,13 +111,12 @@ void RealTimePage::sync(Machine& machine) {
   if (!anchored_) return;
   if (machine.now() >= offeredAt_ + kFrame) offerPicture(machine, false, pictureLag(machine));
   const double lead = yulora_web_hidden() ? kHiddenLead : kLead;
-  const double target = wallFor(machine.now());
+  const double target = clock_.wallFor(machine.now());
   const double wall = yulora_web_clock();
-  if (wall - target > kGiveUp) {
-    // Pick up from here: the show and its sound go on where they were, a little later.
-    anchorWall_ += wall - target;
-    return;
-  }
+  // Picked up from here, the show and its sound go on where they were, a little later; short
+  // of that, should the sound card have run dry meanwhile, the page goes on with the sound a
+  // little later, faded at the break.
+  if (clock_.pickUpIfBehind(machine.now(), wall)) return;
   if (target - wall > lead) {
     offerPicture(machine, false, pictureLag(machine));
     feedAudio(machine, machine.now());
@@ -141,10 +129,7 @@ void RealTimePage::sync(Machine& machine) {
 }
 
 double RealTimePage::pictureLag(Machine& machine) const {
-  // Only while the music plays or has just played: a screen where the user types answers at
-  // once, and the step between the two falls where nothing sounds.
-  if (!synth_) return 0;
-  if (machine.sound().endTime() + ticksFor(kPictureFollowsSound) < machine.now()) return 0;
+  if (!synth_ || !picturesFollowSound(machine.sound().endTime(), machine.now(), 1.0)) return 0;
   return soundLag();
 }
 
@@ -162,7 +147,8 @@ void RealTimePage::offerPicture(Machine& machine, bool always, double lag) {
   std::copy(screen.begin(), screen.end(), offered_.begin());
   offeredPalette_ = palette;
   offeredAny_ = true;
-  yulora_web_picture(offered_.data(), offeredPalette_[0].data(), wallFor(machine.now()) + lag);
+  yulora_web_picture(offered_.data(), offeredPalette_[0].data(),
+                     clock_.wallFor(machine.now()) + lag);
 }
 
 void RealTimePage::yieldUntil(Machine& machine, double wall) {
@@ -189,7 +175,7 @@ void RealTimePage::feedAudio(Machine& machine, MachineTicks until) {
   synth_->renderUntil(std::min(known, until + ticksFor(kRenderAhead)), samples_);
   if (samples_.empty()) return;
   // Sample i sounds at the page time of machine time i / rate, kSoundAhead later.
-  const double base = anchorWall_ - toSeconds(anchorMachine_) + kSoundAhead;
+  const double base = clock_.anchorWall() - toSeconds(clock_.anchorMachine()) + kSoundAhead;
   yulora_web_audio_play(samples_.data(), static_cast<int>(samples_.size()), first, base);
 }
 
@@ -205,7 +191,7 @@ void RealTimePage::finish(Machine& machine) {
   const MachineTicks end = std::max(machine.now(), machine.sound().endTime());
   feedAudio(machine, end);
   const double heard = synth_ ? soundLag() : pictureLag(machine);
-  yieldUntil(machine, wallFor(end) + heard);
+  yieldUntil(machine, clock_.wallFor(end) + heard);
 }
 
 std::unique_ptr<Backend> runFor(const WebSetup& setup) {

@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "host/real_time/wall_seconds.h"
 #include "host/window/quiet_stderr.h"
-#include "host/window/wall_seconds.h"
 
 namespace yulora {
 
@@ -22,6 +22,8 @@ namespace {
 constexpr int kAudioRate = 48'000;
 // A busy computer can keep the sound server's client from running for 200 ms and more.
 constexpr int kPulseLatencyMs = 300;
+// What a PulseAudio server asks of a program at a time, unless told otherwise.
+constexpr int kPulseRequestMs = 20;
 // The most the program waits for the sound card to start playing.
 constexpr auto kDeviceStartLimit = std::chrono::seconds(2);
 // The most the program waits for its last sound to play out, beyond the time it takes.
@@ -89,13 +91,18 @@ SdlAudio::SdlAudio(const VoiceSetup& voice, bool sayWhenMissing, std::FILE* log)
     return;
   }
   // The device's own buffer: PulseAudio's is the latency asked of it, others hold a block.
-  int deviceBuffer = deviceBlock;
+  int deviceBuffer = deviceBlock, heardAfter = 0;
   if (std::string(SDL_GetCurrentAudioDriver()) == "pulseaudio") {
     const int ms = std::atoi(std::getenv("PULSE_LATENCY_MSEC"));
     deviceBuffer = std::max(deviceBlock, ms * (kAudioRate / 1000));
+    // The server keeps part of that latency, less two of its 20 ms requests, in its sink,
+    // which it refills as it runs low. Measured against what a null sink played (pictures to
+    // their sound, tools/audio/measure_sync.sh, with a desktop's server and a real-time one),
+    // about three eighths of it has already played when a sample is heard.
+    heardAfter = deviceBuffer - std::max(0, ms - kPulseRequestMs * 2) * 3 / 8 * (kAudioRate / 1000);
   }
   feed_ = std::make_unique<SoundCardFeed>(
-      SoundCardFeed::Setup{kAudioRate, deviceBlock, deviceBuffer, voice}, log);
+      SoundCardFeed::Setup{kAudioRate, deviceBlock, deviceBuffer, voice, heardAfter}, log);
   SDL_PauseAudioDevice(device_, 0);
   opened_ = Clock::now();
 }

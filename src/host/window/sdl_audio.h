@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "host/voice/sound_card_feed.h"
+#include "host/real_time/sound_card_feed.h"
 #include "host/voice/tone_synth.h"
 #include "machine/machine_clock.h"
 

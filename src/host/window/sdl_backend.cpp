@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "host/interrupt.h"
+#include "host/real_time/wall_seconds.h"
 #include "host/window/audio_log.h"
 #include "host/window/quiet_stderr.h"
 #include "host/window/sdl_audio.h"
@@ -122,7 +123,17 @@ void SdlBackend::sync(Machine& machine) {
 
 void SdlBackend::present(Machine& machine) {
   pacing_.presentNow();
-  if (window_) window_->show(pacing_.pictureNow(machine));
+  if (!window_) return;
+  const DelayedPicture::Picture* picture = pacing_.pictureNow(machine);
+  window_->show(picture);
+  std::FILE* log = streamOf(log_, setup_.audioLog);
+  if (log && picture && picture->at != loggedPicture_) {
+    // Each new picture, when it went up and the machine time it shows: set against when its
+    // sound was heard, that says how well the two meet.
+    loggedPicture_ = picture->at;
+    std::fprintf(log, "picture at %.6f s: machine %.6f s\n", secondsNow(),
+                 toSeconds(picture->at));
+  }
 }
 
 void SdlBackend::waitUntil(Clock::time_point until, Machine& machine) {

@@ -8,7 +8,7 @@
 
 #include "host/backend.h"
 #include "host/voice/tone_synth.h"
-#include "host/window/wall_clock_pacing.h"
+#include "host/real_time/wall_clock_pacing.h"
 #include "host/window/window_events.h"
 
 namespace yulora {
@@ -67,6 +67,7 @@ class SdlBackend : public Backend {
   SoundCardFeed* feed_;                // the sound card's; null without one
   WindowEvents events_;
   WallClockPacing pacing_;
+  MachineTicks loggedPicture_ = -1;  // the machine time of the picture the log told last
 };
 
 }  // namespace yulora

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "host/window/quiet_stderr.h"
-#include "host/window/wall_seconds.h"
+#include "host/real_time/wall_seconds.h"
 #include "host/window/window_ends.h"
 
 namespace yulora {

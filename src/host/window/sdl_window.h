@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "host/window/delayed_picture.h"
+#include "host/real_time/delayed_picture.h"
 #include "host/window/picture_fit.h"
 #include "machine/palette.h"
 #include "machine/screen_memory.h"

@@ -1,4 +1,4 @@
-#include "host/voice/sound_card_feed.h"
+#include "host/real_time/sound_card_feed.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +20,7 @@ constexpr double kSettleSeconds = 0.5;
 SoundCardFeed::SoundCardFeed(const Setup& setup, std::FILE* log)
     : setup_(setup),
       log_(log),
+      handoff_{{}, 0, RealTimeClock(setup.voice.speed), 0, false},
       voice_(setup.rate, setup.voice),
       clock_(setup.rate, AudioClock::marksFor(setup.rate, setup.deviceBlock)),
       // A sound server asks for whole blocks, late when it is busy, and may take as much
@@ -28,10 +29,15 @@ SoundCardFeed::SoundCardFeed(const Setup& setup, std::FILE* log)
       position_(setup.rate, setup.deviceBuffer,
                 setup.deviceBuffer + kSlackBlocks * setup.deviceBlock, kSettleSeconds),
       queue_(setup.rate / 1000 * kFadeMs, AudioClock::marksFor(setup.rate, setup.deviceBlock).low) {
-  const AudioClock::Marks marks = AudioClock::marksFor(setup.rate, setup.deviceBlock);
-  // The sound plays this far behind the machine: the card's buffer and the clock's target.
-  const double lagSeconds = static_cast<double>(setup.deviceBuffer + marks.target) / setup.rate;
-  lag_ = static_cast<MachineTicks>(lagSeconds * setup.voice.speed * kTicksPerSecond);
+  updateLag(AudioClock::marksFor(setup.rate, setup.deviceBlock).target);
+}
+
+void SoundCardFeed::updateLag(int target) {
+  // The sound is heard this far behind the machine: as long after the card takes it as the
+  // card keeps it, and the clock's target before that.
+  const int heardAfter = setup_.heardAfter > 0 ? setup_.heardAfter : setup_.deviceBuffer;
+  lag_ = static_cast<MachineTicks>(static_cast<double>(heardAfter + target) / setup_.rate *
+                                   setup_.voice.speed * kTicksPerSecond);
 }
 
 void SoundCardFeed::add(const SoundEntry& entry) {
@@ -41,8 +47,7 @@ void SoundCardFeed::add(const SoundEntry& entry) {
 
 void SoundCardFeed::anchor(double wallSeconds, MachineTicks machine) {
   std::lock_guard<std::mutex> hold(handoffLock_);
-  handoff_.anchorWall = wallSeconds;
-  handoff_.anchorMachine = machine;
+  handoff_.clock.anchor(wallSeconds, machine);
   handoff_.known = std::max(handoff_.known, machine);
   ++handoff_.anchors;
 }
@@ -66,15 +71,13 @@ void SoundCardFeed::takeHandoff() {
   for (const SoundEntry& e : handoff_.entries) voice_.add(e);
   handoff_.entries.clear();
   taken_.known = handoff_.known;
-  taken_.anchorWall = handoff_.anchorWall;
-  taken_.anchorMachine = handoff_.anchorMachine;
+  taken_.clock = handoff_.clock;
   taken_.anchors = handoff_.anchors;
   taken_.finishing = handoff_.finishing;
 }
 
 MachineTicks SoundCardFeed::machineAt(double seconds) const {
-  const double ticks = (seconds - taken_.anchorWall) * setup_.voice.speed * kTicksPerSecond;
-  return taken_.anchorMachine + static_cast<MachineTicks>(ticks);
+  return taken_.clock.machineAt(seconds);
 }
 
 void SoundCardFeed::render(double now) {
@@ -82,7 +85,9 @@ void SoundCardFeed::render(double now) {
   if (taken_.anchors == 0 || tailDone_ || !position_.settled(now)) return;
   if (anchorsSeen_ == 0) {
     // Everything before real time began is past; the sound starts here.
-    voice_.skipTo(taken_.anchorMachine);
+    voice_.skipTo(taken_.clock.anchorMachine());
+  } else if (anchorsSeen_ != taken_.anchors) {
+    clock_.pickUp();
   }
   anchorsSeen_ = taken_.anchors;
   // The sound still to play beyond the card's fixed latency: what waits here, less what the
@@ -99,9 +104,8 @@ void SoundCardFeed::render(double now) {
   const double elapsed = lastFill_ < 0 ? 0 : now - lastFill_;
   lastFill_ = now;
   fresh_.clear();
-  voice_.renderUntil(until, fresh_, [&](std::vector<float>& bare) {
-    clock_.fit(bare, queued, ahead, elapsed);
-  });
+  voice_.renderUntil(until, fresh_,
+                     [&](std::vector<float>& bare) { clock_.fit(bare, queued, ahead, elapsed); });
   queue_.push(fresh_);
   if (taken_.finishing && voice_.samplesRendered() >= voice_.sampleAt(taken_.known)) {
     // A note still sounding fades out as the program ends; then silence enough to carry the
@@ -125,8 +129,7 @@ void SoundCardFeed::fill(std::span<float> out, double nowSeconds) {
     clock_.afterStall();
   }
   // The pictures follow the sound wherever the clock keeps it.
-  lag_ = static_cast<MachineTicks>(static_cast<double>(setup_.deviceBuffer + clock_.target()) /
-                                   setup_.rate * setup_.voice.speed * kTicksPerSecond);
+  updateLag(clock_.target());
   settled_ = position_.settled(nowSeconds);
   if (tailDone_ && queue_.size() == 0) playedOut_ = true;
   logCorrections(nowSeconds, queue_.dryRuns());
@@ -137,21 +140,28 @@ void SoundCardFeed::logCorrections(double now, int dryRuns) {
   if (taken_.anchors > 1 && taken_.anchors != loggedAnchors_) {
     // The program fell so far behind that real time picked up afresh: the sound waits for it.
     std::fprintf(log_, "%.3f s: machine %.3f s, the program fell behind and picked up afresh\n",
-                 now - taken_.anchorWall, toSeconds(machineAt(now) - taken_.anchorMachine));
+                 now - taken_.clock.anchorWall(),
+                 toSeconds(machineAt(now) - taken_.clock.anchorMachine()));
     std::fflush(log_);
   }
   loggedAnchors_ = taken_.anchors;
-  if (clock_.added() == loggedAdded_ && clock_.dropped() == loggedDropped_ &&
-      dryRuns == loggedDry_)
-    return;
   const double ms = 1000.0 / setup_.rate;
-  std::fprintf(log_, "%.3f s: machine %.3f s, silence added %+.1f ms, dropped %+.1f ms%s\n",
-               now - taken_.anchorWall, toSeconds(machineAt(now) - taken_.anchorMachine),
-               (clock_.added() - loggedAdded_) * ms, (clock_.dropped() - loggedDropped_) * ms,
-               dryRuns != loggedDry_ ? ", the card ran dry" : "");
+  if (clock_.skipped() != loggedSkipped_) {
+    // Not a rest's: the card had not yet played when the show's silence before it passed.
+    std::fprintf(
+        log_, "%.3f s: machine %.3f s, the card began to play: %.1f ms before it are past\n",
+        now - taken_.clock.anchorWall(), toSeconds(machineAt(now) - taken_.clock.anchorMachine()),
+        (clock_.skipped() - loggedSkipped_) * ms);
+    std::fflush(log_);
+    loggedSkipped_ = clock_.skipped();
+  }
+  if (clock_.added() == loggedAdded_ && dryRuns == loggedDry_) return;
+  std::fprintf(
+      log_, "%.3f s: machine %.3f s, silence added %+.1f ms%s\n", now - taken_.clock.anchorWall(),
+      toSeconds(machineAt(now) - taken_.clock.anchorMachine()),
+      (clock_.added() - loggedAdded_) * ms, dryRuns != loggedDry_ ? ", the card ran dry" : "");
   std::fflush(log_);
   loggedAdded_ = clock_.added();
-  loggedDropped_ = clock_.dropped();
   loggedDry_ = dryRuns;
 }
 

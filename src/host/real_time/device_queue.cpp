@@ -1,4 +1,4 @@
-#include "host/voice/device_queue.h"
+#include "host/real_time/device_queue.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "host/voice/device_position.h"
+#include "host/real_time/device_position.h"
 
 #include <algorithm>
 

@@ -1,7 +1,9 @@
-#include "host/voice/audio_clock.h"
+#include "host/real_time/audio_clock.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "host/real_time/pacing_times.h"
 
 namespace yulora {
 
@@ -9,19 +11,11 @@ namespace {
 
 // The device's pace is averaged over about this many seconds.
 constexpr double kRateWindow = 4.0;
-// Seconds after the first sound before too much sound ahead is taken for true.
-constexpr double kTrustAfterSeconds = 1.0;
 // The target leans by the drift over this time: half the longest note of the music.
 constexpr double kLeanSeconds = 0.75;
 // A device this close to the machine's pace keeps the target as it is: the pace as measured
 // wanders that much with the program's stalls, and real devices keep far closer time.
 constexpr double kSteadyDrift = 0.01;
-// A rest gives up at most this share of its silence, so the music keeps its phrasing.
-constexpr double kDropShare = 0.5;
-// The most the target moves after a stall, and how fast it comes back.
-constexpr double kMostMarginSeconds = 0.5;
-constexpr double kMarginBackPerSecond = 0.002;
-constexpr double kQuietBeforeMarginBack = 2.0;
 
 struct Run {
   std::size_t begin, end;
@@ -48,7 +42,7 @@ std::vector<Run> silentRuns(const std::vector<float>& x) {
 AudioClock::Marks AudioClock::marksFor(int sampleRate, int deviceBlock) {
   const int ms = sampleRate / 1000;
   const int low = std::max(40 * ms, 2 * deviceBlock);
-  return {low, low + 10 * ms, low + 20 * ms, 25 * ms};
+  return {low, low + 10 * ms, 25 * ms};
 }
 
 AudioClock::AudioClock(int sampleRate, Marks marks) : rate_(sampleRate), marks_(marks) {}
@@ -76,14 +70,10 @@ void AudioClock::fit(std::vector<float>& fresh, int queued, int ahead, double el
     consumed_ = consumed_ * keep + played;
   }
   int lag = queued + static_cast<int>(fresh.size()) - ahead;
-  // The margin comes back only where nothing has sounded for a while: between songs the step
-  // is heard by nobody, inside one it would move the notes after it.
-  const bool quiet = std::all_of(fresh.begin(), fresh.end(), [](float v) { return v == 0.0f; });
-  quietFor_ = quiet ? quietFor_ + elapsed : 0;
-  if (quietFor_ > kQuietBeforeMarginBack)
-    margin_ = std::max(0.0, margin_ - elapsed * kMarginBackPerSecond * rate_);
   if (stalled_) {
-    margin_ = std::clamp<double>(lag - marks_.target, margin_, kMostMarginSeconds * rate_);
+    // The sound stays where the stall left it, and the pictures with it; another stall as
+    // long then costs nothing.
+    margin_ = std::clamp<double>(lag - marks_.target, margin_, kGiveUpSeconds * rate_);
     stalled_ = false;
   }
   const int target = aim();
@@ -93,20 +83,18 @@ void AudioClock::fit(std::vector<float>& fresh, int queued, int ahead, double el
   if (lag < (first ? target : target - (marks_.target - marks_.low)))
     addSilence(fresh, target - lag);
   if (first && lag > target) {
-    // The card asked for its first sound late, after the sound had begun: the silence before
-    // the first note may go. What is left is where the sound starts, and the clock keeps it
-    // there as after a stall: pulled back in the rests, every note after the first would
-    // come early by it.
+    // The card asked for its first sound late, after the sound had begun: the sound before
+    // the first note is past, as everything before real time began is. What is left is where
+    // the sound starts, and the clock keeps it there as after a stall: pulled back in the
+    // rests, every note after the first would come early by it.
     int excess = lag - target;
-    dropLeadingSilence(fresh, excess);
-    margin_ = std::clamp<double>(margin_ + excess, 0, kMostMarginSeconds * rate_);
+    skipLeadingSilence(fresh, excess);
+    margin_ = std::clamp<double>(margin_ + excess, 0, kGiveUpSeconds * rate_);
     lag = target + excess;
   }
-  // Where the card has got to is guesswork for its first second: dropping on it would move
-  // the first notes.
-  const int aimed = aim();
-  if (!first && running_ > kTrustAfterSeconds && lag > aimed + (marks_.high - marks_.target))
-    dropSilence(fresh, lag - aimed);
+  // Sound later than the target is never pulled back: where the card has got to is known only
+  // as well as a sound server's bursts let it be, and a rest shortened on a guess hurries the
+  // tune. The pictures follow the sound where it is instead.
   lastQueued_ = queued + static_cast<int>(fresh.size());
 }
 
@@ -120,28 +108,13 @@ void AudioClock::addSilence(std::vector<float>& fresh, int count) {
   added_ += count;
 }
 
-void AudioClock::dropLeadingSilence(std::vector<float>& fresh, int& count) {
-  // Before the first sound the device has played nothing: the silence before it may go.
+void AudioClock::skipLeadingSilence(std::vector<float>& fresh, int& count) {
   std::size_t lead = 0;
   while (lead < fresh.size() && fresh[lead] == 0.0f) ++lead;
   const auto take = std::min<std::size_t>(lead, static_cast<std::size_t>(count));
   fresh.erase(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(take));
-  dropped_ += static_cast<long long>(take);
+  skipped_ += static_cast<long long>(take);
   count -= static_cast<int>(take);
-}
-
-void AudioClock::dropSilence(std::vector<float>& fresh, int count) {
-  // From the last rest backwards, so the positions of the earlier ones stay put.
-  const std::vector<Run> runs = silentRuns(fresh);
-  for (auto r = runs.rbegin(); r != runs.rend() && count > 0; ++r) {
-    const std::size_t len = r->end - r->begin;
-    const int take = std::min<int>(count, static_cast<int>(std::floor(len * kDropShare)));
-    if (take <= 0) continue;
-    fresh.erase(fresh.begin() + static_cast<std::ptrdiff_t>(r->end - take),
-                fresh.begin() + static_cast<std::ptrdiff_t>(r->end));
-    dropped_ += take;
-    count -= take;
-  }
 }
 
 }  // namespace yulora

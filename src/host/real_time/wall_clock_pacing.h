@@ -2,7 +2,8 @@
 
 #include <chrono>
 
-#include "host/window/delayed_picture.h"
+#include "host/real_time/delayed_picture.h"
+#include "host/real_time/real_time_clock.h"
 #include "machine/machine_clock.h"
 
 namespace yulora {
@@ -46,15 +47,13 @@ class WallClockPacing {
   Clock::time_point nextPictureDue(Machine& machine) const;
 
  private:
-  static constexpr auto kFrame = std::chrono::microseconds(16'667);
+  static const Clock::duration kFrame;
 
   MachineTicks pictureLag(Machine& machine) const;
   void anchorFeed();
 
-  double speed_;
   SoundCardFeed* feed_;
-  Clock::time_point anchorWall_;
-  MachineTicks anchorMachine_ = 0;
+  RealTimeClock clock_;
   bool started_ = false;
   Clock::time_point lastPresent_;
   MachineTicks lastKeptAt_ = 0;

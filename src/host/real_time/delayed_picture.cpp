@@ -1,4 +1,4 @@
-#include "host/window/delayed_picture.h"
+#include "host/real_time/delayed_picture.h"
 
 namespace yulora {
 

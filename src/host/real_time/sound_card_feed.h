@@ -8,9 +8,10 @@
 #include <span>
 #include <vector>
 
-#include "host/voice/audio_clock.h"
-#include "host/voice/device_position.h"
-#include "host/voice/device_queue.h"
+#include "host/real_time/audio_clock.h"
+#include "host/real_time/device_position.h"
+#include "host/real_time/device_queue.h"
+#include "host/real_time/real_time_clock.h"
 #include "host/voice/tone_synth.h"
 #include "machine/machine_clock.h"
 #include "machine/sound_queue.h"
@@ -32,6 +33,9 @@ class SoundCardFeed {
     int deviceBlock = 1024;   // samples the card takes at a time
     int deviceBuffer = 1024;  // the most samples the card holds beyond what it was given
     VoiceSetup voice;
+    // Samples from the card's taking a sample to its being heard, on average, when the card
+    // holds less than its buffer while it plays; 0: the whole buffer.
+    int heardAfter = 0;
   };
   // `log`: where each correction is written as it is made (a line each); null: nowhere.
   SoundCardFeed(const Setup& setup, std::FILE* log);
@@ -60,8 +64,7 @@ class SoundCardFeed {
   struct Handoff {
     std::vector<SoundEntry> entries;
     MachineTicks known = 0;
-    double anchorWall = 0;
-    MachineTicks anchorMachine = 0;
+    RealTimeClock clock;
     long anchors = 0;  // how many times real time was anchored
     bool finishing = false;
   };
@@ -69,6 +72,7 @@ class SoundCardFeed {
   void render(double now);
   MachineTicks machineAt(double seconds) const;
   void logCorrections(double now, int dryRuns);
+  void updateLag(int target);
 
   Setup setup_;
   std::FILE* log_;
@@ -84,7 +88,7 @@ class SoundCardFeed {
   std::vector<float> fresh_;
   double lastFill_ = -1;
   bool tailDone_ = false;
-  long long loggedAdded_ = 0, loggedDropped_ = 0;
+  long long loggedAdded_ = 0, loggedSkipped_ = 0;
   int loggedDry_ = 0;
   long loggedAnchors_ = 0;
   std::atomic<bool> settled_{false}, playedOut_{false};
