@@ -354,6 +354,17 @@ TEST(ArtInMotion, TheFurrowsNeverRunAheadOfTheSleigh) {
   EXPECT_GT(furrowed, 0);
 }
 
+// The quiet scene's fir is set first and stands alone on the black street for a while:
+// nothing lit in its box meets the black beside it, as a slab of snow cut with the fir would.
+TEST(ArtInMotion, TheFirIsSetAloneWithNoSlabOfSnow) {
+  const auto& frames = framesByStep().at(11);
+  const ArtFrame& alone = frames[nthWait(frames, 30000, 0)];
+  int edge = 0;
+  for (int y = 74; y <= 178; ++y)
+    edge += pixelAt(alone.screen, 252, y) != 0 && pixelAt(alone.screen, 251, y) == 0;
+  EXPECT_EQ(edge, 0);
+}
+
 // The quiet scene is set over the street the ride left: when it ends the furrowed snow still
 // runs the whole width, and the carolers stand where their picture puts them.
 TEST(ArtInMotion, TheQuietSceneKeepsTheStreet) {

@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pix import Img, K, C, R, W, star, text  # noqa: E402
 import strokefont  # noqa: E402
 import things  # noqa: E402
+import grids  # noqa: E402
 from common import save_set, framed_screen, diff_box, assert_inside  # noqa: E402
 from common import preview, previews, run  # noqa: E402
 
@@ -64,96 +65,22 @@ GROUND_A = interp([(0, 130), (40, 126), (90, 131), (125, 135), (147, 152), (160,
                    (178, 144), (195, 142), (214, 144), (236, 149), (262, 139), (296, 134)])
 
 
+SNOWMAN = grids.read("snowman")
+FIRS = grids.read("firs")
+
+
+def fir(img, height, cx, base):
+    """The fir `height` rows tall (96, 80, 50 or 36) standing on row `base`, centred on
+    column cx."""
+    g = FIRS[f"fir {height}"]
+    grids.stamp(img, g, cx - len(g[0]) // 2, base - len(g) + 1)
+
+
 def snowman(img, cx, ground, pose):
-    """The snowman standing on row `ground`; pose 1 arms down, pose 2 waving."""
-    # arms behind the body
-    if pose == 1:
-        img.line(cx - 8, ground - 33, cx - 22, ground - 26, R, 2)
-        img.line(cx - 22, ground - 26, cx - 26, ground - 28, R)
-        img.line(cx - 22, ground - 26, cx - 25, ground - 23, R)
-        img.line(cx + 8, ground - 33, cx + 22, ground - 26, R, 2)
-        img.line(cx + 22, ground - 26, cx + 26, ground - 28, R)
-        img.line(cx + 22, ground - 26, cx + 25, ground - 23, R)
-    else:
-        img.line(cx - 8, ground - 33, cx - 22, ground - 26, R, 2)
-        img.line(cx - 22, ground - 26, cx - 26, ground - 28, R)
-        img.line(cx - 22, ground - 26, cx - 25, ground - 23, R)
-        img.line(cx + 8, ground - 35, cx + 20, ground - 48, R, 2)
-        img.line(cx + 20, ground - 48, cx + 20, ground - 53, R)
-        img.line(cx + 20, ground - 48, cx + 25, ground - 50, R)
-        img.line(cx + 20, ground - 48, cx + 24, ground - 46, R)
-    # three balls, each a cyan disc under a white one for a shaded edge
-    for r, cy in ((12, ground - 11), (9, ground - 30), (7, ground - 45)):
-        img.ellipse(cx + 0.5, cy, r + 1, r + 1, C)
-        img.ellipse(cx - 0.5, cy - 1, r, r, W)
-    hy = ground - 45
-    # face
-    img.rect(cx - 3, hy - 2, cx - 2, hy - 1, K)
-    img.rect(cx + 2, hy - 2, cx + 3, hy - 1, K)
-    img.poly([(cx, hy), (cx + 7, hy + 1.5), (cx, hy + 2.5)], R)
-    for i in (-3, -1, 1, 3):
-        img.set(cx + i, hy + 4 + (1 if abs(i) == 1 else 0), K)
-    # scarf
-    img.rect(cx - 7, hy + 6, cx + 7, hy + 8, R)
-    img.rect(cx + 3, hy + 8, cx + 6, hy + 15, R)
-    img.hline(cx + 3, cx + 6, hy + 13, W)
-    # buttons
-    for by in (ground - 34, ground - 29, ground - 24):
-        img.rect(cx - 1, by, cx, by + 1, K)
-    # hat: black with a cyan rim so it shows against the sky, red band
-    tilt = 0 if pose == 1 else -1
-    img.rect(cx - 9, hy - 7 + tilt, cx + 9, hy - 6 + tilt, C)
-    img.rect(cx - 6, hy - 15 + tilt, cx + 6, hy - 7 + tilt, C)
-    img.rect(cx - 5, hy - 14 + tilt, cx + 5, hy - 7 + tilt, K)
-    img.rect(cx - 5, hy - 9 + tilt, cx + 5, hy - 8 + tilt, R)
-    img.rect(cx - 8, hy - 6 + tilt, cx + 8, hy - 6 + tilt, K)
-
-
-def village_house(img, x0, x1, ground, wall_h, roof_h, windows, door=None):
-    """A small house in silhouette: black walls edged in cyan, a snowy roof, lit windows."""
-    top = ground - wall_h
-    img.rect(x0, top, x1, ground, K)
-    img.box(x0, top, x1, ground + 2, C)
-    mid = (x0 + x1) / 2
-    img.poly([(x0 - 3, top + 1), (mid, top - roof_h), (x1 + 3, top + 1)], W)
-    img.line(x0 - 3, top + 1, mid, top - roof_h, C)
-    img.line(mid, top - roof_h, x1 + 3, top + 1, C)
-    for wx, wy in windows:
-        img.rect(wx, wy, wx + 4, wy + 5, W)
-        img.rect(wx + 2, wy, wx + 2, wy + 5, R)
-        img.rect(wx, wy + 2, wx + 4, wy + 2, R)
-    if door:
-        dx, dy = door
-        img.rect(dx, dy, dx + 4, ground, R)
-
-
-def church(img, x0, ground):
-    """A small church with a steeple, its windows glowing."""
-    x1 = x0 + 26
-    top = ground - 24
-    img.rect(x0, top, x1, ground, K)
-    img.box(x0, top, x1, ground + 2, C)
-    img.poly([(x0 - 3, top + 1), (x0 + 13, top - 12), (x1 + 3, top + 1)], W)
-    img.line(x0 - 3, top + 1, x0 + 13, top - 12, C)
-    img.line(x0 + 13, top - 12, x1 + 3, top + 1, C)
-    # steeple at the left end
-    sx0, sx1 = x0 - 4, x0 + 6
-    img.rect(sx0, top - 20, sx1, ground, K)
-    img.box(sx0, top - 20, sx1, ground + 2, C)
-    img.poly([(sx0 - 2, top - 19), (sx0 + 5.5, top - 40), (sx1 + 2, top - 19)], W)
-    img.line(sx0 - 2, top - 19, sx0 + 5, top - 40, C)
-    img.line(sx0 + 6, top - 40, sx1 + 2, top - 19, C)
-    img.vline(sx0 + 5, top - 48, top - 40, W)
-    img.hline(sx0 + 3, sx0 + 7, top - 45, W)
-    img.rect(sx0 + 3, top - 14, sx0 + 7, top - 9, R)  # belfry glow
-    img.rect(sx0 + 5, top - 14, sx0 + 5, top - 9, K)
-    # arched windows
-    for wx in (x0 + 10, x0 + 18):
-        img.rect(wx, top + 7, wx + 3, top + 15, W)
-        img.hline(wx + 1, wx + 2, top + 6, W)
-        img.hline(wx, wx + 3, top + 11, R)
-    img.rect(sx0 + 3, ground - 9, sx0 + 7, ground, R)  # door
-    img.hline(sx0 + 4, sx0 + 6, ground - 10, R)
+    """The snowman standing on row `ground`, centred on column cx; pose 1 arms down,
+    pose 2 waving."""
+    g = SNOWMAN[f"snowman {pose}"]
+    grids.stamp(img, g, cx - 29, ground - len(g) + 1)
 
 
 def scene_a(pose=1):
@@ -193,17 +120,15 @@ def scene_a(pose=1):
         img.set(x, int(far(x)), W)
         img.set(x, int(far(x)) + 1, C)
     # village on the plateau
-    church(img, 52, int(g(66)) - 1)
-    village_house(img, 8, 30, int(g(18)) - 1, 14, 9, [(13, 113), (22, 113)], door=None)
-    village_house(img, 90, 112, int(g(100)) - 1, 13, 9, [(95, 118), (104, 118)])
+    grids.stamp(img, grids.read("village")["village"], 2, 62)
     # ground
     for x in range(296):
         img.vline(x, int(g(x)), 177, W)
     # pines
-    things.pine(img, 126, int(g(126)) + 1, 44, 26)
-    things.pine(img, 40, int(g(40)) + 2, 30, 18)
-    things.pine(img, 274, int(g(274)) + 2, 78, 40, tiers=4)
-    things.pine(img, 252, int(g(252)) + 2, 40, 22)
+    fir(img, 50, 126, int(g(126)) + 1)
+    fir(img, 36, 40, int(g(40)) + 2)
+    fir(img, 80, 274, int(g(274)) + 2)
+    fir(img, 36, 252, int(g(252)) + 2)
     for x0, x1, y in ((4, 60, 150), (80, 140, 163), (170, 240, 166), (200, 280, 156),
                       (20, 90, 171), (250, 292, 170)):
         drift(img, x0, x1, y, AX + AY)
@@ -282,62 +207,19 @@ def window(img, x, y, kind, lit):
     img.hline(x0 - 3, x1 + 3, y1 + 4, C)
 
 
-REINDEER = [
-    # stretched out, flying
-    ["...............c..c.",
-     "................cc..",
-     "...............ww...",
-     "...............wkwwr",
-     "..............wwww..",
-     "..wwwwwwwwwwwwwww...",
-     ".wwwwwwwwwwwwwww....",
-     "w.wwwwwwwwwwwww.....",
-     "..ww.........ww.....",
-     ".w............ww....",
-     "w...............w...",
-     "...................."],
-    # gathered, a stride later: body up a row, legs tucked
-    ["..............c..c..",
-     "...............cc...",
-     "..............ww....",
-     "..............wkwwr.",
-     ".............wwww...",
-     "..wwwwwwwwwwwwww....",
-     ".wwwwwwwwwwwwww.....",
-     "w.wwwwwwwwwwwww.....",
-     "...ww......w.ww.....",
-     "....w......w..w.....",
-     "...w........w.......",
-     "...................."],
-]
+SLEIGH_GRIDS = grids.read("sleigh")
 
 
 def sleigh(img, x, y, stride):
-    """Santa's sleigh and two reindeer flying right; stride 1 or 2 moves the team."""
-    for i, rx in enumerate((x + 34, x + 54)):
-        pose = (i + stride) % 2
-        img.art(REINDEER[pose], rx, y - 4 + (1 if pose else 0))
-    # the traces: sleigh to the first reindeer, and on to the second
-    img.line(x + 22, y + 9, x + 34, y + 4 + (stride - 1), C)
-    img.line(x + 49, y + 3 - (stride - 1), x + 55, y + 3 - (stride - 1) + (1 if stride == 1 else 0), C)
-    # sleigh
-    img.poly([(x + 2, y + 6), (x + 26, y + 8), (x + 24, y + 15), (x + 6, y + 15)], R)
-    img.rect(x + 2, y + 4, x + 6, y + 8, R)
-    img.hline(x + 4, x + 25, y + 11, W)
-    img.line(x + 3, y + 17, x + 28, y + 17, W)
-    img.line(x + 28, y + 17, x + 30, y + 14, W)
-    img.vline(x + 9, y + 15, y + 17, W)
-    img.vline(x + 21, y + 15, y + 17, W)
-    # Santa
-    img.rect(x + 10, y - 1, x + 17, y + 7, R)
-    img.rect(x + 12, y - 5, x + 16, y - 1, W)   # beard/face
-    img.rect(x + 13, y - 4, x + 15, y - 3, R)
-    img.set(x + 13, y - 4, W)
-    img.poly([(x + 11, y - 5), (x + 17, y - 5), (x + 13, y - 10)], R)
-    img.set(x + 12, y - 10, W)
-    img.hline(x + 11, x + 17, y - 5, W)
-    # sack
-    img.ellipse(x + 5, y + 2, 3.5, 4, C)
+    """Santa's sleigh and its two reindeer flying right, the sleigh's top-left at (x, y);
+    stride 1 or 2 puts the team's legs in one stride or the next, each deer opposite the
+    other."""
+    grids.stamp(img, SLEIGH_GRIDS["sleigh"], x, y)
+    for i, name in enumerate(("wheeler", "leader")):
+        dx = x + 36 + 20 * i
+        grids.stamp(img, SLEIGH_GRIDS[name], dx, y + 4)
+        legs = ("stretched", "gathered")[(i + stride) % 2]
+        grids.stamp(img, SLEIGH_GRIDS[legs], dx, y + 15)
 
 
 def scene_b(stride=1, lit=()):
@@ -413,9 +295,9 @@ def scene_b(stride=1, lit=()):
     for x in range(0, 296, 2):
         pass
     # pines at both sides
-    things.pine(img, 30, ground + 2, 96, 44, tiers=4)
-    things.pine(img, 58, ground + 2, 52, 24)
-    things.pine(img, 276, ground + 2, 84, 36, tiers=4)
+    fir(img, 96, 30, ground + 2)
+    fir(img, 50, 58, ground + 2)
+    fir(img, 80, 276, ground + 2)
     for xa, xb, y in ((4, 70, 160), (200, 290, 163), (20, 120, 171), (230, 290, 172)):
         drift(img, xa, xb, y, BX + BY)
     # sleigh in the sky
@@ -424,7 +306,7 @@ def scene_b(stride=1, lit=()):
 
 
 RIDGE = 35                           # the roof's top row, scene B coordinates
-SLEIGH = (54, 16)                    # scene B coordinates
+SLEIGH = (52, 9)                     # scene B coordinates: the sleigh's top-left
 SPR5 = (15 * 4 - BX, 24 - BY, 80, 22)  # sprite 5's rectangle in scene B
 
 

@@ -15,128 +15,39 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pix import Img, K, C, R, W, star  # noqa: E402
+from pix import K, C, R, W  # noqa: E402
 import things  # noqa: E402
+import grids  # noqa: E402
 from common import save_set, frame_sprites, diff_box, assert_inside, Screen  # noqa: E402
 from common import preview, previews, run  # noqa: E402
 import x07_town  # noqa: E402
 
 
-def dove():
-    """A white dove flying right with an olive sprig, 56 x 27, its wing raised."""
-    img = Img(56, 27, K)
-    # tail fan
-    img.poly([(19, 15), (3, 11), (1, 15), (4, 18), (1, 22), (19, 21)], W)
-    img.line(5, 17, 16, 18, C)
-    # body and breast
-    img.ellipse(31, 18, 13, 5.5, W)
-    img.line(21, 22, 39, 22, C)
-    img.line(24, 23, 36, 23, C)
-    # head and beak
-    img.ellipse(44, 13, 5, 4.5, W)
-    img.ellipse(41, 17, 4, 3, W)
-    img.poly([(48, 12), (54, 14), (48, 16)], R)
-    img.rect(45, 11, 46, 12, K)
-    # the raised wing, one sweep from the shoulder up and back, its feather tips notched
-    wing = [(22, 16), (16, 10), (11, 5), (10, 3), (15, 3), (20, 1), (26, 0), (31, 1), (35, 4),
-            (38, 9), (39, 16)]
-    img.poly(wing, W)
-    for nx, ny in ((14, 4), (19, 2), (25, 1)):
-        img.line(nx, ny, nx + 2, ny + 3, K)
-    for fx in (18, 24, 30):
-        img.line(fx, ny + 6, fx + 3, 12, C)
-    img.line(23, 15, 39, 15, C)
-    img.ellipse(31, 18, 10, 2, W)
-    # olive sprig in the beak
-    img.line(51, 15, 49, 25, C)
-    for ly, side in ((18, -1), (20, 1), (23, -1), (25, 1)):
-        img.ellipse(50 + side * 3, ly, 1.5, 1, C)
-    img.set(49, 26, R)
-    img.set(53, 21, R)
-    return img
-
-
-def scaled2(img):
-    o = Img(img.w * 2, img.h * 2, K)
-    for y in range(o.h):
-        for x in range(o.w):
-            o.px[y * o.w + x] = img.px[(y // 2) * img.w + x // 2]
-    return o
-
-
-TREE_X, TREE_TOP = 279, 86   # the fir's centre and the top of its star
+QUIET = grids.read("quiet")
 
 
 def fir(img, lit):
-    things.pine(img, TREE_X, 178, 86, 50, tiers=4)
-    star(img, TREE_X, TREE_TOP + 5, 6, R)
-    star(img, TREE_X, TREE_TOP + 5, 4, W)
+    """The tall fir, its star at the top; lit, its lights and the presents beneath it."""
+    grids.stamp(img, QUIET["fir"], 251, 84)
+    grids.stamp(img, QUIET["star"], 273, 85)
     if lit:
-        for bx, by, c in ((272, 122, R), (286, 128, W), (268, 144, W), (290, 150, R),
-                          (279, 138, R), (262, 162, R), (296, 166, W), (279, 158, W)):
-            img.ellipse(bx, by, 1.5, 1.5, K)
-            img.rect(bx - 1, by - 1, bx, by, c)
-        things.gift(img, 256, 166, 270, 177, R, W)
-        things.gift(img, 288, 168, 302, 177, C, R)
+        grids.stamp(img, QUIET["lights"], 251, 84)
+        grids.stamp(img, QUIET["red present"], 255, 166)
+        grids.stamp(img, QUIET["cyan present"], 288, 168)
 
 
 CAROLERS = [(78, R, C), (140, C, R), (202, W, R)]  # centres on screen, hat, coat
 
 
 def big_caroler(img, cx, floor, hat, coat, lit):
-    """A caroler close by, 73 rows tall, facing right, a candle held before her."""
+    """A caroler close by, 73 rows tall, facing right, a candle held before her; cx is
+    the middle of her coat, floor the row she stands on."""
     scarf = R if coat != R else C
-    # stockings and shoes
-    for lx in (cx - 6, cx + 3):
-        img.rect(lx, floor - 15, lx + 3, floor - 3, W)
-        img.ellipse(lx + 2.5, floor - 1.5, 3.5, 1.5, R)
-    # coat with a white hem and buttons
-    img.poly([(cx - 9, floor - 47), (cx + 9, floor - 47), (cx + 15, floor - 14), (cx - 15, floor - 14)], coat)
-    img.rect(cx - 15, floor - 16, cx + 15, floor - 14, W)
-    for by in range(floor - 42, floor - 18, 6):
-        img.rect(cx + 2, by, cx + 3, by + 1, K)
-    img.line(cx - 4, floor - 45, cx - 9, floor - 18, K)
-    # scarf, its end hanging behind
-    img.rect(cx - 9, floor - 49, cx + 9, floor - 46, scarf)
-    img.rect(cx - 9, floor - 46, cx - 6, floor - 35, scarf)
-    img.hline(cx - 9, cx - 6, floor - 36, W)
-    # head, singing
-    img.ellipse(cx + 1, floor - 58, 9, 9, W)
-    img.rect(cx + 5, floor - 61, cx + 6, floor - 60, K)
-    img.rect(cx + 4, floor - 56, cx + 5, floor - 55, R)
-    img.ellipse(cx + 8, floor - 54, 1.5, 1.5, K)
-    img.set(cx - 7, floor - 58, C)
-    # stocking cap with a white band, the tip and its bobble falling back
-    img.poly([(cx - 10, floor - 63), (cx + 11, floor - 63), (cx + 4, floor - 71), (cx - 13, floor - 71)], hat)
-    img.rect(cx - 10, floor - 64, cx + 11, floor - 62, W)
-    img.ellipse(cx - 14, floor - 70, 3, 3, W)
-    # the candle held in both hands, with a paper guard for the drips
-    x0 = cx + 14
-    img.rect(x0, floor - 52, x0 + 3, floor - 30, W)
-    img.vline(x0 + 3, floor - 52, floor - 30, C)
-    img.vline(x0, floor - 52, floor - 48, C)   # a run of wax
-    img.vline(x0 + 1, floor - 54, floor - 53, K)
-    img.hline(x0 - 4, x0 + 7, floor - 38, C)
-    img.hline(x0 - 3, x0 + 6, floor - 37, W)
-    img.line(cx + 5, floor - 44, x0 - 1, floor - 34, coat, 4)
-    img.ellipse(x0 + 1.5, floor - 33, 3.5, 3, R)
+    g = QUIET["big caroler"]
+    x0, y0 = cx - 16, floor - len(g) + 1
+    grids.stamp(img, g, x0, y0, {"h": hat, "o": coat, "p": (coat, K), "s": scarf})
     if lit:
-        fx, fy = x0 + 1.5, floor - 60   # the flame's middle
-        # its light on the dark around it, thinning out in a 2 x 2 weave
-        for y in range(int(fy) - 20, int(fy) + 16):
-            for x in range(int(fx) - 16, int(fx) + 18):
-                if img.get(x, y) != K:
-                    continue
-                d = (x - fx) ** 2 + ((y - fy) * 1.2) ** 2
-                if d < 40 and (x + y) % 2 == 0:
-                    img.set(x, y, R)
-                elif d < 130 and x % 2 == 0 and y % 2 == 0 and (x + y) % 4 == 0:
-                    img.set(x, y, R)
-        img.poly([(fx, fy - 10), (fx + 4, fy + 1), (fx, fy + 6), (fx - 4, fy + 1)], K)
-        img.poly([(fx, fy - 9), (fx + 3, fy + 1), (fx, fy + 5), (fx - 3, fy + 1)], W)
-        img.rect(int(fx) - 1, int(fy) + 1, int(fx), int(fy) + 4, R)
-        # the face and hands catch the light
-        img.rect(cx + 9, floor - 60, cx + 9, floor - 56, R)
+        grids.stamp(img, QUIET["flame"], x0 + 30, y0 + 11)
 
 
 def carolers(img, lit):
@@ -150,14 +61,15 @@ def street():
 
 
 def snowbank(img):
-    """A drift along the back of the street, from x 30 where the scene's sprites begin:
-    a white crest thinning into the dark through a 2 x 2 weave, its shaded body cyan so
-    that the singers' white stockings stand out on it."""
+    """A drift along the back of the street, under the singers only (x 30 to 251, the
+    carolers' box): a white crest thinning into the dark through a 2 x 2 weave, its shaded
+    body cyan so that the singers' white stockings stand out on it."""
     def crest(x):
         return 164 + 3 * math.sin(x / 23.0) + 2 * math.sin(x / 9.0)
-    for x in range(30, 308):
-        # it rises gently out of the street's snow, so no edge shows where the box begins
-        top = int(crest(x) + max(0, 64 - x) * 0.5)
+    for x in range(30, 252):
+        # it rises gently out of the street's snow and sinks back into it before the fir,
+        # whose box is drawn first and alone: no edge shows where either box begins
+        top = int(crest(x) + max(0, 64 - x) * 0.5 + max(0, x - 222) * 0.55)
         for y in range(top, 179):
             if y < top + 2:
                 if (x + y) % 2 == 0:
