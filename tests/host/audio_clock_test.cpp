@@ -18,9 +18,13 @@
 #include "show/music_player.h"
 #include "show/songs.h"
 #include "support/test_machine.h"
+#include "support/sound_tones.h"
 
 namespace yulora {
 namespace {
+
+using testing::Tone;
+using testing::tonesIn;
 
 constexpr int kRate = 48'000;
 constexpr int kBlock = 512;  // samples the device takes at a time
@@ -98,25 +102,6 @@ Playback simulate(const std::vector<SoundEntry>& schedule, const Device& d) {
   run.dryRuns = queue.dryRuns();
   run.target = clock.target() / double(kRate);
   return run;
-}
-
-struct Tone {
-  std::size_t begin, end;
-};
-
-std::vector<Tone> tonesIn(const std::vector<float>& x) {
-  std::vector<Tone> tones;
-  for (std::size_t i = 0; i < x.size();) {
-    if (x[i] == 0.0f) {
-      ++i;
-      continue;
-    }
-    std::size_t j = i;
-    while (j < x.size() && x[j] != 0.0f) ++j;
-    tones.push_back({i, j});
-    i = j;
-  }
-  return tones;
 }
 
 // Where each tone plays whole, against where the machine sounded it: the lag in seconds, by

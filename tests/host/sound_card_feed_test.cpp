@@ -10,9 +10,13 @@
 
 #include "host/real_time/real_time_clock.h"
 #include "host/voice/tone_synth.h"
+#include "support/sound_tones.h"
 
 namespace yulora {
 namespace {
+
+using testing::Tone;
+using testing::tonesIn;
 
 constexpr int kRate = 48'000;
 constexpr int kBlock = 1'024;
@@ -105,25 +109,6 @@ struct ServerCard {
     }
   }
 };
-
-struct Tone {
-  std::size_t begin, end;
-};
-
-std::vector<Tone> tonesIn(const std::vector<float>& x) {
-  std::vector<Tone> tones;
-  for (std::size_t i = 0; i < x.size();) {
-    if (x[i] == 0.0f) {
-      ++i;
-      continue;
-    }
-    std::size_t j = i;
-    while (j < x.size() && x[j] != 0.0f) ++j;
-    tones.push_back({i, j});
-    i = j;
-  }
-  return tones;
-}
 
 // The first song's shape: notes of 200 ms and rests of 74 ms, from 3 s into real time.
 std::vector<SoundEntry> firstSong() {
