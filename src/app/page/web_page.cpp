@@ -332,10 +332,15 @@ void checkSize(const std::string& page) {
 
 std::uintmax_t makeWebPage(const WebPageRequest& r) {
   checkSources(r.programDisk, r.webBuild);
+  // The browser's files are read first: one that cannot be is refused before the show is
+  // played and anything is packed.
+  WebPageParts parts;
+  parts.script = readText(r.webBuild / "yulora.js", kLargestScript, "browser program's script");
+  parts.wasm = readBytes(r.webBuild / "yulora.wasm", kLargestWasm, "browser program");
+  const PageTemplate pageTemplate = splitTemplate(r.webBuild);
   const ScratchDir scratch;
   stageDisk(r, scratch.path());
 
-  WebPageParts parts;
   parts.kind = r.kind;
   playThrough(scratch.path(), r.kind);
   parts.cover = titleCover(scratch.path());
@@ -346,9 +351,6 @@ std::uintmax_t makeWebPage(const WebPageRequest& r) {
     if (entry.path().filename() != "PRINTER.PRN")
       parts.files[entry.path().filename().string()] =
           readBytes(entry.path(), kLargestPictureFile, "picture file");
-  parts.script = readText(r.webBuild / "yulora.js", kLargestScript, "browser program's script");
-  parts.wasm = readBytes(r.webBuild / "yulora.wasm", kLargestWasm, "browser program");
-  const PageTemplate pageTemplate = splitTemplate(r.webBuild);
   if (r.kind == WebPageKind::Program) parts.pageTemplate = pageTemplate.text;
   parts.pageScript = pageTemplate.script;
   const std::string page = fillWebPage(pageTemplate.text, parts);
@@ -371,6 +373,9 @@ std::uintmax_t makeWebPage(const WebPageRequest& r) {
 GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBuild,
                              const std::string& previewUrl) {
   checkSources(programDisk, webBuild);
+  parts_.script = readText(webBuild / "yulora.js", kLargestScript, "browser program's script");
+  parts_.wasm = readBytes(webBuild / "yulora.wasm", kLargestWasm, "browser program");
+  PageTemplate pageTemplate = splitTemplate(webBuild);
   const ScratchDir scratch;
   WebPageRequest r;
   r.programDisk = programDisk;
@@ -382,9 +387,6 @@ GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBu
   if (!previewUrl.empty()) preview_ = previewPicture(scratch.path());
   parts_.preview = previewUrl;
   parts_.title = "A holiday greeting for you";
-  parts_.script = readText(webBuild / "yulora.js", kLargestScript, "browser program's script");
-  parts_.wasm = readBytes(webBuild / "yulora.wasm", kLargestWasm, "browser program");
-  PageTemplate pageTemplate = splitTemplate(webBuild);
   parts_.pageScript = std::move(pageTemplate.script);
   for (const std::string& n : showPictureFiles())
     if (n != kProgramDiskMark)
