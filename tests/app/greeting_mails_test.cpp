@@ -11,6 +11,7 @@
 #include "app/mail_reading.h"
 #include "support/child_process.h"
 #include "support/test_machine.h"
+#include "support/program_paths.h"
 #include "web/page_results.h"
 
 namespace yulora {
@@ -18,9 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kBinary = YULORA_BINARY;
-const fs::path kProgramDisk = kBinary.parent_path() / "disk";
-const fs::path kWebBuild = YULORA_WEB_BUILD;
+using testing::kBinary;
+using testing::kProgramDisk;
+using testing::kWebBuild;
 
 // Names and a subject beyond ASCII, an address that is none and a row without one.
 const std::string kList =

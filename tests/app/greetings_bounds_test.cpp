@@ -11,6 +11,7 @@
 #include "support/child_process.h"
 #include "support/small_disk.h"
 #include "support/test_machine.h"
+#include "support/program_paths.h"
 
 namespace yulora {
 namespace {
@@ -20,8 +21,8 @@ using namespace std::chrono_literals;
 using testing::Finished;
 using testing::TempDir;
 
-const fs::path kBinary = YULORA_BINARY;
-const fs::path kProgramDisk = kBinary.parent_path() / "disk";
+using testing::kBinary;
+using testing::kProgramDisk;
 
 // The program's own libraries take about 200 MB of address space before it reads a byte.
 constexpr std::size_t kAddressSpace = std::size_t{600} << 20;

@@ -9,6 +9,7 @@
 
 #include "support/child_process.h"
 #include "support/test_machine.h"
+#include "support/program_paths.h"
 #include "web/page_results.h"
 
 namespace yulora {
@@ -17,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::slurp;
 
-const fs::path kBinary = YULORA_BINARY;
+using testing::kBinary;
 
 std::string replaced(std::string s, const std::string& from, const std::string& to) {
   const std::size_t at = s.find(from);

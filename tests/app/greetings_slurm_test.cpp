@@ -15,6 +15,7 @@
 #include "support/process_events.h"
 #include "support/slurm_cluster.h"
 #include "support/test_machine.h"
+#include "support/program_paths.h"
 #include "web/page_results.h"
 
 namespace yulora {
@@ -23,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::slurp;
 
-const fs::path kBinary = YULORA_BINARY;
+using testing::kBinary;
 const fs::path kJob = fs::path(YULORA_SOURCE_DIR) / "packaging/slurm/greetings.sbatch";
 // How often a wait asks the cluster.
 constexpr auto kAskEvery = std::chrono::milliseconds(100);

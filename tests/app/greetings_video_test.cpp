@@ -12,6 +12,7 @@
 #include "support/child_process.h"
 #include "support/process_events.h"
 #include "support/test_machine.h"
+#include "support/program_paths.h"
 #include "web/page_results.h"
 
 namespace yulora {
@@ -19,8 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kBinary = YULORA_BINARY;
-const fs::path kProgramDisk = kBinary.parent_path() / "disk";
+using testing::kBinary;
+using testing::kProgramDisk;
 
 std::set<std::string> namesIn(const fs::path& dir) {
   std::set<std::string> names;

@@ -18,6 +18,7 @@
 #include "support/process_events.h"
 #include "support/random_kills.h"
 #include "support/test_machine.h"
+#include "support/program_paths.h"
 
 namespace yulora {
 namespace {
@@ -29,8 +30,8 @@ using testing::Finished;
 using testing::runToEnd;
 using testing::TempDir;
 
-const fs::path kBinary = YULORA_BINARY;
-const fs::path kProgramDisk = kBinary.parent_path() / "disk";
+using testing::kBinary;
+using testing::kProgramDisk;
 
 // The live processes whose parent is `parent` (an ended one waiting to be reaped is not).
 std::vector<pid_t> childrenOf(pid_t parent) {

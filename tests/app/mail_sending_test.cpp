@@ -18,6 +18,7 @@
 #include "support/child_process.h"
 #include "support/process_events.h"
 #include "support/test_machine.h"
+#include "support/program_paths.h"
 #include "web/page_results.h"
 
 namespace yulora {
@@ -26,9 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::slurp;
 
-const fs::path kBinary = YULORA_BINARY;
-const fs::path kProgramDisk = kBinary.parent_path() / "disk";
-const fs::path kWebBuild = YULORA_WEB_BUILD;
+using testing::kBinary;
+using testing::kProgramDisk;
+using testing::kWebBuild;
 const fs::path kServer = fs::path(YULORA_SOURCE_DIR) / "tests/app/smtp_server.py";
 const std::string kPassword = "correct horse 7";
 

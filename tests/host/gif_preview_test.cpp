@@ -8,14 +8,15 @@
 
 #include "support/child_process.h"
 #include "support/test_machine.h"
+#include "support/program_paths.h"
 
 namespace yulora {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kBinary = YULORA_BINARY;
-const fs::path kProgramDisk = kBinary.parent_path() / "disk";
+using testing::kBinary;
+using testing::kProgramDisk;
 
 testing::Finished run(const std::vector<std::string>& argv) {
   return testing::runToEnd(argv, std::chrono::minutes(2));

@@ -8,6 +8,7 @@
 
 #include "support/child_process.h"
 #include "support/test_machine.h"
+#include "support/program_paths.h"
 
 namespace yulora {
 namespace {
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 using testing::Finished;
 using testing::TempDir;
 
-const fs::path kBinary = YULORA_BINARY;
+using testing::kBinary;
 
 Finished greetings(const TempDir& tmp, const std::vector<std::string>& more = {}) {
   std::vector<std::string> args = {

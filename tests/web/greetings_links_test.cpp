@@ -9,6 +9,7 @@
 
 #include "support/child_process.h"
 #include "support/test_machine.h"
+#include "support/program_paths.h"
 #include "web/page_results.h"
 
 namespace yulora {
@@ -18,10 +19,10 @@ namespace fs = std::filesystem;
 using testing::jsonStrings;
 using testing::slurp;
 
-const fs::path kBinary = YULORA_BINARY;
-const fs::path kProgramDisk = kBinary.parent_path() / "disk";
-const fs::path kWebBuild = YULORA_WEB_BUILD;
-const fs::path kDriver = fs::path(YULORA_SOURCE_DIR) / "tests/web/page_driver.py";
+using testing::kBinary;
+using testing::kProgramDisk;
+using testing::kWebBuild;
+using testing::kDriver;
 
 const std::string kList =
     "file,line1,line2,line3,Email,team\r\n"

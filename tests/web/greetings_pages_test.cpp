@@ -18,6 +18,7 @@
 #include "greeting_list/csv_records.h"
 #include "support/child_process.h"
 #include "support/test_machine.h"
+#include "support/program_paths.h"
 #include "web/page_results.h"
 
 namespace yulora {
@@ -28,10 +29,10 @@ using testing::fnv;
 using testing::jsonStrings;
 using testing::slurp;
 
-const fs::path kBinary = YULORA_BINARY;
-const fs::path kProgramDisk = kBinary.parent_path() / "disk";
-const fs::path kWebBuild = YULORA_WEB_BUILD;
-const fs::path kDriver = fs::path(YULORA_SOURCE_DIR) / "tests/web/page_driver.py";
+using testing::kBinary;
+using testing::kProgramDisk;
+using testing::kWebBuild;
+using testing::kDriver;
 
 // A byte order mark, CR LF, quoted fields (a comma and doubled quotes in them), a blank line,
 // a line the typing screen refuses and a name taken twice (in other letters).

@@ -16,6 +16,7 @@
 
 #include "support/child_process.h"
 #include "support/test_machine.h"
+#include "support/program_paths.h"
 #include "web/page_results.h"
 
 namespace yulora {
@@ -26,10 +27,10 @@ using testing::fnv;
 using testing::jsonStrings;
 using testing::slurp;
 
-const fs::path kBinary = YULORA_BINARY;
-const fs::path kProgramDisk = kBinary.parent_path() / "disk";
-const fs::path kWebBuild = YULORA_WEB_BUILD;
-const fs::path kDriver = fs::path(YULORA_SOURCE_DIR) / "tests/web/page_driver.py";
+using testing::kBinary;
+using testing::kProgramDisk;
+using testing::kWebBuild;
+using testing::kDriver;
 const std::string kMessage = "MERRY/CHRISTMAS/TO ALL";
 
 std::vector<std::string> lines(const std::string& text) {
