@@ -322,6 +322,14 @@ PageTemplate splitTemplate(const fs::path& webBuild) {
   }
 }
 
+// The program built for the browser, read before anything else: a file that cannot be taken
+// is refused before the show is played and anything is packed.
+PageTemplate readBrowserBuild(const fs::path& webBuild, WebPageParts& parts) {
+  parts.script = readText(webBuild / "yulora.js", kLargestScript, "browser program's script");
+  parts.wasm = readBytes(webBuild / "yulora.wasm", kLargestWasm, "browser program");
+  return splitTemplate(webBuild);
+}
+
 void checkSize(const std::string& page) {
   if (page.size() > kGreetingPageLimit)
     refuse("the greeting page would be " + std::to_string(page.size()) + " bytes, more than " +
@@ -332,12 +340,8 @@ void checkSize(const std::string& page) {
 
 std::uintmax_t makeWebPage(const WebPageRequest& r) {
   checkSources(r.programDisk, r.webBuild);
-  // The browser's files are read first: one that cannot be is refused before the show is
-  // played and anything is packed.
   WebPageParts parts;
-  parts.script = readText(r.webBuild / "yulora.js", kLargestScript, "browser program's script");
-  parts.wasm = readBytes(r.webBuild / "yulora.wasm", kLargestWasm, "browser program");
-  const PageTemplate pageTemplate = splitTemplate(r.webBuild);
+  const PageTemplate pageTemplate = readBrowserBuild(r.webBuild, parts);
   const ScratchDir scratch;
   stageDisk(r, scratch.path());
 
@@ -373,9 +377,7 @@ std::uintmax_t makeWebPage(const WebPageRequest& r) {
 GreetingPages::GreetingPages(const DriveDirs& programDisk, const fs::path& webBuild,
                              const std::string& previewUrl) {
   checkSources(programDisk, webBuild);
-  parts_.script = readText(webBuild / "yulora.js", kLargestScript, "browser program's script");
-  parts_.wasm = readBytes(webBuild / "yulora.wasm", kLargestWasm, "browser program");
-  PageTemplate pageTemplate = splitTemplate(webBuild);
+  PageTemplate pageTemplate = readBrowserBuild(webBuild, parts_);
   const ScratchDir scratch;
   WebPageRequest r;
   r.programDisk = programDisk;
